@@ -7,6 +7,7 @@
 #include "mediaeng/job/transcode/JobInput.h"
 #include "mediaeng/job/settings/NumberedNaming.h"
 #include "mediaeng/job/settings/OutputNamer.h"
+#include "mediaeng/job/settings/RunSources.h"
 #include "platform/TextConv.h"
 extern "C" {
 #include <libavutil/pixdesc.h>
@@ -51,8 +52,10 @@ AVPixelFormat EncoderFormat(const AVCodec* codec)
 CImageOutput::CImageOutput(const CJobSettings& settings, CRunControl& control, EditMaker makeEdit, CJobMessages& msg,
                            std::time_t runStart)
     : m_settings(settings), m_control(control), m_makeEdit(std::move(makeEdit)), m_msg(msg),
-      m_namer(std::make_unique<COutputNamer>(settings.output.naming, settings.output.extension, runStart)),
-      m_numbered(std::make_unique<COutputNamer>(NumberedNaming(settings.output.naming), settings.output.extension, runStart))
+      m_namer(std::make_unique<COutputNamer>(settings.output.naming, settings.output.extension, runStart,
+                                             RunSourceFiles(settings.sources))),
+      m_numbered(std::make_unique<COutputNamer>(NumberedNaming(settings.output.naming), settings.output.extension,
+                                                runStart, RunSourceFiles(settings.sources)))
 {
 }
 

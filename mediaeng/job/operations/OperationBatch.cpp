@@ -5,6 +5,7 @@
 #include "mediaeng/job/operations/JoinRunner.h"
 #include "mediaeng/job/settings/NumberedNaming.h"
 #include "mediaeng/job/settings/OutputNamer.h"
+#include "mediaeng/job/settings/RunSources.h"
 #include "mediaeng/job/operations/SourceSeconds.h"
 #include "mediaeng/job/operations/SplitRunner.h"
 #include "mediaeng/job/operations/StreamCopy.h"
@@ -66,7 +67,7 @@ COutputNamer& COperationBatch::NamerFor(const CJobSource& source, bool numbered)
     std::unique_ptr<COutputNamer>& namer = m_namers[ext + (numbered ? L"#n" : L"")];
     if (!namer) {
         const CNamingSettings naming = numbered ? NumberedNaming(m_settings.output.naming) : m_settings.output.naming;
-        namer = std::make_unique<COutputNamer>(naming, ext, m_runStart);
+        namer = std::make_unique<COutputNamer>(naming, ext, m_runStart, RunSourceFiles(m_settings.sources));
     }
     return *namer;
 }

@@ -5,6 +5,7 @@
 #include "mediaeng/job/run/OrderedReport.h"
 #include "mediaeng/job/operations/OperationBatch.h"
 #include "mediaeng/job/settings/OutputNamer.h"
+#include "mediaeng/job/settings/RunSources.h"
 #include "platform/TextConv.h"
 #include <algorithm>
 #include <atomic>
@@ -152,7 +153,10 @@ int CBatchRunner::ConvertPlain(const CJobMessages& msg)
     std::vector<double> weights;
     for (const CJobSource& s : sources) weights.push_back(WeightOf(s));
     COrderedReport report(msg, weights);
-    COutputNamer namer(m_settings.output.naming, m_settings.output.extension, std::time(nullptr));
+    // Every name is kept off every source before the first file starts, so a
+    // file converting beside another never writes over what that one reads.
+    COutputNamer namer(m_settings.output.naming, m_settings.output.extension, std::time(nullptr),
+                       RunSourceFiles(sources));
     const unsigned lanes = FilesAtOnce(sources.size());
 
     // Files are named, given their edit stage and started in order on this

@@ -1,5 +1,6 @@
 #include "mediaeng/job/settings/OutputNamer.h"
 #include "mediaeng/core/EngineTexts.h"
+#include "mediaeng/job/settings/RunSources.h"
 #include "platform/TextConv.h"
 #include <cwctype>
 
@@ -37,9 +38,10 @@ std::wstring NoSeparators(std::wstring name)
 
 }  // namespace
 
-COutputNamer::COutputNamer(const CNamingSettings& settings, const std::wstring& formatExtension, std::time_t runStart)
+COutputNamer::COutputNamer(const CNamingSettings& settings, const std::wstring& formatExtension, std::time_t runStart,
+                           std::set<fs::path> keepOut)
     : m_settings(settings), m_extension(formatExtension), m_stamp(StampOf(runStart)),
-      m_nextNumber(settings.numericStart)
+      m_nextNumber(settings.numericStart), m_keepOut(std::move(keepOut))
 {
 }
 
@@ -131,6 +133,8 @@ bool COutputNamer::IsTaken(const fs::path& candidate, const fs::path& source) co
     if (m_given.count(candidate.lexically_normal())) return true;
     if (fs::exists(candidate, ec) && fs::equivalent(candidate, source, ec)) return true;
     if (candidate.lexically_normal() == fs::absolute(source, ec).lexically_normal()) return true;
+    // Another source of the run may not have been read yet, or be read right now.
+    if (!m_keepOut.empty() && m_keepOut.count(ComparablePath(candidate))) return true;
     return !m_settings.overwrite && fs::exists(candidate, ec);
 }
 

@@ -3,7 +3,8 @@
 // pattern's tokens, "*" wildcards, letter case, web-safe names, the numeric
 // variable and duplicate numbering. It remembers the names it gave in this run
 // so two outputs of one batch never share a name, and never names an output
-// after its own source.
+// after its own source or any other file the run reads, whatever "overwrite"
+// says: such a name takes the duplicate numbering.
 //
 // Pattern tokens: %f source name without extension, %e the format's extension,
 // %n the numeric variable, %i the source's position in the batch (1, 2, ...),
@@ -21,7 +22,9 @@ namespace mediaeng::job {
 
 class COutputNamer {
 public:
-    COutputNamer(const CNamingSettings& settings, const std::wstring& formatExtension, std::time_t runStart);
+    // keepOut: the run's source files in comparable form (RunSourceFiles).
+    COutputNamer(const CNamingSettings& settings, const std::wstring& formatExtension, std::time_t runStart,
+                 std::set<std::filesystem::path> keepOut = {});
 
     // The final path for source number index (0-based) of the batch; the name
     // is reserved for this run. warning receives a text when a setting had to
@@ -45,6 +48,7 @@ private:
     std::wstring m_stamp;
     long long m_nextNumber;
     std::set<std::filesystem::path> m_given;
+    std::set<std::filesystem::path> m_keepOut;
 };
 
 }  // namespace mediaeng::job

@@ -1,0 +1,168 @@
+// Outputs written beside their sources never replace a file the same run
+// reads, by any operation and whatever "overwrite" says; "overwrite" still
+// replaces an older file that is no source. Real conversions, sources hashed.
+#include "JobTestUtil.h"
+#include "RecordingHandler.h"
+#include "fixtures/DvdFixture.h"
+#include "mediaeng/dvd/DvdDisc.h"
+#include "mediaeng/job/run/BatchRunner.h"
+#include "platform/TextConv.h"
+#include <fstream>
+#include <iterator>
+#include <map>
+
+namespace {
+
+using namespace jobtest;
+
+enum class EOp { kPlain, kJoin, kSplit, kStreamCopy, kImage, kImageSequence, kDiscTitle };
+
+struct Row {
+    const char* name;
+    EOp op;
+    bool overwrite;
+    std::vector<std::string> sources;  // in run order; "./" spellings stay as given
+    std::vector<std::string> others;   // older files in the folder that are no source
+    std::vector<std::string> outputs;  // what the folder gains or has replaced
+};
+
+std::string Bytes(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteSource(const fs::path& file)
+{
+    const std::string ext = file.extension().string();
+    if (ext == ".png") {
+        ASSERT_FALSE(fixtures::WritePicture(file, 160, 120, 3).empty()) << file;
+        return;
+    }
+    fixtures::ClipDesc c;
+    c.seconds = 2;
+    c.fpsNum = 10;
+    c.gopSize = 10;
+    ASSERT_FALSE(fixtures::WriteClip(file, c).empty()) << file;
+}
+
+mediaeng::job::CJobSettings SettingsFor(const Row& row)
+{
+    mediaeng::job::CJobSettings s;  // outputs beside their sources, MP4
+    s.output.naming.overwrite = row.overwrite;
+    s.operations.streamCopy = row.op == EOp::kStreamCopy;
+    s.operations.join.use = row.op == EOp::kJoin;
+    if (row.op == EOp::kSplit) {
+        s.operations.split.use = true;
+        s.operations.split.type = mediaeng::job::kSplitByCount;
+        s.operations.split.count = 2;
+    }
+    if (row.op == EOp::kImage || row.op == EOp::kImageSequence) {
+        s.output.muxer = "image2";
+        s.output.extension = L"png";
+        s.output.video.enabled = false;
+        s.output.audio.enabled = false;
+        s.operations.image.enabled = true;
+        s.operations.image.encoder = "png";
+        if (row.op == EOp::kImageSequence) {
+            s.operations.split.use = true;
+            s.operations.split.type = mediaeng::job::kSplitByCount;
+            s.operations.split.count = 2;
+        }
+    }
+    return s;
+}
+
+std::set<std::string> NamesIn(const fs::path& dir)
+{
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
+    return names;
+}
+
+TEST(SourceSafety, NoOutputReplacesASourceOfTheRun)
+{
+    const Row rows[] = {
+        // x.mkv's output would be x.mp4, the other source.
+        {"overwrite on", EOp::kPlain, true, {"x.mkv", "x.mp4"}, {}, {"x_01.mp4", "x_02.mp4"}},
+        {"overwrite off", EOp::kPlain, false, {"x.mkv", "x.mp4"}, {}, {"x_01.mp4", "x_02.mp4"}},
+        {"another spelling of the folder", EOp::kPlain, true, {"x.mkv", "sub/../x.mp4"}, {}, {"x_01.mp4", "x_02.mp4"}},
+        {"join", EOp::kJoin, true, {"x.mkv", "x.mp4"}, {}, {"x_01.mp4"}},
+        // The first part's name is the other source's.
+        {"split", EOp::kSplit, true, {"x.mkv", "x_00.mp4"}, {},
+         {"x_00_01.mp4", "x_01.mp4", "x_00_00.mp4", "x_00_01_01.mp4"}},
+        // The copy keeps the container: x.mp4's own name is taken, its numbered form is the other source.
+        {"stream copy", EOp::kStreamCopy, true, {"x.mp4", "x_01.mp4"}, {}, {"x_02.mp4", "x_01_01.mp4"}},
+        {"image", EOp::kImage, true, {"x.mp4", "x.png"}, {}, {"x_01.png", "x_02.png"}},
+        {"image sequence", EOp::kImageSequence, true, {"x.mp4", "x_00.png"}, {},
+         {"x_00_01.png", "x_01.png", "x_00_00.png", "x_00_01_01.png"}},
+        // Older files that no source is: replaced, or kept when overwrite is off.
+        {"overwrite replaces an older output", EOp::kPlain, true, {"x.mkv"}, {"x.mp4"}, {"x.mp4"}},
+        {"overwrite off keeps an older output", EOp::kPlain, false, {"x.mkv"}, {"x.mp4"}, {"x_01.mp4"}},
+    };
+    const fs::path root = TestFolder();
+    int n = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const fs::path dir = root / std::to_string(n++);
+        fs::create_directories(dir / "sub");
+        std::map<fs::path, std::string> before;
+        mediaeng::job::CJobSettings s = SettingsFor(row);
+        for (const std::string& name : row.sources) {
+            const fs::path file = (dir / name).lexically_normal();
+            WriteSource(file);
+            before[file] = Bytes(file);
+            mediaeng::job::CJobSource src;
+            src.path = Utf8ToWide((dir / name).string());
+            s.sources.push_back(src);
+        }
+        for (const std::string& name : row.others) std::ofstream(dir / name) << "an older output";
+        std::set<std::string> expected = NamesIn(dir);
+
+        CRecordingHandler handler;
+        mediaeng::job::CBatchRunner runner;
+        ASSERT_EQ(runner.Start(s, &handler), S_OK);
+        ASSERT_EQ(runner.Wait(120000), S_OK);
+        EXPECT_EQ(runner.Result(), S_OK);
+        for (const auto& l : handler.Lines())
+            if (l.flags & MSGF_ERROR) ADD_FAILURE() << WideToUtf8(l.text);
+
+        for (const auto& [file, bytes] : before) EXPECT_TRUE(Bytes(file) == bytes) << file << " was written over";
+        for (const std::string& name : row.outputs) {
+            expected.insert(name);
+            const fixtures::MediaInfo info = fixtures::ReadMedia(dir / name, false);
+            EXPECT_TRUE(info.ok) << name << ": " << info.error;
+        }
+        EXPECT_EQ(NamesIn(dir), expected);
+    }
+}
+
+// A disc title is named beside its disc; a file of that name that the run
+// also converts is kept.
+TEST(SourceSafety, DiscTitleKeepsOffAFileOfItsName)
+{
+    if (!fixtures::HasDvdAuthor()) GTEST_SKIP() << "dvdauthor is not installed";
+    const fs::path dir = TestFolder();
+    std::string error;
+    const fs::path disc = fixtures::WriteDvd(dir / "disc", &error);
+    ASSERT_FALSE(disc.empty()) << error;
+    const fs::path clip = dir / "disc_title1.mp4";
+    WriteSource(clip);
+    const std::string bytes = Bytes(clip);
+
+    mediaeng::job::CJobSettings s;
+    mediaeng::job::CJobSource title, file;
+    title.path = Utf8ToWide(mediaeng::MakeDvdTitlePath(disc.string(), 1));
+    file.path = Utf8ToWide(clip.string());
+    s.sources = {title, file};
+    CRecordingHandler handler;
+    mediaeng::job::CBatchRunner runner;
+    ASSERT_EQ(runner.Start(s, &handler), S_OK);
+    ASSERT_EQ(runner.Wait(120000), S_OK);
+    EXPECT_EQ(runner.Result(), S_OK);
+    EXPECT_TRUE(Bytes(clip) == bytes);
+    for (const char* name : {"disc_title1_01.mp4", "disc_title1_02.mp4"})
+        EXPECT_TRUE(fixtures::ReadMedia(dir / name, false).ok) << name;
+}
+
+}  // namespace
