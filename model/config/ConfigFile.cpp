@@ -59,6 +59,9 @@ void WriteParam(CArchive& archive, const ConfigParam& p)
     default:
         value = WideToUtf16LE(*static_cast<const std::wstring*>(p.member));
         if (value.size() > 0xFFFFFFFEu) value.resize(0xFFFFFFFEu);
+        // A string of no bytes loads as the field's default, one of a single
+        // byte loads as "": an empty text is stored so that it comes back empty.
+        if (value.empty()) value.push_back(0);
         break;
     }
     WriteU32Pair(archive, p.type, static_cast<uint32_t>(value.size()));
@@ -156,7 +159,7 @@ HRESULT CConfigMng::LoadParamRecord(CArchive& archive)
     case CONFIG_TYPE_INT64:
         return ReadInteger(archive, *static_cast<int64_t*>(p->member), size) ? S_OK : S_FALSE;
     default: {
-        if (size == 0) return S_OK;  // an empty string keeps the field's default
+        if (size == 0) return S_OK;  // older files: an empty string keeps the field's default
         std::vector<uint8_t> bytes;
         uint64_t got = ReadUpTo(archive, size, bytes);
         *static_cast<std::wstring*>(p->member) = Utf16LEToWide(bytes.data(), bytes.size() / 2);

@@ -6,6 +6,7 @@
 #include "engine/MsgMng.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -228,6 +229,71 @@ TEST(ProjectFile, DamagedEntriesAreDroppedAndCounted)
     EXPECT_EQ(loaded.InputFiles().GetCount(), 2u);
     EXPECT_EQ(loaded.DroppedOnLoad(), 0u);
     EXPECT_TRUE(quiet.lines.empty());
+}
+
+std::vector<uint8_t> SaveOf(CProject& project)
+{
+    CMemoryArchive archive;
+    EXPECT_EQ(project.SaveConfig(archive), S_OK);
+    return archive.Data();
+}
+
+// Empty texts whose fields start out filled: each must come back empty, and a
+// loaded project must save to the bytes it was loaded from.
+TEST(ProjectFile, EmptyTextsReadBackAsSaved)
+{
+    struct Field {
+        const char* what;
+        std::wstring* (*member)(CProject&);
+    } fields[] = {
+        {"output file name", [](CProject& p) { return &p.GetVideoOutput()->file_name; }},
+        {"image output's size", [](CProject& p) { return &p.GetImageOutput()->image_size; }},
+        {"image output's file name", [](CProject& p) { return &p.GetImageOutput()->file_name; }},
+        {"number format", [](CProject& p) { return &p.GetAudioOutput()->num_format; }},
+        {"folder mask", [](CProject& p) { return &p.InputFolder().m_fileMask; }},
+    };
+    CProject first;
+    for (const Field& f : fields) ASSERT_FALSE(f.member(first)->empty()) << f.what << " starts empty: no case";
+    for (const Field& f : fields) f.member(first)->clear();
+    // A profile sets its values by name, as the Profiles list does.
+    first.GetImageOutput()->image_size = L"100%";
+    ASSERT_EQ(first.SetParamVariant(L"image_file.image_size", CVariant(L"")), S_OK);
+    ASSERT_TRUE(first.GetImageOutput()->image_size.empty());
+    const std::vector<uint8_t> saved = SaveOf(first);
+
+    CProject second;
+    CMemoryArchive in(saved);
+    ASSERT_EQ(second.LoadConfig(in), S_OK);
+    for (const Field& f : fields) EXPECT_EQ(*f.member(second), L"") << f.what;
+    const std::vector<uint8_t> again = SaveOf(second);
+    EXPECT_TRUE(again == saved);
+
+    CProject third;
+    CMemoryArchive in2(again);
+    ASSERT_EQ(third.LoadConfig(in2), S_OK);
+    EXPECT_TRUE(SaveOf(third) == again);
+}
+
+// Files written before empty texts were stored as one byte hold them as none:
+// those fields still read as their defaults.
+TEST(ProjectFile, OlderFilesWithNoBytesForATextKeepTheDefault)
+{
+    CProject project;
+    project.GetVideoOutput()->file_name = L"keep me";
+    std::vector<uint8_t> bytes = SaveOf(project);
+    // Rewrite the record of "video_file.file_name" with a size of 0.
+    const std::string name = "video_file.file_name";
+    auto at = std::search(bytes.begin(), bytes.end(), name.begin(), name.end());
+    ASSERT_NE(at, bytes.end());
+    const size_t size = size_t(at - bytes.begin()) + name.size() + 4;
+    const uint32_t old = U32(bytes, size);
+    bytes.erase(bytes.begin() + long(size + 4), bytes.begin() + long(size + 4 + old));
+    std::fill_n(bytes.begin() + long(size), 4, uint8_t(0));
+
+    CProject loaded;
+    CMemoryArchive in(bytes);
+    ASSERT_EQ(loaded.LoadConfig(in), S_OK);
+    EXPECT_EQ(loaded.GetVideoOutput()->file_name, L"*.*");
 }
 
 }  // namespace
