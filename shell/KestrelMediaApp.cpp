@@ -237,6 +237,18 @@ bool CKestrelMediaApp::OpenDocumentFile(const std::wstring& path)
     return true;
 }
 
+bool CKestrelMediaApp::OpenProject(const std::wstring& path)
+{
+    if (!m_doc || !m_doc->SaveModified()) return false;
+    return OpenDocumentFile(path);
+}
+
+bool CKestrelMediaApp::OpenRecentProject(size_t index)
+{
+    const std::vector<std::wstring> files = m_recent ? m_recent->Entries() : std::vector<std::wstring>{};
+    return index < files.size() && OpenProject(files[index]);
+}
+
 void CKestrelMediaApp::OnFileNew()
 {
     if (m_doc && m_doc->SaveModified()) m_doc->OnNewDocument();

@@ -73,7 +73,12 @@ public:
     // or the open dialog; the opened or saved file joins the recent files.
     void OnFileNew();
     void OnFileOpen();
-    bool OpenDocumentFile(const std::wstring& path);
+    // Opens path in place of the open project: a recent project, a project
+    // dropped on the window or handed to the running program. Modified work
+    // is offered for saving first; Cancel keeps it open and returns false.
+    bool OpenProject(const std::wstring& path);
+    // The recent project at index (0: the newest), as OpenProject.
+    bool OpenRecentProject(size_t index);
     bool OnFileSave();
     bool OnFileSaveAs();
     void OnAppAbout();
@@ -87,6 +92,9 @@ private:
     void CreateMainWindow();
     void OnMainFrameDestroyed(wxWindowDestroyEvent& event);
     void OpenStartupDocument();
+    // Replaces the project without asking: only after SaveModified, or at
+    // start-up before anything could be changed.
+    bool OpenDocumentFile(const std::wstring& path);
 
     // Declared in construction order; torn down in the reverse order by ExitInstance.
     std::unique_ptr<CSharedDrawObjects> m_draw;

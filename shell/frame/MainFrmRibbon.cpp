@@ -134,7 +134,7 @@ void CMainFrmRibbon::ShowRecentFiles(wxWindow* anchor)
         menu.Append(wxID_NONE, KM::Res::LoadString(KM::Str::RecentProjects))->Enable(false);
     const int chosen = anchor->GetPopupMenuSelectionFromUser(menu);
     if (chosen >= kRecentFirst && chosen < kRecentFirst + static_cast<int>(files.size()))
-        app->OpenDocumentFile(files[static_cast<size_t>(chosen - kRecentFirst)]);
+        app->OpenRecentProject(static_cast<size_t>(chosen - kRecentFirst));
 }
 
 void CMainFrmRibbon::BuildSourceCategory()

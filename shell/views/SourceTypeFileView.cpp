@@ -2,9 +2,12 @@
 #include "controls/ids/CommandIds.h"
 #include "model/project/Project.h"
 #include "document/KestrelMediaDoc.h"
+#include "model/config/ConfigMng.h"
+#include "shell/KestrelMediaApp.h"
 #include "shell/views/SourceListPage.h"
 #include "shell/views/FileListDropTarget.h"
 #include "shell/views/SourceRowText.h"
+#include <algorithm>
 #include <filesystem>
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
@@ -28,7 +31,7 @@ bool CSourceTypeFileView::Create(wxWindow* parent, wxWindowID id)
     if (!CBaseFilesView::Create(parent, id))
         return false;
     m_list->SetDropTarget(  // the list owns it
-        new CFileListDropTarget([this](const std::vector<std::wstring>& files) { AddFiles(files); }));
+        new CFileListDropTarget([this](const std::vector<std::wstring>& files) { DropFiles(files); }));
     m_list->Bind(wxEVT_KEY_DOWN, &CSourceTypeFileView::OnKeyDown, this);
     RegisterCommands();
     return true;
@@ -102,6 +105,19 @@ void CSourceTypeFileView::AddFiles(const std::vector<std::wstring>& paths)
     doc->SetModifiedFlag(true);
     AppendRows();
     CheckRowsFrom(first);
+}
+
+void CSourceTypeFileView::DropFiles(const std::vector<std::wstring>& paths)
+{
+    const auto project = std::find_if(paths.begin(), paths.end(), CConfigMng::IsConfigFile);
+    if (project == paths.end()) {
+        AddFiles(paths);
+        return;
+    }
+    // The save question is a modal box: not inside the toolkit's drop.
+    CallAfter([path = *project] {
+        if (CKestrelMediaApp* app = CKestrelMediaApp::Get()) app->OpenProject(path);
+    });
 }
 
 void CSourceTypeFileView::RemoveAll()

@@ -13,6 +13,10 @@ public:
     CFiles* Entries() const override;
     // Adds paths to the project's file list (a dropped or pasted list).
     void AddFiles(const std::vector<std::wstring>& paths);
+    // A list dropped on the page: a project file among it is opened in place
+    // of the open project, as File > Open does (after the save question, once
+    // the drop has ended); otherwise the files are added.
+    void DropFiles(const std::vector<std::wstring>& paths);
 
     // The clipboard's file list, empty when it holds none.
     static std::vector<std::wstring> ClipboardFiles();

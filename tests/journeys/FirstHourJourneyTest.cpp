@@ -101,7 +101,7 @@ TEST(FirstHour, AFileThatIsNoProjectLeavesTheOpenProjectAsItWas)
 
     kmtest::ModalHook hook;
     hook.AnswerMessageBox(wxID_OK);  // the error
-    EXPECT_FALSE(program.app.OpenDocumentFile(Utf8ToWide(notProject.string())));
+    EXPECT_FALSE(program.app.OpenProject(Utf8ToWide(notProject.string())));
     EXPECT_EQ(hook.Count(), 1);
     EXPECT_EQ(&program.Project(), before);
     EXPECT_EQ(program.app.GetDocument()->GetPathName(), Utf8ToWide(project.string()));

@@ -345,7 +345,7 @@ TEST_F(FileViewTest, NewAndOpenWhileAFileIsPreviewedAndPlaysLeaveNothingOfTheOld
     dialogs.AnswerDialog(wxString(wxFileDialogNameStr), wxID_CANCEL);
     press(KM::Cmd::FileOpen);
     EXPECT_EQ(dialogs.Count(), 1) << "Open asks for the file";
-    ASSERT_TRUE(app.OpenDocumentFile(project));
+    ASSERT_TRUE(app.OpenProject(project));
     EXPECT_EQ(app.GetDocument()->GetPathName(), project) << "the project was opened";
     paintsReadNothingOld("Open");
     ASSERT_EQ(Files().GetCount(), 1u);
