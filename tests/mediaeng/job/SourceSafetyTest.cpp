@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
 
 namespace {
 
@@ -89,13 +90,13 @@ TEST(SourceSafety, NoOutputReplacesASourceOfTheRun)
         {"another spelling of the folder", EOp::kPlain, true, {"x.mkv", "sub/../x.mp4"}, {}, {"x_01.mp4", "x_02.mp4"}},
         {"join", EOp::kJoin, true, {"x.mkv", "x.mp4"}, {}, {"x_01.mp4"}},
         // The first part's name is the other source's.
-        {"split", EOp::kSplit, true, {"x.mkv", "x_00.mp4"}, {},
-         {"x_00_01.mp4", "x_01.mp4", "x_00_00.mp4", "x_00_01_01.mp4"}},
+        // The parts' number runs on through the batch.
+        {"split", EOp::kSplit, true, {"x.mkv", "x_00.mp4"}, {}, {"x_00_01.mp4", "x_01.mp4", "x_00_02.mp4", "x_00_03.mp4"}},
         // The copy keeps the container: x.mp4's own name is taken, its numbered form is the other source.
         {"stream copy", EOp::kStreamCopy, true, {"x.mp4", "x_01.mp4"}, {}, {"x_02.mp4", "x_01_01.mp4"}},
         {"image", EOp::kImage, true, {"x.mp4", "x.png"}, {}, {"x_01.png", "x_02.png"}},
-        {"image sequence", EOp::kImageSequence, true, {"x.mp4", "x_00.png"}, {},
-         {"x_00_01.png", "x_01.png", "x_00_00.png", "x_00_01_01.png"}},
+        // A still picture is one picture: its own name, numbered on.
+        {"image sequence", EOp::kImageSequence, true, {"x.mp4", "x_00.png"}, {}, {"x_00_01.png", "x_01.png", "x_00_02.png"}},
         // Older files that no source is: replaced, or kept when overwrite is off.
         {"overwrite replaces an older output", EOp::kPlain, true, {"x.mkv"}, {"x.mp4"}, {"x.mp4"}},
         {"overwrite off keeps an older output", EOp::kPlain, false, {"x.mkv"}, {"x.mp4"}, {"x_01.mp4"}},
@@ -146,7 +147,9 @@ TEST(SourceSafety, DiscTitleKeepsOffAFileOfItsName)
     std::string error;
     const fs::path disc = fixtures::WriteDvd(dir / "disc", &error);
     ASSERT_FALSE(disc.empty()) << error;
-    const fs::path clip = dir / "disc_title1.mp4";
+    const fs::path beside = disc.parent_path();  // where the title's output goes
+    const std::string stem = disc.filename().string() + "_title1";
+    const fs::path clip = beside / (stem + ".mp4");
     WriteSource(clip);
     const std::string bytes = Bytes(clip);
 
@@ -161,8 +164,8 @@ TEST(SourceSafety, DiscTitleKeepsOffAFileOfItsName)
     ASSERT_EQ(runner.Wait(120000), S_OK);
     EXPECT_EQ(runner.Result(), S_OK);
     EXPECT_TRUE(Bytes(clip) == bytes);
-    for (const char* name : {"disc_title1_01.mp4", "disc_title1_02.mp4"})
-        EXPECT_TRUE(fixtures::ReadMedia(dir / name, false).ok) << name;
+    for (const std::string& name : {stem + "_01.mp4", stem + "_02.mp4"})
+        EXPECT_TRUE(fixtures::ReadMedia(beside / name, false).ok) << name;
 }
 
 }  // namespace

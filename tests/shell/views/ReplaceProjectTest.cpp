@@ -108,7 +108,7 @@ TEST_F(ReplaceProjectTest, NoOpensTheOtherWithoutSaving)
         kmtest::ModalHook hook;
         hook.AnswerMessageBox(wxID_NO);
         if (route.chooser)
-            hook.AnswerDialog(wxString(wxFileDialogNameStr), wxID_OK,
+            hook.AnswerDialog("filedialog", wxID_OK,
                               [&](wxDialog& d) { EXPECT_TRUE(kmtest::AcceptChooser(d, wxString(other))); });
         route.take(app, other);
         EXPECT_EQ(hook.Pending(), 0);
