@@ -59,7 +59,8 @@ std::vector<std::string> Lines(const std::string& text)
 {
     std::vector<std::string> lines;
     std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty()) lines.push_back(line);
     std::sort(lines.begin(), lines.end());
     return lines;
 }
