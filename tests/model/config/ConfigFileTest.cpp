@@ -54,8 +54,17 @@ std::vector<uint8_t> GoldenBytes()
         .hex("04").ascii("name").hex("02 00 00 00  02 00 00 00  61 00")
         .hex("02 00 00 00  00 00 00 00")
         .hex("05").ascii("value").hex("00 00 00 00  04 00 00 00  00 00 00 00")
-        .hex("04").ascii("name").hex("02 00 00 00  00 00 00 00")
+        .hex("04").ascii("name").hex("02 00 00 00  01 00 00 00  00")  // an empty text: one byte
         .b;
+}
+
+// The golden tree as files before empty texts took their one byte held it.
+std::vector<uint8_t> GoldenBytesWithAnEmptyTextOfNoBytes()
+{
+    std::vector<uint8_t> b = GoldenBytes();
+    b.pop_back();
+    b[b.size() - 4] = 0;
+    return b;
 }
 
 fs::path TestDir()
@@ -86,7 +95,14 @@ TEST(ConfigFile, GoldenBytesAndRoundTrip)
     EXPECT_EQ(q.list.items[0]->value, -2);
     EXPECT_EQ(q.list.items[0]->name, L"a");
     EXPECT_EQ(q.list.items[1]->value, 0);
-    EXPECT_EQ(q.list.items[1]->name, L"unnamed");  // an empty string keeps the default
+    EXPECT_EQ(q.list.items[1]->name, L"");
+    EXPECT_EQ(Save(q), bytes);
+
+    // A text stored with no bytes keeps the field's default, as it always did.
+    CTestProject older;
+    ASSERT_EQ(Load(older, GoldenBytesWithAnEmptyTextOfNoBytes()), S_OK);
+    ASSERT_EQ(older.list.items.size(), 2u);
+    EXPECT_EQ(older.list.items[1]->name, L"unnamed");
 }
 
 TEST(ConfigFile, EmptyNodeIsEightZeroBytes)
