@@ -1,5 +1,6 @@
 #include "model/edit/CropTurn.h"
 #include <array>
+#include <cstddef>
 
 namespace {
 
@@ -28,8 +29,8 @@ RECT MarginsAfterTurn(const RECT& margins, const PictureTurn& from, const Pictur
     if (from == to) return margins;
     const std::array<LONG, 4> drawn = EdgesOf(margins);
     std::array<LONG, 4> source{};
-    for (int e = 0; e < 4; ++e) source[size_t(SourceEdge(from, e))] = drawn[size_t(e)];
+    for (int e = 0; e < 4; ++e) source[std::size_t(SourceEdge(from, e))] = drawn[std::size_t(e)];
     std::array<LONG, 4> out{};
-    for (int e = 0; e < 4; ++e) out[size_t(e)] = source[size_t(SourceEdge(to, e))];
+    for (int e = 0; e < 4; ++e) out[std::size_t(e)] = source[std::size_t(SourceEdge(to, e))];
     return RECT{out[kLeft], out[kTop], out[kRight], out[kBottom]};
 }
