@@ -4,6 +4,7 @@
 #include "JobTestUtil.h"
 #include "RecordingHandler.h"
 #include "mediaeng/job/run/BatchRunner.h"
+#include "mediaeng/job/operations/JobMessages.h"
 #include "platform/TextConv.h"
 #include <algorithm>
 #include <chrono>
@@ -146,7 +147,7 @@ TEST(BatchRunnerLanes, AFileThatEndsWhileThePauseHoldsIsHeardAtOnce)
 TEST(BatchRunnerLanes, AStoppedRunEndsWithTheCountsOfWhatWasWrittenBeforeTheStop)
 {
     Batch batch(3);
-    CGatedConverter gates({batch.Path(1)});
+    CGatedConverter gates({batch.Path(1), batch.Path(2)});
     CRecordingHandler handler;
     CBatchRunner runner;
     runner.SetFileConverter(gates.Converter());
