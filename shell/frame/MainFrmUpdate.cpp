@@ -1,4 +1,5 @@
 #include "shell/frame/MainFrmUpdate.h"
+#include "shell/frame/KMRibbonBar.h"
 #include <wx/choice.h>
 #include "platform/Settings.h"
 #include "player/Player.h"
