@@ -60,8 +60,9 @@ int main(int argc, char** argv)
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
     const fs::path dir = fs::temp_directory_path() / ("km-bench-stop-" + std::to_string(::getpid()));
     fs::create_directories(dir);
-    const fixtures::ClipDesc desc{.width = 1920, .height = 1080, .seconds = 20, .gopSize = 50, .noise = 20};
+    const fixtures::ClipDesc desc{.width = 1920, .height = 1080, .seconds = 8, .gopSize = 50, .noise = 20};
     std::printf("generating two clips of %.0f s %dx%d...\n", desc.seconds, desc.width, desc.height);
+    std::fflush(stdout);
     const fs::path a = dir / "a.mkv", b = dir / "b.mkv";
     if (!WriteClipInChild(a, desc) || !WriteClipInChild(b, desc)) return Failed("could not write the clips");
 
