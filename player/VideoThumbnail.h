@@ -33,7 +33,7 @@
 #include "player/GrabQueue.h"
 #include "player/PlayerCtrlImpl.h"
 #include "player/PlayerFrame.h"
-#include "player/UiPoster.h"
+#include "platform/UiPoster.h"
 #include <atomic>
 #include <condition_variable>
 #include <memory>
