@@ -404,7 +404,7 @@ TEST_F(FileViewTest, AnUnreadableFileStaysMarkedAfterAPageSwitchAndInALoadedProj
     ASSERT_TRUE(app.GetDocument()->OnSaveDocument(project));
     ASSERT_TRUE(frame->DispatchCommand(319));  // nothing of the old entries is left behind
     app.GetDocument()->SetModifiedFlag(false);
-    ASSERT_TRUE(app.OpenDocumentFile(project));
+    ASSERT_TRUE(app.OpenProject(project));
     ASSERT_TRUE(kmtest::PumpUntil([&] { return list->GetItemCount() == 2; }));
     kmtest::PumpFor(std::chrono::milliseconds(50));
     SCOPED_TRACE("in the loaded project");
