@@ -1,6 +1,8 @@
 #include "mediaeng/frame/BandedScaler.h"
 #include "mediaeng/av/AvHandles.h"
+#include "mediaeng/av/PaddedBuffer.h"
 #include "mediaeng/frame/ParallelRows.h"
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <vector>
@@ -95,9 +97,12 @@ bool EditAsRgbStrips(const PlaneSet& src, const PlaneSet& dst, AVPixelFormat for
     std::atomic<bool> ok{true};
     const int strips = (height + kStrip - 1) / kStrip;
     ParallelRows(strips, static_cast<long long>(width) * height, [&](int s0, int s1) {
-        const int stride = (width * 3 + 63) & ~63;
-        thread_local std::vector<uint8_t> buffer;
-        buffer.resize(static_cast<size_t>(stride) * kStrip);
+        const int stride = av::PaddedStride(width * 3);
+        thread_local av::CPaddedBuffer buffer;
+        if (!buffer.Resize(static_cast<size_t>(stride) * kStrip)) {
+            ok = false;
+            return;
+        }
         PlaneSet rgb;
         rgb.data[0] = buffer.data();
         rgb.stride[0] = stride;
@@ -123,15 +128,17 @@ std::vector<uint8_t> GreyRoundTrip(AVPixelFormat format)
 {
     // A ramp of every luma value in two rows (so 4:2:0 is whole), chroma at its middle.
     constexpr int kW = 256, kH = 2;
-    std::vector<uint8_t> planes[3], rgb(size_t(kW) * 3 * kH);
+    av::CPaddedBuffer planes[3], rgb;
+    if (!rgb.Resize(size_t(kW) * 3 * kH)) return {};
     PlaneSet yuv, bgr;
     for (int p = 0; p < 3; ++p) {
-        planes[p].assign(size_t(kW) * kH + 64, p ? 128 : 0);  // slack for vector code
+        if (!planes[p].Resize(size_t(kW) * kH)) return {};
+        std::fill_n(planes[p].data(), planes[p].size(), uint8_t(p ? 128 : 0));
         yuv.data[p] = planes[p].data();
         yuv.stride[p] = kW;
     }
     for (int y = 0; y < kH; ++y)
-        for (int x = 0; x < kW; ++x) planes[0][size_t(y) * kW + size_t(x)] = uint8_t(x);
+        for (int x = 0; x < kW; ++x) planes[0].data()[size_t(y) * kW + size_t(x)] = uint8_t(x);
     bgr.data[0] = rgb.data();
     bgr.stride[0] = kW * 3;
     av::SwsPtr in(sws_getContext(kW, kH, format, kW, kH, AV_PIX_FMT_BGR24, SWS_POINT, nullptr, nullptr, nullptr));
@@ -139,7 +146,7 @@ std::vector<uint8_t> GreyRoundTrip(AVPixelFormat format)
     if (!in || !out) return {};
     sws_scale(in.get(), yuv.data, yuv.stride, 0, kH, bgr.data, bgr.stride);
     sws_scale(out.get(), bgr.data, bgr.stride, 0, kH, yuv.data, yuv.stride);
-    return std::vector<uint8_t>(planes[0].begin(), planes[0].begin() + kW);
+    return std::vector<uint8_t>(planes[0].data(), planes[0].data() + kW);
 }
 
 }  // namespace mediaeng::frame

@@ -1,5 +1,5 @@
 #include "mediaeng/playback/PlaybackPicture.h"
-#include "mediaeng/av/ScalerSlack.h"
+#include <cstring>
 
 namespace mediaeng::playback {
 
@@ -17,8 +17,13 @@ HRESULT CPlaybackPicture::Convert(const AVFrame* frame)
         m_header.biWidth = frame->width;
         m_header.biHeight = frame->height;
         m_header.biSizeImage = DibStride(frame->width, 24) * static_cast<DWORD>(frame->height);
-        m_data.reserve(size_t(m_header.biSizeImage) + av::kScalerSlack);
-        m_data.assign(m_header.biSizeImage, 0);
+        // With its rows walked backwards, libswscale's wide stores pass the
+        // buffer's end: the padding takes them.
+        if (!m_data.Resize(m_header.biSizeImage)) {
+            m_sws.reset();
+            return E_OUTOFMEMORY;
+        }
+        std::memset(m_data.data(), 0, m_data.size());
     }
     // Bottom-up: write the first picture row into the last buffer row and walk back.
     const int stride = static_cast<int>(DibStride(frame->width, 24));
