@@ -11,6 +11,11 @@ int PaddedStride(int bytesPerRow)
     return (bytesPerRow + align - 1) / align * align;
 }
 
+int PixelStride(int width, int bytesPerPixel)
+{
+    return PaddedStride((width + kPixelBlock - 1) / kPixelBlock * kPixelBlock * bytesPerPixel);
+}
+
 CPaddedBuffer::~CPaddedBuffer() { Free(); }
 
 CPaddedBuffer::CPaddedBuffer(CPaddedBuffer&& other) noexcept

@@ -4,7 +4,7 @@
 // last byte (libswscale's packed RGB output by up to a few dozen bytes), and
 // FFmpeg's readers may read as far past the end. So every such buffer starts
 // on a kBufferAlign boundary and ends kBufferPadding bytes after what it was
-// asked for; rows laid out in one take PaddedStride.
+// asked for; rows laid out in one take PaddedStride or PixelStride.
 extern "C" {
 #include <libavcodec/defs.h>
 }
@@ -21,6 +21,13 @@ inline constexpr std::size_t kBufferPadding =
 
 // bytesPerRow rounded up to kBufferAlign.
 int PaddedStride(int bytesPerRow);
+
+// libswscale's vector code converts whole blocks of pixels; when a row's
+// stride has no room for the last whole block it leaves the row's last
+// pixels unconverted. The stride of a row of width pixels that always has
+// that room: whole blocks of kPixelBlock pixels, then PaddedStride.
+inline constexpr int kPixelBlock = 16;
+int PixelStride(int width, int bytesPerPixel);
 
 // An owning buffer: aligned, padded, its padding zeroed when it is allocated
 // (FFmpeg's readers see zeros past the end, not leftovers).

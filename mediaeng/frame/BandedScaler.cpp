@@ -5,8 +5,11 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 extern "C" {
+#include <libavutil/imgutils.h>
 #include <libavutil/pixdesc.h>
 }
 
@@ -65,6 +68,67 @@ PlaneSet RowsFrom(const PlaneSet& p, const AVPixFmtDescriptor* desc, int y)
 
 }  // namespace
 
+namespace {
+
+bool ConvertRows(const PlaneSet& src, AVPixelFormat srcFormat, const PlaneSet& dst, AVPixelFormat dstFormat,
+                 int width, int rows, int swsFlags)
+{
+    SwsContext* sws = ThreadCache().For(ScalerKey{width, rows, srcFormat, dstFormat, swsFlags});
+    if (!sws) return false;
+    sws_scale(sws, src.data, src.stride, 0, rows, dst.data, dst.stride);
+    return true;
+}
+
+// The same through a padded buffer of the worker's own, copied into dst a
+// row's bytes at a time: libswscale's stores past a row's end land in the
+// buffer's padding, not in the row below, and its rows have room for whole
+// blocks of pixels (see PixelStride).
+bool ConvertRowsApart(const PlaneSet& src, AVPixelFormat srcFormat, const PlaneSet& dst, AVPixelFormat dstFormat,
+                      const AVPixFmtDescriptor* dd, int width, int rows, int swsFlags)
+{
+    int lineBytes[4] = {}, blockBytes[4] = {};
+    if (av_image_fill_linesizes(lineBytes, dstFormat, width) < 0 ||
+        av_image_fill_linesizes(blockBytes, dstFormat, FFALIGN(width, av::kPixelBlock)) < 0)
+        return false;
+    const bool planar = (dd->flags & AV_PIX_FMT_FLAG_PLANAR) != 0;
+    int planeRows[4] = {}, stride[4] = {};
+    size_t bytes = 0;
+    for (int i = 0; i < 4 && dst.data[i]; ++i) {
+        const int shift = planar && (i == 1 || i == 2) ? dd->log2_chroma_h : 0;
+        planeRows[i] = (rows + (1 << shift) - 1) >> shift;
+        stride[i] = av::PaddedStride(blockBytes[i]);
+        bytes += static_cast<size_t>(stride[i]) * static_cast<size_t>(planeRows[i]);
+    }
+    thread_local av::CPaddedBuffer buffer;
+    if (!buffer.Resize(bytes)) return false;
+    PlaneSet apart;
+    uint8_t* at = buffer.data();
+    for (int i = 0; i < 4 && dst.data[i]; ++i) {
+        apart.data[i] = at;
+        apart.stride[i] = stride[i];
+        at += static_cast<size_t>(stride[i]) * static_cast<size_t>(planeRows[i]);
+    }
+    if (!ConvertRows(src, srcFormat, apart, dstFormat, width, rows, swsFlags)) return false;
+    for (int i = 0; i < 4 && dst.data[i]; ++i)
+        for (int y = 0; y < planeRows[i]; ++y)
+            std::memcpy(dst.data[i] + static_cast<std::ptrdiff_t>(y) * dst.stride[i],
+                        apart.data[i] + static_cast<std::ptrdiff_t>(y) * apart.stride[i],
+                        static_cast<size_t>(lineBytes[i]));
+    return true;
+}
+
+// Whether dst's rows have room for libswscale's whole blocks of pixels.
+bool RowsHoldWholeBlocks(const PlaneSet& dst, AVPixelFormat format, int width)
+{
+    int blockBytes[4] = {};
+    if (av_image_fill_linesizes(blockBytes, format, FFALIGN(width, av::kPixelBlock)) < 0) return false;
+    for (int i = 0; i < 4 && dst.data[i]; ++i)
+        if (std::abs(dst.stride[i]) < blockBytes[i]) return false;
+    return true;
+}
+
+}  // namespace
+
 bool ConvertInBands(const PlaneSet& src, AVPixelFormat srcFormat, const PlaneSet& dst, AVPixelFormat dstFormat,
                     int width, int height, int swsFlags)
 {
@@ -74,16 +138,31 @@ bool ConvertInBands(const PlaneSet& src, AVPixelFormat srcFormat, const PlaneSet
     std::atomic<bool> ok{true};
     // Work in pairs of rows so that no band starts on an odd row.
     const int pairs = (height + 1) / 2;
+    if (!RowsHoldWholeBlocks(dst, dstFormat, width)) {
+        // Rows too short for the last block (24-bit rows padded only to 4
+        // bytes): every row goes through a buffer with room, a strip at a time.
+        ParallelRows(pairs, static_cast<long long>(width) * height, [&](int p0, int p1) {
+            constexpr int kStripPairs = 8;
+            for (int p = p0; p < p1 && ok; p += kStripPairs) {
+                const int y0 = p * 2, y1 = std::min({height, p1 * 2, y0 + kStripPairs * 2});
+                if (!ConvertRowsApart(RowsFrom(src, sd, y0), srcFormat, RowsFrom(dst, dd, y0), dstFormat, dd, width,
+                                      y1 - y0, swsFlags))
+                    ok = false;
+            }
+        });
+        return ok;
+    }
     ParallelRows(pairs, static_cast<long long>(width) * height, [&](int p0, int p1) {
         const int y0 = p0 * 2, y1 = std::min(height, p1 * 2);
-        SwsContext* sws = ThreadCache().For(ScalerKey{width, y1 - y0, srcFormat, dstFormat, swsFlags});
-        if (!sws) {
+        // The row below a band's last is another band's, which may be written
+        // already: the last pair goes through a buffer of its own.
+        const int direct = y1 < height ? y1 - 2 : y1;
+        if (direct > y0 &&
+            !ConvertRows(RowsFrom(src, sd, y0), srcFormat, RowsFrom(dst, dd, y0), dstFormat, width, direct - y0, swsFlags))
             ok = false;
-            return;
-        }
-        const PlaneSet s = RowsFrom(src, sd, y0);
-        const PlaneSet d = RowsFrom(dst, dd, y0);
-        sws_scale(sws, s.data, s.stride, 0, y1 - y0, d.data, d.stride);
+        if (direct < y1 && !ConvertRowsApart(RowsFrom(src, sd, direct), srcFormat, RowsFrom(dst, dd, direct), dstFormat,
+                                             dd, width, y1 - direct, swsFlags))
+            ok = false;
     });
     return ok;
 }
@@ -97,7 +176,7 @@ bool EditAsRgbStrips(const PlaneSet& src, const PlaneSet& dst, AVPixelFormat for
     std::atomic<bool> ok{true};
     const int strips = (height + kStrip - 1) / kStrip;
     ParallelRows(strips, static_cast<long long>(width) * height, [&](int s0, int s1) {
-        const int stride = av::PaddedStride(width * 3);
+        const int stride = av::PixelStride(width, 3);
         thread_local av::CPaddedBuffer buffer;
         if (!buffer.Resize(static_cast<size_t>(stride) * kStrip)) {
             ok = false;
