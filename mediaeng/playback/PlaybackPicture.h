@@ -23,7 +23,8 @@ private:
     int m_srcWidth = 0, m_srcHeight = 0;
     int m_srcFormat = -1;
     BITMAPINFOHEADER m_header;
-    av::CPaddedBuffer m_data;  // libswscale writes it, bottom row first
+    av::CPaddedBuffer m_data;   // libswscale writes it, bottom row first
+    av::CPaddedBuffer m_roomy;  // rows with room for whole blocks, when m_data's have none
 };
 
 }  // namespace mediaeng::playback
