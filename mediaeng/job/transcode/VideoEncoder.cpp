@@ -1,4 +1,5 @@
 #include "mediaeng/job/transcode/VideoEncoder.h"
+#include "mediaeng/av/PaddedBuffer.h"
 #include "mediaeng/core/EngineTexts.h"
 #include "mediaeng/job/transcode/EncoderChoice.h"
 extern "C" {
@@ -212,11 +213,13 @@ bool CVideoEncoder::Open(AVFormatContext* oc, const CVideoOutput& s, const CVide
 bool CVideoEncoder::MakeBackground(uint32_t colorref)
 {
     const int w = m_ctx->width, h = m_ctx->height;
-    std::vector<uint8_t> rgb(size_t(w) * h * 3);
+    // libswscale reads whole blocks, past the last pixel.
+    av::CPaddedBuffer rgb;
+    if (!rgb.Resize(size_t(w) * h * 3)) return false;
     for (size_t i = 0; i < rgb.size(); i += 3) {
-        rgb[i] = uint8_t(colorref & 0xFF);
-        rgb[i + 1] = uint8_t((colorref >> 8) & 0xFF);
-        rgb[i + 2] = uint8_t((colorref >> 16) & 0xFF);
+        rgb.data()[i] = uint8_t(colorref & 0xFF);
+        rgb.data()[i + 1] = uint8_t((colorref >> 8) & 0xFF);
+        rgb.data()[i + 2] = uint8_t((colorref >> 16) & 0xFF);
     }
     m_background = av::MakeFrame();
     m_background->format = m_ctx->pix_fmt;
