@@ -36,11 +36,13 @@ struct ScalerCache {
     std::array<av::SwsPtr, kSlots> contexts;
     size_t next = 0;
 
-    SwsContext* For(const ScalerKey& k)
+    // keep: a context the caller still uses, which must not make room.
+    SwsContext* For(const ScalerKey& k, const SwsContext* keep = nullptr)
     {
         for (size_t i = 0; i < kSlots; ++i)
             if (contexts[i] && keys[i] == k) return contexts[i].get();
-        const size_t slot = next++ % kSlots;
+        size_t slot = next++ % kSlots;
+        if (keep && contexts[slot].get() == keep) slot = next++ % kSlots;
         contexts[slot].reset(
             sws_getContext(k.width, k.height, k.src, k.width, k.height, k.dst, k.flags, nullptr, nullptr, nullptr));
         keys[slot] = k;
@@ -188,7 +190,7 @@ bool EditAsRgbStrips(const PlaneSet& src, const PlaneSet& dst, AVPixelFormat for
         for (int s = s0; s < s1 && ok; ++s) {
             const int y0 = s * kStrip, rows = std::min(kStrip, height - y0);
             SwsContext* in = ThreadCache().For(ScalerKey{width, rows, format, AV_PIX_FMT_BGR24, SWS_POINT});
-            SwsContext* out = ThreadCache().For(ScalerKey{width, rows, AV_PIX_FMT_BGR24, format, SWS_BILINEAR});
+            SwsContext* out = ThreadCache().For(ScalerKey{width, rows, AV_PIX_FMT_BGR24, format, SWS_BILINEAR}, in);
             if (!in || !out) {
                 ok = false;
                 return;

@@ -5,14 +5,11 @@
 #include "mediaeng/av/PaddedBuffer.h"
 #include "mediaeng/frame/BandedScaler.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cstdint>
 #include <mutex>
 #include <string>
 #include <vector>
-extern "C" {
-#include <libavutil/imgutils.h>
-#include <libavutil/mem.h>
-}
 
 namespace {
 
@@ -63,21 +60,22 @@ TEST(PaddedBuffer, StridesAreWholeAlignedBlocks)
 }
 
 // Every strip EditAsRgbStrips hands its edit is a padded buffer: aligned rows
-// and the padding after the last row, whatever the width (1920 fills its
-// 64-byte rows exactly; 102 leaves libswscale's wide stores 14 bytes).
+// with room for libswscale's last block of pixels, and the padding after the
+// last row, whatever the width (1920 fills its 64-byte rows exactly; at 102
+// and 2 the last block passes the last pixel).
 TEST(PaddedBuffer, RgbStripsHaveAlignedRowsAndPaddingPastTheLastRow)
 {
     for (int width : {1920, 102, 2}) {
         SCOPED_TRACE(width);
         const int height = 40;
-        uint8_t* planes[4] = {};
-        int linesize[4] = {};
-        ASSERT_GE(av_image_alloc(planes, linesize, width, height, AV_PIX_FMT_YUV420P, int(kBufferAlign)), 0);
-        for (int p = 0; p < 3; ++p) std::fill_n(planes[p], size_t(linesize[p]) * size_t(p ? height / 2 : height), uint8_t(p ? 128 : 90));
+        CPaddedBuffer planes[3];
         mediaeng::frame::PlaneSet yuv;
         for (int p = 0; p < 3; ++p) {
-            yuv.data[p] = planes[p];
-            yuv.stride[p] = linesize[p];
+            const int stride = mediaeng::av::PaddedStride(p ? (width + 1) / 2 : width);
+            ASSERT_TRUE(planes[p].Resize(size_t(stride) * size_t(p ? height / 2 : height)));
+            std::fill_n(planes[p].data(), planes[p].size(), uint8_t(p ? 128 : 90));
+            yuv.data[p] = planes[p].data();
+            yuv.stride[p] = stride;
         }
         std::mutex m;
         std::vector<std::string> faults;
@@ -85,7 +83,8 @@ TEST(PaddedBuffer, RgbStripsHaveAlignedRowsAndPaddingPastTheLastRow)
                                                          [&](uint8_t* bgr, int stride, int w, int rows) {
             // A vector loop's last store may reach this far.
             bgr[size_t(stride) * size_t(rows - 1) + size_t(w) * 3 + kBufferPadding - 1] = 0;
-            if (!Aligned(bgr) || stride % int(kBufferAlign) != 0 || stride < w * 3) {
+            const int blocks = (w + mediaeng::av::kPixelBlock - 1) / mediaeng::av::kPixelBlock;
+            if (!Aligned(bgr) || stride % int(kBufferAlign) != 0 || stride < blocks * mediaeng::av::kPixelBlock * 3) {
                 std::lock_guard<std::mutex> lk(m);
                 faults.push_back("stride " + std::to_string(stride));
             }
@@ -93,9 +92,8 @@ TEST(PaddedBuffer, RgbStripsHaveAlignedRowsAndPaddingPastTheLastRow)
         EXPECT_TRUE(ok);
         EXPECT_TRUE(faults.empty()) << faults.front();
         // Luma 90 in, luma 90 (within a step of rounding) back.
-        EXPECT_NEAR(planes[0][0], 90, 1);
-        EXPECT_NEAR(planes[0][size_t(linesize[0]) * (height - 1) + size_t(width) - 1], 90, 1);
-        av_freep(&planes[0]);
+        EXPECT_NEAR(planes[0].data()[0], 90, 1);
+        EXPECT_NEAR(planes[0].data()[size_t(yuv.stride[0]) * (height - 1) + size_t(width) - 1], 90, 1);
     }
 }
 
