@@ -113,3 +113,37 @@ TEST(PictureWatermark, KeepsThePicturesOwnAlpha)
 }
 
 }  // namespace
+
+#include "mediaeng/watermark/MediaFrameSource.h"
+#include "platform/TextConv.h"
+
+namespace {
+
+// Every pixel of a frame comes out of the conversion, at widths whose rows
+// have no room for libswscale's last block of pixels too: a pixel left out
+// would keep an alpha of 0.
+TEST(MediaWatermark, EveryPixelOfAFrameIsConvertedAtAnyWidth)
+{
+    const char* dir = std::getenv("KM_TEST_DIR");
+    for (int w : {160, 102, 74}) {
+        SCOPED_TRACE(w);
+        fixtures::ClipDesc desc;
+        desc.width = w;
+        desc.height = 48;
+        desc.audio = false;
+        desc.seconds = 0.2;
+        const auto clip =
+            fixtures::WriteClip(std::filesystem::path(dir ? dir : "/tmp") / ("wide" + std::to_string(w) + ".mkv"), desc);
+        ASSERT_FALSE(clip.empty());
+        mediaeng::watermark::CMediaFrameSource source(Utf8ToWide(clip.string()));
+        mediaeng::watermark::BgraPicture picture;
+        ASSERT_TRUE(source.FrameAt(0.0, picture));
+        ASSERT_EQ(picture.width, w);
+        ASSERT_EQ(picture.pixels.size(), size_t(w) * 48 * 4);
+        int clear = 0;
+        for (size_t i = 3; i < picture.pixels.size(); i += 4) clear += picture.pixels[i] != 255;
+        EXPECT_EQ(clear, 0);
+    }
+}
+
+}  // namespace
