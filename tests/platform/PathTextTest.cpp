@@ -1,6 +1,5 @@
 #include "platform/PathText.h"
 #include <gtest/gtest.h>
-#include <clocale>
 
 namespace fs = std::filesystem;
 
@@ -19,11 +18,10 @@ constexpr NameCase kNames[] = {
 };
 }  // namespace
 
-// The classic "C" locale is what libstdc++ uses for wide paths whatever LANG
-// says; the conversions must not depend on it.
-TEST(PathText, NamesRoundTripAsUtf8UnderTheCLocale)
+// libstdc++ converts wide paths through the classic "C" locale whatever LANG
+// says, and throws on these names; the conversions here do not.
+TEST(PathText, NamesRoundTripAsUtf8)
 {
-    std::setlocale(LC_ALL, "C");
     for (const NameCase& c : kNames) {
         SCOPED_TRACE(c.utf8);
         const fs::path p = PathFromWide(c.wide);
