@@ -40,13 +40,18 @@ struct Progress : IProgressImpl {
     BOOL go = 1;
 };
 
-ComPtr<IEngineNode> NewSource(const fs::path& path, int type)
+ComPtr<IEngineNode> NewSource(const std::wstring& name, int type)
 {
     ComPtr<IEngineNode> s;
     EXPECT_EQ(CoCreate(CLSID_MediaSource, s), S_OK);
-    s->SetValue(L"FileName", CVariant(WideFromPath(path)));
+    s->SetValue(L"FileName", CVariant(name));
     s->SetValue(L"Type", CVariant(int32_t{type}));
     return s;
+}
+
+ComPtr<IEngineNode> NewSource(const fs::path& path, int type)
+{
+    return NewSource(WideFromPath(path), type);
 }
 
 ComPtr<IUnknown> SubFile(IEngineNode* source, LONG i)
