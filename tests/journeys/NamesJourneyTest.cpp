@@ -28,6 +28,7 @@ const wchar_t* const kBeach = L"\u00c9t\u00e9 \u00e0 la plage #1.mp4";
 const wchar_t* const kCafe = L"caf\u00e9.mkv";
 const wchar_t* const kProject = L"projet \u00e9t\u00e9.km";
 
+// The file list's entries, by their full names.
 std::vector<std::wstring> ListedFiles(CProject& project)
 {
     std::vector<std::wstring> names;
@@ -66,7 +67,8 @@ TEST(NamesJourney, PastedAndChosenFilesConvertAndTheProjectOpensAgain)
     ASSERT_FALSE(beach.empty() || cafe.empty());
     const fs::path out = dir / PathFromWide(L"sortie \u00e9t\u00e9");
     const fs::path projectFile = dir / PathFromWide(kProject);
-    const std::vector<std::wstring> sources{kBeach, kCafe};
+    std::vector<std::wstring> sources{WideFromPath(beach), WideFromPath(cafe)};
+    std::sort(sources.begin(), sources.end());
     {
         Program program;
         ASSERT_TRUE(program.started);
@@ -111,7 +113,6 @@ TEST(NamesJourney, PastedAndChosenFilesConvertAndTheProjectOpensAgain)
     ASSERT_TRUE(program.started);
     EXPECT_EQ(program.app.GetDocument()->GetPathName(), WideFromPath(projectFile));
     EXPECT_EQ(ListedFiles(program.Project()), sources);
-    EXPECT_EQ(program.Page<CSourceTypeFileView>(kPageFiles)->GetList()->GetItemCount(), 2);
 }
 
 TEST(NamesJourney, AFolderHoldingSuchNamesConverts)

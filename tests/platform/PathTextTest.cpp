@@ -54,4 +54,7 @@ TEST(PathText, BytesThatAreNotUtf8AreToldAndReadWithoutThrowing)
         EXPECT_NE(text.find(L'\uFFFD'), std::wstring::npos);
     }
     EXPECT_EQ(WideFromPath(fs::path("caf\xE9.mkv")), L"caf\uFFFD.mkv");
+    // An overlong "/" stays two stray bytes, never a separator.
+    EXPECT_EQ(WideFromPath(fs::path("a\xC0\xAF" "b")), L"a\uFFFD\uFFFDb");
+    EXPECT_EQ(WideFileName(fs::path("dir/\xE9t\xE9.mp4")), L"\uFFFDt\uFFFD.mp4");
 }
