@@ -62,8 +62,11 @@ fs::path CSettingsStore::DefaultPath()
         base = x;
     else if (const char* h = std::getenv("HOME"); h && *h)
         base = fs::path(h) / ".config";
-    else
-        base = fs::temp_directory_path();
+    else {
+        std::error_code ec;
+        base = fs::temp_directory_path(ec);
+        if (ec) base = "/tmp";
+    }
     return base / "KestrelMedia Soft" / "KestrelMedia.ini";
 }
 

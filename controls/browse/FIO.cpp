@@ -1,4 +1,5 @@
 #include "controls/browse/FIO.h"
+#include "platform/PathText.h"
 
 #include "controls/browse/FileFilters.h"
 #include <filesystem>
@@ -9,9 +10,9 @@
 int CFIO::OpenMediaFile(const wchar_t* filter, std::wstring& path, wxWindow* parent)
 {
     std::error_code ec;
-    const bool exists = !path.empty() && std::filesystem::is_regular_file(path, ec);
-    const std::filesystem::path initial(exists ? path : std::wstring());
-    wxFileDialog dialog(parent, wxS("Open Media File"), initial.parent_path().wstring(), initial.filename().wstring(),
+    const bool exists = !path.empty() && std::filesystem::is_regular_file(PathFromWide(path), ec);
+    const std::filesystem::path initial = PathFromWide(exists ? path : std::wstring());
+    wxFileDialog dialog(parent, wxS("Open Media File"), WideFromPath(initial.parent_path()), WideFileName(initial),
                         ToFileDialogWildcard(filter ? filter : L""), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (dialog.ShowModal() != wxID_OK) return 0;
     const wxString chosen = dialog.GetPath();

@@ -21,7 +21,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 [ -f "$prefix/lib/kestrelmedia/Profiles/Video/Phone/Phone 480p.vlprofile" ] || fail "no shipped profiles"
 desktop="$prefix/share/applications/kestrelmedia.desktop"
 [ -f "$desktop" ] || fail "no desktop launcher"
-grep -qx "Exec=$prefix/bin/kestrelmedia %f" "$desktop" || fail "the launcher does not start the installed program"
+grep -qxF "Exec=\"$prefix/bin/kestrelmedia\" %f" "$desktop" || fail "the launcher does not start the installed program"
 grep -qx "Icon=kestrelmedia" "$desktop" || fail "the launcher names no icon"
 [ -f "$prefix/share/icons/hicolor/scalable/apps/kestrelmedia.svg" ] || fail "no icon"
 if command -v desktop-file-validate >/dev/null; then desktop-file-validate "$desktop"; fi

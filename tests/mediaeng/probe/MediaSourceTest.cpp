@@ -1,4 +1,5 @@
 #include "engine/MediaInput.h"
+#include "platform/PathText.h"
 #include "engine/MediaSourceGraph.h"
 #include "fixtures/MediaFixtures.h"
 #include "platform/ClassRegistry.h"
@@ -40,7 +41,7 @@ Opened OpenSource(const fs::path& path, int type = 0)
 {
     Opened o;
     EXPECT_EQ(CoCreate(CLSID_MediaSource, o.source), S_OK);
-    o.source->SetValue(L"FileName", CVariant(path.wstring()));
+    o.source->SetValue(L"FileName", CVariant(WideFromPath(path)));
     o.source->SetValue(L"Type", CVariant(int32_t{type}));
     ComPtr<IMediaSourceGraph> graph = ComPtr<IEngineNode>(o.source).As<IMediaSourceGraph>();
     EXPECT_TRUE(graph);

@@ -1,6 +1,7 @@
 // A media-file watermark shows the file's frame at the source's time, holds
 // its last frame after its end, and seeks back when the source does.
 #include "../frame/TestFrames.h"
+#include "platform/PathText.h"
 #include "engine/FrameFilters.h"
 #include "fixtures/MediaFixtures.h"
 #include <cstdlib>
@@ -37,7 +38,7 @@ TEST(MediaWatermark, FollowsTheSourceTime)
     ASSERT_FALSE(clip.empty());
     WatermarkItemDesc d;
     d.kind = WATERMARK_MEDIA;
-    d.path = clip.wstring();
+    d.path = WideFromPath(clip);
     d.posType = 0;
     d.posX = 0;
     d.posY = 0;
@@ -99,7 +100,7 @@ TEST(PictureWatermark, KeepsThePicturesOwnAlpha)
     ASSERT_FALSE(png.empty());
     WatermarkItemDesc d;
     d.kind = WATERMARK_PICTURE;
-    d.path = png.wstring();
+    d.path = WideFromPath(png);
     d.posType = 0;
     d.posX = 0;
     d.posY = 0;

@@ -1,6 +1,7 @@
 // The watermark renderer: placement by anchor, blending, fades and time
 // ranges, text, pictures, zoom for the editor, and bad items skipped.
 #include "../frame/TestFrames.h"
+#include "platform/PathText.h"
 #include "TestBmp.h"
 #include "engine/FrameFilters.h"
 #include "engine/MsgMng.h"
@@ -241,7 +242,7 @@ TEST(WatermarkEngine, PictureWithItsSizeAndAMissingOneSkippedWithOneWarning)
     const std::vector<uint32_t> px = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF};
     WatermarkItemDesc d;
     d.kind = WATERMARK_PICTURE;
-    d.path = WriteBmp("wm.bmp", 2, 2, px).wstring();
+    d.path = WideFromPath(WriteBmp("wm.bmp", 2, 2, px));
     d.posType = 0;
     d.posX = 1;
     d.posY = 1;

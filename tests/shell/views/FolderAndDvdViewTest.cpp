@@ -56,11 +56,16 @@ TEST(DvdDrives, OpticalDrivesThenMountedDiscsHoldingVideoTs)
     fs::create_directories(root / "udf" / "VIDEO_TS");
     fs::create_directories(root / "data" / "FILES");
     fs::create_directories(root / "home" / "VIDEO_TS");
-    const std::string escaped = (root / "My\\040Disc").string();
-    const std::string mounts = "/dev/sr0 " + escaped + " iso9660 ro 0 0\n" +                 // a video disc
-                               "/dev/sr1 " + (root / "udf").string() + " udf ro 0 0\n" +      // another
-                               "/dev/sr2 " + (root / "data").string() + " iso9660 ro 0 0\n" + // no VIDEO_TS
-                               "/dev/sda1 " + (root / "home").string() + " ext4 rw 0 0\n" +    // not a disc
+    // The mount table writes a space as \040, also in the tests' own folder.
+    const auto field = [](const fs::path& p) {
+        std::string out;
+        for (char c : p.string()) out += c == ' ' ? std::string("\\040") : std::string(1, c);
+        return out;
+    };
+    const std::string mounts = "/dev/sr0 " + field(root / "My Disc") + " iso9660 ro 0 0\n" + // a video disc
+                               "/dev/sr1 " + field(root / "udf") + " udf ro 0 0\n" +         // another
+                               "/dev/sr2 " + field(root / "data") + " iso9660 ro 0 0\n" +    // no VIDEO_TS
+                               "/dev/sda1 " + field(root / "home") + " ext4 rw 0 0\n" +      // not a disc
                                "garbage\n";
     const std::vector<std::wstring> drives = ListDvdDrives(root / "block", mounts);
     EXPECT_EQ(drives, (std::vector<std::wstring>{L"/dev/sr0", L"/dev/sr1", Utf8ToWide((root / "My Disc").string()),

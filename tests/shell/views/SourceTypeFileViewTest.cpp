@@ -1,6 +1,7 @@
 // The file list page inside the main window: files dropped, pasted, cut and
 // removed, and the selected row shown by the properties beside it.
 #include "shell/ShellTestSupport.h"
+#include "platform/PathText.h"
 #include "fixtures/DvdImageFixture.h"
 #include "fixtures/MediaFixtures.h"
 #include "wx/WxTestSupport.h"
@@ -119,7 +120,7 @@ TEST_F(FileViewTest, CutTakesNonAdjacentRowsLastFirstAndPasteBringsThemBack)
     ASSERT_EQ(onClipboard.size(), 3u);
     for (size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(onClipboard[i], clips[i * 2]);  // capitals kept: the pasted path names the same file
-        EXPECT_TRUE(fs::exists(fs::path(onClipboard[i])));
+        EXPECT_TRUE(fs::exists(PathFromWide(onClipboard[i])));
     }
     ASSERT_TRUE(frame->DispatchCommand(KM::Cmd::EditPaste));
     EXPECT_EQ(Files().GetCount(), 5u);
