@@ -1,6 +1,7 @@
 #include "controls/toolbar/KMToolbar.h"
 #include "controls/ids/CommandIds.h"
 #include "controls/toolbar/CommandTips.h"
+#include "controls/toolbar/ToolBarComboEditBoxButton.h"
 
 CKMToolbar::CKMToolbar(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style)
     : wxToolBar(parent, id, pos, size, style)
@@ -17,8 +18,25 @@ bool CKMToolbar::Realize()
     for (size_t i = 0; i < GetToolsCount(); ++i) {
         const wxToolBarToolBase* tool = GetToolByPos(static_cast<int>(i));
         if (!tool || tool->IsSeparator()) continue;
+        if (tool->IsControl()) {
+            GiveControlItsTip(*tool->GetControl());
+            continue;
+        }
         wxString text = tool->GetShortHelp();
         if (OnUserToolTip(tool->GetId(), text)) SetToolShortHelp(tool->GetId(), text);
     }
     return wxToolBar::Realize();
+}
+
+// A control shows its own tip: the table's string for its command, else the
+// combo-box button's string.
+void CKMToolbar::GiveControlItsTip(wxControl& control) const
+{
+    const auto* combo = dynamic_cast<const CToolBarComboEditBoxButton*>(&control);
+    wxString text = control.GetToolTipText();
+    if (OnUserToolTip(combo ? combo->GetCommand() : control.GetId(), text)) {
+        if (!text.empty()) control.SetToolTip(text);
+    } else if (combo && combo->GetTipText(text) && !text.empty()) {
+        control.SetToolTip(text);
+    }
 }

@@ -40,6 +40,7 @@ bool CBaseFilesView::Create(wxWindow* parent, wxWindowID id)
     m_list->Bind(wxEVT_LIST_ITEM_SELECTED, &CBaseFilesView::OnItemFocused, this);
     m_list->Bind(wxEVT_LIST_ITEM_ACTIVATED, &CBaseFilesView::OnActivated, this);
     m_list->Bind(wxEVT_LEFT_UP, &CBaseFilesView::OnLeftClick, this);
+    m_list->Bind(wxEVT_MOTION, &CBaseFilesView::OnListMotion, this);
     m_list->Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
         e.Skip();
         AutoSizeColumn();
@@ -125,7 +126,7 @@ int CBaseFilesView::IconIndex(const std::vector<std::string>& names)
 void CBaseFilesView::InsertRow(long row, CKMFile* entry)
 {
     const std::wstring name = entry->GetDisplayName();
-    const long at = m_list->InsertItem(row, wxString(name), IconIndex(RowIconNames(*entry)));
+    const long at = m_list->InsertItem(row, wxString(RowLabel(*entry)), IconIndex(RowIconNames(*entry)));
     m_list->SetItemPtrData(at, reinterpret_cast<wxUIntPtr>(entry));
     m_rowTexts.insert(NormalisedRowText(name));
 }
@@ -153,9 +154,8 @@ void CBaseFilesView::ShowRowState(long row)
     CKMFile* entry = EntryAt(row);
     if (!entry)
         return;
-    const std::wstring name = entry->GetDisplayName();
     const bool broken = !entry->m_openError.empty();
-    m_list->SetItemText(row, broken ? name + L"  \u2014  " + entry->m_openError : name);
+    m_list->SetItemText(row, wxString(RowLabel(*entry)));
     m_list->SetItemTextColour(row, broken ? wxColour(192, 0, 0) : m_list->GetTextColour());
 }
 
@@ -195,7 +195,10 @@ void CBaseFilesView::DeleteRow(long row)
 void CBaseFilesView::AutoSizeColumn()
 {
     if (!m_bClosing && m_list && m_list->GetColumnCount() > 0)
+    {
         m_list->SetColumnWidth(0, std::max(m_list->GetClientSize().x, 50));
+        FitRowTexts();
+    }
 }
 
 std::vector<long> CBaseFilesView::SelectedRows() const
@@ -258,12 +261,12 @@ void CBaseFilesView::ApplyPendingRowChanges()
         CKMFile* entry = EntryAt(row);
         const wxString old = m_list->GetItemText(row);
         const std::wstring name = entry ? entry->GetDisplayName() : std::wstring();
-        if (!entry || old.ToStdWstring() == name)
+        if (!entry || old.ToStdWstring() == RowLabel(*entry))
             continue;
         const auto it = m_rowTexts.find(NormalisedRowText(old.ToStdWstring()));
         if (it != m_rowTexts.end())
             m_rowTexts.erase(it);
-        m_list->SetItemText(row, wxString(name));
+        m_list->SetItemText(row, wxString(RowLabel(*entry)));
         m_rowTexts.insert(NormalisedRowText(name));
     }
     AppendSplitRows();
