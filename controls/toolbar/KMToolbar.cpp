@@ -1,4 +1,5 @@
 #include "controls/toolbar/KMToolbar.h"
+#include <algorithm>
 #include "controls/ids/CommandIds.h"
 #include "controls/toolbar/CommandTips.h"
 #include "controls/toolbar/ToolBarComboEditBoxButton.h"
@@ -39,4 +40,20 @@ void CKMToolbar::GiveControlItsTip(wxControl& control) const
     } else if (combo && combo->GetTipText(text) && !text.empty()) {
         control.SetToolTip(text);
     }
+}
+
+void CKMToolbar::FitControlToWidth(wxControl& control, int minWidth, int maxWidth)
+{
+    const int width = GetClientSize().x;
+    if (width <= 0)
+        return;
+    const int current = control.GetSize().x;
+    const int others = GetBestSize().x - current;
+    const int wanted = std::clamp(width - others, minWidth, std::max(minWidth, maxWidth));
+    if (wanted == current)
+        return;
+    control.SetMinSize(wxSize(wanted, -1));
+    control.SetSize(wxSize(wanted, -1));
+    InvalidateBestSize();
+    Realize();
 }

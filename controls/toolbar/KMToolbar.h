@@ -14,6 +14,11 @@ public:
     // Lays the tools out and gives the table's commands their tooltips.
     bool Realize() override;
 
+    // Narrows or widens control (a control of this toolbar) so that every tool
+    // fits the toolbar's width, never below minWidth nor above maxWidth: a
+    // toolbar in a narrow pane keeps all its tools in view.
+    void FitControlToWidth(wxControl& control, int minWidth, int maxWidth);
+
 private:
     void GiveControlItsTip(wxControl& control) const;
 };

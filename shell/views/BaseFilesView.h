@@ -65,7 +65,7 @@ protected:
     // The column takes the list's width and the file rows' texts are fitted to it.
     void AutoSizeColumn();
     // The text a file row shows: its name fitted to the column (the tip has it whole).
-    std::wstring RowLabel(const CKMFile& entry) const;
+    std::wstring RowLabel(CKMFile& entry) const;
 
     // A row for entry at row (its display name and icon), the entry as its data.
     void InsertRow(long row, CKMFile* entry);

@@ -20,7 +20,7 @@ int CBaseFilesView::RowTextWidth() const
     return std::max(room, 0);
 }
 
-std::wstring CBaseFilesView::RowLabel(const CKMFile& entry) const
+std::wstring CBaseFilesView::RowLabel(CKMFile& entry) const
 {
     const TextMeasure measure = [this](const std::wstring& text) { return m_list->GetTextExtent(wxString(text)).x; };
     return SourceRowLabel(entry.GetDisplayName(), entry.m_openError, RowTextWidth(), measure);
@@ -28,14 +28,14 @@ std::wstring CBaseFilesView::RowLabel(const CKMFile& entry) const
 
 std::wstring CBaseFilesView::RowTip(long row) const
 {
-    const CKMFile* entry = row >= 0 && row < m_list->GetItemCount() ? EntryAt(row) : nullptr;
+    CKMFile* entry = row >= 0 && row < m_list->GetItemCount() ? EntryAt(row) : nullptr;
     return entry ? SourceRowFullText(entry->GetDisplayName(), entry->m_openError) : std::wstring();
 }
 
 void CBaseFilesView::FitRowTexts()
 {
     for (long row = 0; row < m_list->GetItemCount(); ++row)
-        if (const CKMFile* entry = EntryAt(row)) {
+        if (CKMFile* entry = EntryAt(row)) {
             const wxString label(RowLabel(*entry));
             if (m_list->GetItemText(row) != label)
                 m_list->SetItemText(row, label);

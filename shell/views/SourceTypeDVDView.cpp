@@ -58,6 +58,7 @@ bool CSourceTypeDVDView::Create(wxWindow* parent, wxWindowID id)
         const wxSize client = GetClientSize();
         const int h = m_toolbar->GetBestSize().y;
         m_toolbar->SetSize(0, 0, client.x, h);
+        m_toolbar->FitControlToWidth(*m_driveCombo, 60, 200);
         m_list->SetSize(0, h, client.x, std::max(client.y - h, 0));
         AutoSizeColumn();
     });

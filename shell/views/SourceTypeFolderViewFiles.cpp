@@ -87,6 +87,7 @@ void CSourceTypeFolderViewFiles::Layout2()
     const wxSize client = GetClientSize();
     const int h = m_toolbar->GetBestSize().y;
     m_toolbar->SetSize(0, 0, client.x, h);
+    m_toolbar->FitControlToWidth(*m_pathCombo, 60, 140);
     m_list->SetSize(0, h, client.x, std::max(client.y - h, 0));
     AutoSizeColumn();
 }

@@ -256,9 +256,12 @@ TEST_F(SourcePagesTest, ADvdImageFileListsTheSameTitlesAsItsFolder)
     EXPECT_EQ(Project().InputDVD().m_titles.GetCount(), 2u);
     // A title is shown by the disc's path and its number, not by the path
     // the engine opens it with.
-    for (long row = 0; row < 2; ++row)
-        EXPECT_EQ(view->GetList()->GetItemText(row).ToStdWstring(),
-                  Utf8ToWide(iso.string()) + L"#" + std::to_wstring(row + 1));
+    // The row shows the name whole (the folder maybe shortened), the tip the whole path.
+    for (long row = 0; row < 2; ++row) {
+        const std::wstring title = L"disc.iso#" + std::to_wstring(row + 1);
+        EXPECT_TRUE(view->GetList()->GetItemText(row).EndsWith(L"/" + title)) << view->GetList()->GetItemText(row);
+        EXPECT_EQ(view->RowTip(row), Utf8ToWide((iso.parent_path() / "").string()) + title);
+    }
 }
 
 // Turning "include subfolders" off keeps the marks of the rows that stay:
@@ -276,8 +279,9 @@ TEST_F(SourcePagesTest, IncludeSubfoldersOffKeepsTheMarksOfTheTopFolder)
     view->GetPathCombo()->SetValue(wxString::FromUTF8(root.string()));
     ASSERT_TRUE(view->OnExecuteCommand(KM::Cmd::TakeTypedFolder));
     CInputFolder& folder = Project().InputFolder();
-    if (!folder.m_recursive)
+    if (!folder.m_recursive) {
         ASSERT_TRUE(view->OnExecuteCommand(KM::Cmd::FolderRecursive));
+    }
     wxListCtrl* list = view->GetList();
     ASSERT_EQ(Rows(list), (std::vector<wxString>{"sub", "a.mp4", "b.mp4"}));
     list->CheckItem(2, false);  // b.mp4 is left out
