@@ -157,6 +157,7 @@ TEST_F(SourcePagesSerialTest, TheDvdPagesJoinButtonShowsAndTogglesTheJoinFlag)
     EXPECT_EQ(join->GetValue(), before != 0);
 
     app.GetDocument()->SetModifiedFlag(false);
+    kmtest::PumpFor(std::chrono::milliseconds(100));  // the toolbar laid out in the window
     Click(*join);
     EXPECT_TRUE(kmtest::PumpUntil([&] { return Project().InputDVD().m_join == 1 - before; }));
     EXPECT_TRUE(app.GetDocument()->IsModified());
