@@ -90,6 +90,7 @@ void CBaseFilesView::OnInitialUpdate()
     m_list->Freeze();
     DeleteAllRows();
     AppendRows();
+    CheckRowsOnShow();
     CKestrelMediaDoc* doc = GetDocument();
     CKMFile* current = doc ? doc->GetCurrentFile() : nullptr;
     for (long row = 0; row < m_list->GetItemCount(); ++row)
@@ -149,14 +150,30 @@ void CBaseFilesView::CheckRowsFrom(long first)
     }
 }
 
+void CBaseFilesView::CheckRowsOnShow()
+{
+    for (long row = 0; row < m_list->GetItemCount(); ++row)
+        ShowRowState(row);
+}
+
+namespace {
+const std::wstring kReasonSeparator = L"  \u2014  ";
+
+// The name a row was given, without the reason that may follow it.
+std::wstring NameOfRowText(const std::wstring& text)
+{
+    const size_t at = text.find(kReasonSeparator);
+    return at == std::wstring::npos ? text : text.substr(0, at);
+}
+}  // namespace
+
 void CBaseFilesView::ShowRowState(long row)
 {
     CKMFile* entry = EntryAt(row);
     if (!entry)
         return;
-    const bool broken = !entry->m_openError.empty();
     m_list->SetItemText(row, wxString(RowLabel(*entry)));
-    m_list->SetItemTextColour(row, broken ? wxColour(192, 0, 0) : m_list->GetTextColour());
+    m_list->SetItemTextColour(row, entry->m_openError.empty() ? m_list->GetTextColour() : wxColour(192, 0, 0));
 }
 
 void CBaseFilesView::AppendRows()
@@ -194,8 +211,7 @@ void CBaseFilesView::DeleteRow(long row)
 
 void CBaseFilesView::AutoSizeColumn()
 {
-    if (!m_bClosing && m_list && m_list->GetColumnCount() > 0)
-    {
+    if (!m_bClosing && m_list && m_list->GetColumnCount() > 0) {
         m_list->SetColumnWidth(0, std::max(m_list->GetClientSize().x, 50));
         FitRowTexts();
     }
@@ -259,15 +275,15 @@ void CBaseFilesView::ApplyPendingRowChanges()
     m_bSuspend = true;
     for (long row = 0; row < m_list->GetItemCount(); ++row) {
         CKMFile* entry = EntryAt(row);
-        const wxString old = m_list->GetItemText(row);
-        const std::wstring name = entry ? entry->GetDisplayName() : std::wstring();
-        if (!entry || old.ToStdWstring() == RowLabel(*entry))
+        const std::wstring old = m_list->GetItemText(row).ToStdWstring();
+        // A row that says why its file cannot be read is as it should be.
+        if (!entry || old == RowLabel(*entry))
             continue;
-        const auto it = m_rowTexts.find(NormalisedRowText(old.ToStdWstring()));
+        const auto it = m_rowTexts.find(NormalisedRowText(NameOfRowText(old)));
         if (it != m_rowTexts.end())
             m_rowTexts.erase(it);
-        m_list->SetItemText(row, wxString(RowLabel(*entry)));
-        m_rowTexts.insert(NormalisedRowText(name));
+        ShowRowState(row);
+        m_rowTexts.insert(NormalisedRowText(entry->GetDisplayName()));
     }
     AppendSplitRows();
     m_bSuspend = suspended;
