@@ -1,4 +1,5 @@
 #include "mediaeng/probe/MediaSource.h"
+#include "mediaeng/probe/CodecNames.h"
 #include "engine/JobTreeKeys.h"
 #include "engine/MediaSourceKeys.h"
 #include "engine/MsgMng.h"
@@ -337,7 +338,7 @@ void CMediaSource::PublishFacts(const ProbeResult& facts, double duration)
     CEngineNode* general = FactGroup(sourcekey::General);
     general->Fact(sourcekey::Format, CVariant(Utf8ToWide(facts.format)));
     if (!facts.still) general->Fact(sourcekey::Duration, CVariant(m_duration));
-    if (facts.bitrate > 0) general->Fact(sourcekey::Bitrate, CVariant(static_cast<int32_t>(facts.bitrate / 1000)));
+    if (facts.bitrate >= 1000) general->Fact(sourcekey::Bitrate, CVariant(static_cast<int32_t>(facts.bitrate / 1000)));
 
     auto addSwitch = [this](CEngineNode* group, ESwitchList list, size_t index) {
         const std::wstring& key = SwitchKey(list, index);
@@ -350,7 +351,7 @@ void CMediaSource::PublishFacts(const ProbeResult& facts, double duration)
     if (facts.still) {
         const StreamFacts& v = facts.video.front();
         CEngineNode* g = FactGroup(sourcekey::Image);
-        g->Fact(sourcekey::Codec, CVariant(Utf8ToWide(v.codec)));
+        g->Fact(sourcekey::Codec, CVariant(mediaeng::probe::CodecDisplayName(v.codec, true)));
         g->Fact(sourcekey::Width, CVariant(int32_t{v.width}));
         g->Fact(sourcekey::Height, CVariant(int32_t{v.height}));
         addSwitch(g, kImageSwitches, 0);
@@ -359,12 +360,13 @@ void CMediaSource::PublishFacts(const ProbeResult& facts, double duration)
     for (size_t i = 0; i < facts.video.size() && i < sourcekey::kStreamSwitches; ++i) {
         const StreamFacts& v = facts.video[i];
         CEngineNode* g = FactGroup(sourcekey::StreamCategory(sourcekey::Video, i, facts.video.size()));
-        g->Fact(sourcekey::Codec, CVariant(Utf8ToWide(v.codec)));
+        // A value the file does not give (0) is left out, not shown as 0.
+        g->Fact(sourcekey::Codec, CVariant(mediaeng::probe::CodecDisplayName(v.codec)));
         g->Fact(sourcekey::Width, CVariant(int32_t{v.width}));
         g->Fact(sourcekey::Height, CVariant(int32_t{v.height}));
-        g->Fact(sourcekey::AspectRatio, CVariant(v.displayAspect));
-        g->Fact(sourcekey::FrameRate, CVariant(v.frameRate));
-        g->Fact(sourcekey::Bitrate, CVariant(static_cast<int32_t>(v.bitrate / 1000)));
+        if (v.displayAspect > 0) g->Fact(sourcekey::AspectRatio, CVariant(v.displayAspect));
+        if (v.frameRate > 0) g->Fact(sourcekey::FrameRate, CVariant(v.frameRate));
+        if (v.bitrate >= 1000) g->Fact(sourcekey::Bitrate, CVariant(static_cast<int32_t>(v.bitrate / 1000)));
         g->Fact(sourcekey::StreamID, CVariant(int32_t{v.index}));
         if (!v.language.empty()) g->Fact(sourcekey::Language, CVariant(Utf8ToWide(v.language)));
         addSwitch(g, kVideoSwitches, i);
@@ -372,10 +374,10 @@ void CMediaSource::PublishFacts(const ProbeResult& facts, double duration)
     for (size_t i = 0; i < facts.audio.size() && i < sourcekey::kStreamSwitches; ++i) {
         const StreamFacts& a = facts.audio[i];
         CEngineNode* g = FactGroup(sourcekey::StreamCategory(sourcekey::Audio, i, facts.audio.size()));
-        g->Fact(sourcekey::Codec, CVariant(Utf8ToWide(a.codec)));
-        g->Fact(sourcekey::Channels, CVariant(int32_t{a.channels}));
-        g->Fact(sourcekey::SamplingRate, CVariant(int32_t{a.sampleRate}));
-        g->Fact(sourcekey::Bitrate, CVariant(static_cast<int32_t>(a.bitrate / 1000)));
+        g->Fact(sourcekey::Codec, CVariant(mediaeng::probe::CodecDisplayName(a.codec)));
+        if (a.channels > 0) g->Fact(sourcekey::Channels, CVariant(int32_t{a.channels}));
+        if (a.sampleRate > 0) g->Fact(sourcekey::SamplingRate, CVariant(int32_t{a.sampleRate}));
+        if (a.bitrate >= 1000) g->Fact(sourcekey::Bitrate, CVariant(static_cast<int32_t>(a.bitrate / 1000)));
         g->Fact(sourcekey::StreamID, CVariant(int32_t{a.index}));
         if (!a.language.empty()) g->Fact(sourcekey::Language, CVariant(Utf8ToWide(a.language)));
         addSwitch(g, kAudioSwitches, i);
