@@ -165,9 +165,10 @@ ChildCheck RunCheck(const std::string& program, std::vector<std::string> args, s
 // damaged set costs only its own titles. False when the disc table brings its
 // check down. *readable gets the sets that opened (the program opens no
 // other: a set whose open fails may leave libdvdread's memory behind) and
-// *leftOut those the titles name that did not; *readable stays unset when no
-// check could be made.
-bool TablesReadSafely(const std::string& path, std::optional<std::vector<int>>* readable, std::vector<int>* leftOut)
+// *leftOut those the titles name that did not (*missing those of them that
+// are not on the disc at all); *readable stays unset when no check could be made.
+bool TablesReadSafely(const std::string& path, std::optional<std::vector<int>>* readable, std::vector<int>* leftOut,
+                      std::vector<int>* missing)
 {
     const std::string program = CheckProgram();
     std::vector<uint8_t> named;
@@ -179,8 +180,12 @@ bool TablesReadSafely(const std::string& path, std::optional<std::vector<int>>* 
         std::vector<uint8_t> opened;
         const ChildCheck check = RunCheck(program, {"set", path, std::to_string(n)}, &opened);
         if (check == ChildCheck::NotRun) return true;
-        if (check == ChildCheck::Passed && !opened.empty()) sets.push_back(n);
-        else leftOut->push_back(n);
+        if (check == ChildCheck::Passed && !opened.empty() && !(opened.front() & dvdcheck::kMissingSet)) {
+            sets.push_back(n);
+        } else {
+            leftOut->push_back(n);
+            if (check == ChildCheck::Passed && !opened.empty()) missing->push_back(n);
+        }
     }
     *readable = std::move(sets);
     return true;
@@ -207,14 +212,15 @@ std::shared_ptr<CDvdDisc> CDvdDisc::Open(const std::string& given, std::string* 
         return nullptr;
     }
     std::optional<std::vector<int>> readable;
-    std::vector<int> leftOut;
-    if (!TablesReadSafely(path, &readable, &leftOut)) {
+    std::vector<int> leftOut, missing;
+    if (!TablesReadSafely(path, &readable, &leftOut, &missing)) {
         if (error) *error = EngineTextUtf8(text::kDamagedDiscTables);
         return nullptr;
     }
     std::shared_ptr<CDvdDisc> disc(new CDvdDisc());
     disc->m_readableSets = std::move(readable);
     disc->m_leftOutSets = std::move(leftOut);
+    disc->m_missingSets = std::move(missing);
     disc->m_path = path;
     disc->m_reader = DVDOpen2(nullptr, &kQuietLogger, path.c_str());
     if (!disc->m_reader) {

@@ -42,6 +42,8 @@ public:
     // The title sets named by titles whose tables could not be read safely:
     // their titles are not listed, the rest of the disc is.
     const std::vector<int>& LeftOutSets() const { return m_leftOutSets; }
+    // Those of them whose tables are not on the disc at all (the rest are damaged).
+    const std::vector<int>& MissingSets() const { return m_missingSets; }
     dvd_reader_s* Reader() const { return m_reader; }
 
 private:
@@ -54,6 +56,7 @@ private:
     // The title sets that opened in the checking child; unset when it could not run.
     std::optional<std::vector<int>> m_readableSets;
     std::vector<int> m_leftOutSets;
+    std::vector<int> m_missingSets;
 };
 
 // The program that reads a disc's tables before this process does (see

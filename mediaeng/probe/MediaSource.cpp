@@ -37,6 +37,7 @@ enum : UINT {
     IDS_NO_DVD_BECAUSE = 32310,  // the disc's path, then why it could not be read
     IDS_NO_TITLE_LENGTH = 32311,
     IDS_DVD_SETS_LEFT_OUT = 32312,  // the disc's path, then the title sets' numbers
+    IDS_DVD_SETS_MISSING = 32313,   // the same, for sets not on the disc at all
 };
 
 std::wstring ErrorText(UINT id, const std::wstring& path, const std::wstring& reason = {})
@@ -56,6 +57,7 @@ std::wstring ErrorText(UINT id, const std::wstring& path, const std::wstring& re
             {IDS_NO_DVD_BECAUSE, L"No DVD could be read at \"%s\": %s."},
             {IDS_NO_TITLE_LENGTH, L"no title on it has a playing time"},
             {IDS_DVD_SETS_LEFT_OUT, L"The DVD at \"%s\" was read without its damaged title sets: %s."},
+            {IDS_DVD_SETS_MISSING, L"The DVD at \"%s\" was read without its missing title sets: %s."},
         };
         for (const auto& [key, text] : kFallback)
             if (key == id) format = text;
@@ -68,12 +70,19 @@ std::wstring ErrorText(UINT id, const std::wstring& path, const std::wstring& re
     return FormatMessageSafe(format, {arg, why});
 }
 
-// The title sets a disc was read without, named by number: "2, 5".
-std::wstring LeftOutSetsText(const std::wstring& path, const std::vector<int>& sets)
+// The title sets a disc was read without, named by number ("2, 5"): those
+// that are damaged, and those that are not on the disc at all.
+std::wstring LeftOutSetsText(const std::wstring& path, const std::vector<int>& leftOut, const std::vector<int>& missing)
 {
-    std::wstring numbers;
-    for (int n : sets) numbers += (numbers.empty() ? L"" : L", ") + std::to_wstring(n);
-    return ErrorText(IDS_DVD_SETS_LEFT_OUT, path, numbers);
+    std::wstring damaged, absent;
+    for (int n : leftOut) {
+        std::wstring& list = std::find(missing.begin(), missing.end(), n) != missing.end() ? absent : damaged;
+        list += (list.empty() ? L"" : L", ") + std::to_wstring(n);
+    }
+    std::wstring text;
+    if (!damaged.empty()) text = ErrorText(IDS_DVD_SETS_LEFT_OUT, path, damaged);
+    if (!absent.empty()) text += (text.empty() ? L"" : L" ") + ErrorText(IDS_DVD_SETS_MISSING, path, absent);
+    return text;
 }
 
 // The disc could not be read, and why when the reader said.
@@ -299,7 +308,7 @@ HRESULT CMediaSource::OpenDisc(IProgressImpl* progress)
     CSchemaLock l;
     // The open succeeds, but titles of the disc are missing: the text naming
     // the sets left out answers GetLastError, for the program to show.
-    m_lastError = disc->LeftOutSets().empty() ? L"" : LeftOutSetsText(name, disc->LeftOutSets());
+    m_lastError = disc->LeftOutSets().empty() ? L"" : LeftOutSetsText(name, disc->LeftOutSets(), disc->MissingSets());
     m_state = State::Open;
     return S_OK;
 }
