@@ -1,6 +1,7 @@
 #include "mediaeng/core/EngineTexts.h"
 #include "mediaeng/dvd/DvdDisc.h"
 #include "mediaeng/dvd/TableCheck.h"
+#include <atomic>
 #include <algorithm>
 #include <cctype>
 #include <cstdarg>
@@ -198,8 +199,18 @@ CDvdDisc::~CDvdDisc()
     if (m_reader) DVDClose(m_reader);
 }
 
+namespace {
+std::atomic<unsigned> g_reads{0};
+}
+
+unsigned CDvdDisc::ReadCount()
+{
+    return g_reads.load();
+}
+
 std::shared_ptr<CDvdDisc> CDvdDisc::Open(const std::string& given, std::string* error)
 {
+    ++g_reads;
     std::error_code ec;
     // A disc chosen by one of its IFO files is read from the folder it lies in.
     std::string path = given;

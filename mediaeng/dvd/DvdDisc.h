@@ -37,6 +37,9 @@ public:
     // Null and *error (a short reason) when no DVD can be read at path (a
     // VIDEO_TS folder, its parent, an ISO image, a device, or an IFO file).
     static std::shared_ptr<CDvdDisc> Open(const std::string& path, std::string* error);
+    // Discs read (their tables checked) since the process started: what a
+    // visit to the disc page costs is counted in these.
+    static unsigned ReadCount();
     const std::vector<DvdTitleInfo>& Titles() const { return m_titles; }
     const std::string& Path() const { return m_path; }
     // The title sets named by titles whose tables could not be read safely:
