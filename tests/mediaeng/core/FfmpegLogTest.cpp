@@ -61,6 +61,7 @@ TEST(FfmpegLog, AFilesWarningsBecomeItsLinesInWordsOnceEachAndAFewAtMost)
     EngineInitialize();
     CFfmpegLogCapture capture;
     AVFormatContext* demuxer = avformat_alloc_context();
+    demuxer->iformat = av_find_input_format("mov");  // a file being read
     {
         CFfmpegLogCapture::Scope scope(capture);
         av_log(demuxer, AV_LOG_ERROR, "moov atom not found\n");

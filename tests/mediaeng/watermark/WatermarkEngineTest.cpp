@@ -304,7 +304,9 @@ TEST(WatermarkEngine, AMissingFontIsReplacedWithOneWarning)
     __SetMessageHandler(previous);
     ASSERT_EQ(1u, capture->texts.size());
     EXPECT_NE(std::wstring::npos, capture->texts[0].find(L"No Such Font Anywhere"));
-    EXPECT_NE(std::wstring::npos, capture->texts[0].find(L"sans-serif")) << WideToUtf8(capture->texts[0]);
+    // Named with the desktop's sans-serif face it is drawn with.
+    EXPECT_NE(std::wstring::npos, capture->texts[0].find(mediaeng::watermark::ChosenFontFamily(L"Sans")))
+        << WideToUtf8(capture->texts[0]);
 }
 
 TEST(WatermarkEngine, AMissingFaceIsDrawnWithTheDesktopsSansSerif)
@@ -320,8 +322,8 @@ TEST(WatermarkEngine, AMissingFaceIsDrawnWithTheDesktopsSansSerif)
     missing.fontName = L"Tahoma Nowhere";
     WatermarkItemDesc sans = missing;
     sans.fontName = L"Sans";
-    const CSprite a = mediaeng::watermark::RenderText(missing, 1.0);
-    const CSprite b = mediaeng::watermark::RenderText(sans, 1.0);
+    const mediaeng::watermark::CSprite a = mediaeng::watermark::RenderText(missing, 1.0);
+    const mediaeng::watermark::CSprite b = mediaeng::watermark::RenderText(sans, 1.0);
     ASSERT_FALSE(a.Empty());
     EXPECT_EQ(a.width, b.width);
     EXPECT_EQ(a.height, b.height);
