@@ -87,8 +87,9 @@ TEST(Words, ADiscImagesTitlesKeepTheirNamesWhenTheProjectIsOpenedAgainAndTheLogU
     }
     Program program(Utf8ToWide(project.string()));
     ASSERT_TRUE(program.started);
+    EXPECT_EQ(program.Project().InputFiles().GetCount(), 2u);
     wxListCtrl* list = program.Page<CSourceTypeFileView>(kPageFiles)->GetList();
-    ASSERT_EQ(list->GetItemCount(), 2);
+    ASSERT_TRUE(kmtest::PumpUntil([&] { return list->GetItemCount() == 2; })) << list->GetItemCount();
     EXPECT_EQ(Rows(*list), names);  // before any title is opened again
     Select(*list, 1);
     kmtest::PumpFor(std::chrono::milliseconds(100));
@@ -142,6 +143,8 @@ TEST(Words, AVisitToTheDiscPageReadsAnUnchangedDiscOnceAndAPlayingTitlePlaysOn)
     preview->OnPlayerButton(KM::Cmd::PlayPause);
     CPlayer& player = program.app.GetPlayer();
     ASSERT_TRUE(kmtest::PumpUntil([&] { return player.IsPlaying(); }));
+    kmtest::PumpFor(std::chrono::milliseconds(100));
+    const unsigned playing0 = mediaeng::CDvdDisc::ReadCount();  // the title opened its disc to play
 
     // What a visit costs: no read of the disc, no second note.
     for (int visit = 0; visit < 3; ++visit) {
@@ -150,7 +153,7 @@ TEST(Words, AVisitToTheDiscPageReadsAnUnchangedDiscOnceAndAPlayingTitlePlaysOn)
         program.ShowTab(kCategorySource);
         kmtest::PumpFor(std::chrono::milliseconds(30));
     }
-    EXPECT_EQ(mediaeng::CDvdDisc::ReadCount(), read);
+    EXPECT_EQ(mediaeng::CDvdDisc::ReadCount(), playing0);
     EXPECT_EQ(Occurrences(log->GetValue(), said), 1u) << log->GetValue();
     EXPECT_EQ(program.app.GetDocument()->GetCurrentFile(), playing);
     EXPECT_TRUE(player.IsPlaying());
@@ -160,13 +163,14 @@ TEST(Words, AVisitToTheDiscPageReadsAnUnchangedDiscOnceAndAPlayingTitlePlaysOn)
     // always reads it, and says its note again.
     const fs::path table = disc / "VIDEO_TS" / "VIDEO_TS.IFO";
     fs::last_write_time(table, fs::last_write_time(table) + std::chrono::seconds(5));
+    const unsigned stopped = mediaeng::CDvdDisc::ReadCount();
     program.ShowTab(kCategoryOutput);
     program.ShowTab(kCategorySource);
-    EXPECT_EQ(mediaeng::CDvdDisc::ReadCount(), read + 1);
+    EXPECT_EQ(mediaeng::CDvdDisc::ReadCount(), stopped + 1);
     program.app.GetDocument()->BroadcastClearMessages();
     ASSERT_TRUE(kmtest::PumpUntil([&] { return log->GetValue().empty(); }));
     ASSERT_TRUE(view->OnExecuteCommand(KM::Cmd::ReloadDvdTitles));
-    EXPECT_EQ(mediaeng::CDvdDisc::ReadCount(), read + 2);
+    EXPECT_EQ(mediaeng::CDvdDisc::ReadCount(), stopped + 2);
     ASSERT_TRUE(kmtest::PumpUntil([&] { return log->GetValue().Contains(said); })) << log->GetValue();
     EXPECT_EQ(Occurrences(log->GetValue(), said), 1u) << log->GetValue();
 }
