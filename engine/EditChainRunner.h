@@ -27,6 +27,11 @@ public:
     // with every picture.
     void SetChain(const EditChain& chain);
     const EditChain& Chain() const { return m_chain; }
+    // The length in seconds that the frame times of Finish run over, so marks
+    // timed from the end and fade-outs find it; 0 = unknown.
+    void SetDuration(double seconds) { m_duration = seconds > 0 ? seconds : 0; }
+    double Duration() const { return m_duration; }
+    REFERENCE_TIME DurationTime() const { return REFERENCE_TIME(m_duration * 1e7); }
 
     // The turn, the crop (left out when the picture came cut already) and
     // the eraser; on a header alone when the record has no data.
@@ -60,6 +65,7 @@ private:
 
     Use m_use;
     bool m_set = false;
+    double m_duration = 0;
     EditChain m_chain;
     CRotateImpl m_rotate;
     CCropMng m_crop;

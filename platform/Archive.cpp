@@ -17,7 +17,7 @@ size_t CMemoryArchive::Read(void* bytes, size_t count)
     return n;
 }
 
-CFileReadArchive::CFileReadArchive(const std::filesystem::path& path) : m_file(std::fopen(path.c_str(), "rb")) {}
+CFileReadArchive::CFileReadArchive(const std::filesystem::path& path) : m_file(std::fopen(path.c_str(), "rbe")) {}
 
 size_t CFileReadArchive::Read(void* bytes, size_t count)
 {
@@ -28,7 +28,7 @@ CFileWriteArchive::CFileWriteArchive(const std::filesystem::path& path) : m_path
 {
     m_temp = path;
     m_temp += ".part-" + std::to_string(::getpid());
-    m_file = std::fopen(m_temp.c_str(), "wb");
+    m_file = std::fopen(m_temp.c_str(), "wbe");
     if (!m_file) m_writeError = true;
 }
 

@@ -106,7 +106,9 @@
     X(kNotADvd, 7396, L"not a DVD") \
     X(kNoTitleTable, 7397, L"no title table") \
     X(kNoPlayableTitle, 7398, L"no playable title") \
-    X(kDecoderNotSetUp, 7399, L"decoder")
+    X(kDecoderNotSetUp, 7399, L"decoder") \
+    X(kDiscTablesNotChecked, 7400, L"its tables could not be checked before reading") \
+    X(kDvdCheckerCannotRun, 7401, L"DVDs cannot be read: \"%ls\", the program that checks a disc's tables before they are read, is missing or cannot be started.")
 
 namespace mediaeng::text {
 

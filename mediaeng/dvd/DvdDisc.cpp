@@ -1,5 +1,7 @@
+#include "engine/MsgMng.h"
 #include "mediaeng/core/EngineTexts.h"
 #include "mediaeng/dvd/DvdDisc.h"
+#include "mediaeng/dvd/CheckProcess.h"
 #include "mediaeng/dvd/TableCheck.h"
 #include <atomic>
 #include <algorithm>
@@ -9,12 +11,6 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
-#include <optional>
-#include <thread>
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 extern "C" {
 #include <dvdread/dvd_reader.h>
@@ -72,43 +68,20 @@ void ReadPicture(const ifo_handle_t* vts, DvdTitleInfo& t)
     t.audioStreams = vts->vtsi_mat->nr_of_vts_audio_streams;
 }
 
-struct Fd {
-    int fd = -1;
-    Fd() = default;
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    ~Fd() { Close(); }
-    void Close()
-    {
-        if (fd >= 0) close(fd);
-        fd = -1;
-    }
+// At most this many checks run at once; a disc names up to 99 title sets.
+constexpr size_t kChecksAtOnce = 8;
+
+struct CheckSettings {
+    std::string program;  // empty: beside the running program
+    std::chrono::milliseconds time{std::chrono::seconds(20)};  // for a whole disc
+    bool missingSaid = false;  // the log has said that program cannot run
 };
 
-struct SpawnActions {
-    posix_spawn_file_actions_t actions;
-    bool made = posix_spawn_file_actions_init(&actions) == 0;
-    SpawnActions() = default;
-    SpawnActions(const SpawnActions&) = delete;
-    SpawnActions& operator=(const SpawnActions&) = delete;
-    ~SpawnActions()
-    {
-        if (made) posix_spawn_file_actions_destroy(&actions);
-    }
-};
+std::mutex g_checkLock;
+CheckSettings g_check;
 
-// What a check in a process of its own came to.
-enum class ChildCheck { Passed, Failed, NotRun };
-
-std::mutex g_checkProgramLock;
-std::string g_checkProgram;  // empty: beside the running program
-
-std::string CheckProgram()
+std::string ProgramBesideThis()
 {
-    {
-        std::lock_guard<std::mutex> lock(g_checkProgramLock);
-        if (!g_checkProgram.empty()) return g_checkProgram;
-    }
     std::error_code ec;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (ec) return {};
@@ -116,80 +89,65 @@ std::string CheckProgram()
     return access(beside.c_str(), X_OK) == 0 ? beside.string() : std::string();
 }
 
-// libdvdread trusts the disc's tables; a damaged table can make it free
-// memory twice or read past a buffer. Tables are therefore first read by the
-// km-dvd-check program, started (not forked: a fork of this many-threaded
-// process can inherit a lock another thread held, and hang) with args, which
-// writes at most 99 bytes to its standard output (they wait in the pipe's
-// buffer until it has ended); they go to *bytes. Failed when it crashed,
-// failed or hung; NotRun when it could not be started (the caller then reads
-// as usual).
-ChildCheck RunCheck(const std::string& program, std::vector<std::string> args, std::vector<uint8_t>* bytes)
+CheckSettings CurrentCheck()
 {
-    if (program.empty()) return ChildCheck::NotRun;
-    int fds[2];
-    if (pipe2(fds, O_CLOEXEC) != 0) return ChildCheck::NotRun;
-    Fd in, out;
-    in.fd = fds[0];
-    out.fd = fds[1];
-    SpawnActions spawn;
-    if (!spawn.made || posix_spawn_file_actions_adddup2(&spawn.actions, out.fd, STDOUT_FILENO) != 0)
-        return ChildCheck::NotRun;
-    args.insert(args.begin(), program);
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, program.c_str(), &spawn.actions, nullptr, argv.data(), environ) != 0)
-        return ChildCheck::NotRun;
-    out.Close();
-    int status = 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    for (;;) {
-        const pid_t done = waitpid(pid, &status, WNOHANG);
-        if (done == pid) break;
-        if (done < 0) return ChildCheck::NotRun;
-        if (std::chrono::steady_clock::now() > deadline) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            return ChildCheck::Failed;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return ChildCheck::Failed;
-    uint8_t byte = 0;
-    while (read(in.fd, &byte, 1) == 1) bytes->push_back(byte);
-    return ChildCheck::Passed;
+    std::lock_guard<std::mutex> lock(g_checkLock);
+    CheckSettings s = g_check;
+    if (s.program.empty()) s.program = ProgramBesideThis();
+    return s;
 }
 
-// The disc table is read by one check, then each title set by its own, so a
-// damaged set costs only its own titles. False when the disc table brings its
-// check down. *readable gets the sets that opened (the program opens no
+// Without the checker no disc can be read safely: the log says so once, not
+// for every disc and title that is refused.
+void SayCheckerCannotRun(const std::string& program)
+{
+    {
+        std::lock_guard<std::mutex> lock(g_checkLock);
+        if (g_check.missingSaid) return;
+        g_check.missingSaid = true;
+    }
+    CMsgMng::SendText(EngineText(text::kDvdCheckerCannotRun, program.empty() ? "km-dvd-check" : program.c_str()),
+                      MSGF_WARNING);
+}
+
+enum class TablesChecked { Done, Damaged, NotChecked };
+
+// libdvdread trusts the disc's tables; a damaged table can make it free
+// memory twice or read past a buffer. Tables are therefore first read by the
+// km-dvd-check program: the disc table by one check, then the title sets side
+// by side, each by its own, so a damaged set costs only its own titles. All of
+// them share the disc's one deadline: a checker that hangs on every set costs
+// that time once. *readable gets the sets that opened (the program opens no
 // other: a set whose open fails may leave libdvdread's memory behind) and
 // *leftOut those the titles name that did not (*missing those of them that
-// are not on the disc at all); *readable stays unset when no check could be made.
-bool TablesReadSafely(const std::string& path, std::optional<std::vector<int>>* readable, std::vector<int>* leftOut,
-                      std::vector<int>* missing)
+// are not on the disc at all).
+TablesChecked CheckTables(const std::string& path, std::vector<int>* readable, std::vector<int>* leftOut,
+                          std::vector<int>* missing)
 {
-    const std::string program = CheckProgram();
-    std::vector<uint8_t> named;
-    const ChildCheck listed = RunCheck(program, {"list", path}, &named);
-    if (listed == ChildCheck::Failed) return false;
-    if (listed == ChildCheck::NotRun) return true;  // cannot check: read as usual
-    std::vector<int> sets;
-    for (uint8_t n : named) {
-        std::vector<uint8_t> opened;
-        const ChildCheck check = RunCheck(program, {"set", path, std::to_string(n)}, &opened);
-        if (check == ChildCheck::NotRun) return true;
-        if (check == ChildCheck::Passed && !opened.empty() && !(opened.front() & dvdcheck::kMissingSet)) {
-            sets.push_back(n);
+    using namespace dvdcheck;
+    const CheckSettings check = CurrentCheck();
+    const auto deadline = CheckClock::now() + check.time;
+    const CheckResult listed = RunChecks(check.program, {{"list", path}}, deadline, 1).front();
+    if (listed.outcome == ChildCheck::NotRun) {
+        SayCheckerCannotRun(check.program);
+        return TablesChecked::NotChecked;
+    }
+    if (listed.outcome == ChildCheck::Failed) return TablesChecked::Damaged;
+    std::vector<std::vector<std::string>> sets;
+    for (uint8_t n : listed.bytes) sets.push_back({"set", path, std::to_string(n)});
+    const std::vector<CheckResult> opened = RunChecks(check.program, sets, deadline, kChecksAtOnce);
+    for (size_t i = 0; i < opened.size(); ++i) {
+        const int n = listed.bytes[i];
+        // A set whose check could not even start is not read unchecked either.
+        const bool answered = opened[i].outcome == ChildCheck::Passed && !opened[i].bytes.empty();
+        if (answered && !(opened[i].bytes.front() & kMissingSet)) {
+            readable->push_back(n);
         } else {
             leftOut->push_back(n);
-            if (check == ChildCheck::Passed && !opened.empty()) missing->push_back(n);
+            if (answered) missing->push_back(n);
         }
     }
-    *readable = std::move(sets);
-    return true;
+    return TablesChecked::Done;
 }
 
 }  // namespace
@@ -222,10 +180,15 @@ std::shared_ptr<CDvdDisc> CDvdDisc::Open(const std::string& given, std::string* 
         if (error) *error = EngineTextUtf8(text::kNoSuchFile);
         return nullptr;
     }
-    std::optional<std::vector<int>> readable;
-    std::vector<int> leftOut, missing;
-    if (!TablesReadSafely(path, &readable, &leftOut, &missing)) {
+    std::vector<int> readable, leftOut, missing;
+    switch (CheckTables(path, &readable, &leftOut, &missing)) {
+    case TablesChecked::Done:
+        break;
+    case TablesChecked::Damaged:
         if (error) *error = EngineTextUtf8(text::kDamagedDiscTables);
+        return nullptr;
+    case TablesChecked::NotChecked:
+        if (error) *error = EngineTextUtf8(text::kDiscTablesNotChecked);
         return nullptr;
     }
     std::shared_ptr<CDvdDisc> disc(new CDvdDisc());
@@ -250,8 +213,8 @@ bool CDvdDisc::ReadTitles(std::string* error)
         return false;
     }
     const tt_srpt_t* srpt = vmg->tt_srpt;
-    // Only the sets the child process read without harm (see TablesReadSafely).
-    const std::vector<int> checked = m_readableSets ? *m_readableSets : dvdcheck::TitleSetsOf(vmg.get());
+    // Only the sets the child process read without harm (see CheckTables).
+    const std::vector<int>& checked = m_readableSets;
     for (int i = 0; srpt->title && i < srpt->nr_of_srpts; ++i) {
         const title_info_t& ti = srpt->title[i];
         if (std::find(checked.begin(), checked.end(), int{ti.title_set_nr}) == checked.end()) continue;
@@ -282,8 +245,15 @@ bool CDvdDisc::ReadTitles(std::string* error)
 
 void SetDvdCheckProgram(const std::string& path)
 {
-    std::lock_guard<std::mutex> lock(g_checkProgramLock);
-    g_checkProgram = path;
+    std::lock_guard<std::mutex> lock(g_checkLock);
+    g_check.program = path;
+    g_check.missingSaid = false;  // said of the program named before
+}
+
+void SetDvdCheckTime(std::chrono::milliseconds time)
+{
+    std::lock_guard<std::mutex> lock(g_checkLock);
+    g_check.time = time;
 }
 
 std::string MakeDvdTitlePath(const std::string& disc, int title)

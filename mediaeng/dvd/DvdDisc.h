@@ -4,7 +4,7 @@
 // cells. The disc is shared by every reader of its titles.
 #include <cstdint>
 #include <memory>
-#include <optional>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -56,8 +56,8 @@ private:
     std::string m_path;
     dvd_reader_s* m_reader = nullptr;
     std::vector<DvdTitleInfo> m_titles;
-    // The title sets that opened in the checking child; unset when it could not run.
-    std::optional<std::vector<int>> m_readableSets;
+    // The title sets that opened in the checking child.
+    std::vector<int> m_readableSets;
     std::vector<int> m_leftOutSets;
     std::vector<int> m_missingSets;
 };
@@ -65,8 +65,12 @@ private:
 // The program that reads a disc's tables before this process does (see
 // CDvdDisc::Open); empty (the default) takes km-dvd-check beside the running
 // program, where the build and the install put it. Programs that run from
-// elsewhere (tests) name it.
+// elsewhere (tests) name it. A disc whose tables it cannot check, because it
+// is missing or does not start, is not read; the log says so once.
 void SetDvdCheckProgram(const std::string& path);
+// How long the checks of one disc may take in all (20 s unless set); a title
+// set whose check has not ended by then is left out.
+void SetDvdCheckTime(std::chrono::milliseconds time);
 
 // The path a title's media source is opened with: "dvdtitle:<n>:<disc path>".
 std::string MakeDvdTitlePath(const std::string& disc, int title);

@@ -58,7 +58,7 @@ HRESULT CEditChainRunner::Finish(FRAME_RECORD& r, REFERENCE_TIME time)
     if (!r.pbData || !r.pbFormat) return S_OK;
     const auto* h = reinterpret_cast<const BITMAPINFOHEADER*>(r.pbFormat);
     return m_filters.ConvertForItem(h->biWidth, std::abs(h->biHeight), &r.cbFormat, &r.pbFormat, &r.cbData, &r.pbData,
-                                    nullptr, time, 0);
+                                    nullptr, time, DurationTime());
 }
 
 HRESULT CEditChainRunner::ToShownSize(FRAME_RECORD& r, int width, int height)

@@ -60,6 +60,20 @@ int32_t CCropObj::EngineQuarterTurns() const
     return ((rotate % 4) + 4) % 4;
 }
 
+PictureTurn CCropObj::Turn() const
+{
+    return PictureTurn{EngineQuarterTurns(), flip_h != 0, flip_v != 0};
+}
+
+void CCropObj::MarginsFollowTurn(const PictureTurn& before)
+{
+    const RECT m = MarginsAfterTurn(RECT{crop_left, crop_top, crop_right, crop_bottom}, before, Turn());
+    crop_left = int32_t(m.left);
+    crop_top = int32_t(m.top);
+    crop_right = int32_t(m.right);
+    crop_bottom = int32_t(m.bottom);
+}
+
 void CCropObj::WriteEngineValues(const CCropObj& crop, IUnknown* node)
 {
     const RECT margins = crop.EngineMargins();

@@ -1,6 +1,7 @@
 #pragma once
 // Crop margins, flips and quarter-turn rotation of one visual output, stored
 // under the output's key prefix and written into the job's format node.
+#include "model/edit/CropTurn.h"
 #include "model/schema/PropertiesImpl.h"
 #include "platform/Types.h"
 #include <string>
@@ -23,6 +24,12 @@ public:
     // The margins and the quarter turn as they are written.
     RECT EngineMargins() const;
     int32_t EngineQuarterTurns() const;
+
+    // The turn and flips as the engine applies them.
+    PictureTurn Turn() const;
+    // The margins were drawn on the picture turned by before: they move with
+    // the turn and flips now set, so the file keeps what was drawn.
+    void MarginsFollowTurn(const PictureTurn& before);
 
     // All four margins back to 0.
     void ClearMargins();

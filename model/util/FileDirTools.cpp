@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -222,7 +223,7 @@ std::string CFileDirTools::GetTempFileNameA(const std::string& prefix)
     std::string folder = GetTempFolderA();
     if (folder.empty() || prefix.find('/') != std::string::npos) return {};
     std::string name = folder + Narrow(Wide(prefix).substr(0, 3)) + "XXXXXX.tmp";
-    int fd = ::mkstemps(name.data(), 4);
+    int fd = ::mkostemps(name.data(), 4, O_CLOEXEC);
     if (fd < 0) return {};
     ::close(fd);
     return name;

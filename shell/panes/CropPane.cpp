@@ -36,6 +36,14 @@ void CCropPane::Layout(int left, int top, int right, int bottom)
 
 void CCropPane::Apply(uintptr_t, intptr_t)
 {
+    // The editor shows the picture turned: margins drawn before a new turn
+    // or flip move with it, so they keep cutting what was drawn.
+    CProject* project = Project();
+    if (CCropObj* crop = project ? project->GetCurrentCrop() : nullptr; crop && crop->Turn() != m_turn) {
+        crop->MarginsFollowTurn(m_turn);
+        m_turn = crop->Turn();
+        m_settings->Grid().RefreshValues();
+    }
     RedrawPlayer();
 }
 
@@ -46,6 +54,7 @@ void CCropPane::ResetToDefaults(int flag)
     if (!crop)
         return;
     crop->Reset();
+    m_turn = crop->Turn();
     if (flag)
         BindCurrentFile();
 }
@@ -81,7 +90,10 @@ bool CCropPane::PreTranslateMessage(const wxKeyEvent& key)
 void CCropPane::ShowEditFrame()
 {
     CProject* project = Project();
-    m_editor->SetCrop(project ? project->GetCurrentCrop() : nullptr, m_editFlag == 1);
+    CCropObj* crop = project ? project->GetCurrentCrop() : nullptr;
+    m_editor->SetCrop(crop, m_editFlag == 1);
+    if (crop)
+        m_turn = crop->Turn();
 }
 
 void CCropPane::BindCurrentFile()

@@ -2,6 +2,7 @@
 // The crop pane (view key 2): the crop margins, turn and flips of the visual
 // output, edited on the picture and in a settings column together. Escape
 // in the picture editor clears the four margins.
+#include "model/edit/CropTurn.h"
 #include "shell/panes/PlayerPane.h"
 
 class CCropEditCtrl;
@@ -36,4 +37,5 @@ private:
     CPropertiesFrameCtrl* m_settings = nullptr;  // child of the view
     CKMToolbar* m_toolbar = nullptr;             // child of the view
     int m_editFlag = 1;
+    PictureTurn m_turn;  // the turn the shown margins were drawn under
 };

@@ -14,7 +14,7 @@ struct FileCloser {
 // Writes and flushes to disk; false on any short write.
 bool WriteAll(const fs::path& path, const std::string& text)
 {
-    std::unique_ptr<std::FILE, FileCloser> f(std::fopen(path.c_str(), "wb"));
+    std::unique_ptr<std::FILE, FileCloser> f(std::fopen(path.c_str(), "wbe"));
     if (!f) return false;
     if (!text.empty() && std::fwrite(text.data(), 1, text.size(), f.get()) != text.size()) return false;
     if (std::fflush(f.get()) != 0 || ::fsync(::fileno(f.get())) != 0) return false;

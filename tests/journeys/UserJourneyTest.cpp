@@ -453,6 +453,78 @@ TEST(UserJourney, AFileEditedInEveryPaneConvertsWithItsEditsAndReopensWithThem)
     }
 }
 
+// A crop drawn on the picture, then a turn chosen in the grid: the file keeps
+// the part of the picture that was drawn, turned. The clip's bottom quarter
+// is red on the left half and blue on the right, above it the counter's
+// columns (black at the first picture): the left part of the clip turned a
+// quarter clockwise has its red strip along its left edge.
+TEST(UserJourney, ACropDrawnBeforeATurnKeepsWhatWasDrawn)
+{
+    const fs::path dir = FreshFolder("CropTurnJourney");
+    const fs::path clip = fixtures::WriteClip(dir / "in" / "turned.mp4", {.width = 320, .height = 240, .seconds = 1.0});
+    ASSERT_FALSE(clip.empty());
+    const fs::path out = dir / "out";
+    Program program;
+    ASSERT_TRUE(program.started);
+    DropFiles(*program.Page<CSourceTypeFileView>(kPageFiles), {clip});
+    CVideoFileObj* video = program.Project().GetVideoOutput();
+    video->SetValue(L"is_create", CVariant(int32_t{1}));
+    video->SetValue(L"file_format", CVariant(int32_t{13}));  // MP4 at the source's size
+    video->SetValue(L"destination", CVariant(Utf8ToWide(out.string())));
+    program.ShowTab(kCategoryEditing);
+    auto* editing = program.Page<CEditingView>(kPageEditing);
+    ASSERT_NE(editing, nullptr);
+    program.frame->GetFileCombo()->SetSelection(0);
+    ASSERT_TRUE(program.frame->DispatchCommand(KM::Cmd::CurrentFileCombo));
+
+    // The right edge dragged in to 40 % of the picture's width.
+    ASSERT_TRUE(program.frame->DispatchCommand(KM::Cmd::ShowCropPane));
+    CCropPane* pane = editing->PaneOf<CCropPane>(kCropKey);
+    CCropEditCtrl* editor = pane->Editor();
+    ASSERT_TRUE(kmtest::PumpUntil([&] {
+        editor->Refresh(false);
+        editor->Update();
+        return editor->ShownPicture().IsOk() && editor->m_rcImage.width > 50;
+    }, std::chrono::seconds(30)));
+    const wxRect image = editor->m_rcImage;
+    const wxPoint edge(image.GetRight(), image.y + image.height / 2);
+    const wxPoint to(image.x + image.width * 2 / 5, edge.y);
+    SendMouse(*editor, wxEVT_LEFT_DOWN, edge);
+    SendMouse(*editor, wxEVT_MOTION, to);
+    SendMouse(*editor, wxEVT_LEFT_UP, to);
+    const CCropObj* crop = program.Project().GetCurrentCrop();
+    ASSERT_EQ(crop->crop_left, 0);
+    ASSERT_GT(crop->crop_right, 150);
+    const int drawnWidth = 320 - crop->crop_right;
+
+    // Turn 90 chosen in the grid, as a click on its choice does.
+    CPropertiesEditCtrl& grid = pane->Settings()->Grid();
+    wxPGProperty* turn = RowOf(grid, &crop->rotate);
+    ASSERT_NE(turn, nullptr);
+    ASSERT_TRUE(grid.ChangePropertyValue(turn, wxVariant(1L)));
+    ASSERT_EQ(crop->rotate, 1);
+    EXPECT_EQ(crop->crop_right + crop->crop_left + crop->crop_top + crop->crop_bottom, 320 - drawnWidth)
+        << "the margins move, they do not grow";
+
+    kmtest::ModalHook hook;
+    const wxString log = ConvertAndWait(program, hook);
+    const fixtures::MediaInfo info = fixtures::ReadMedia(out / "turned.mp4");
+    ASSERT_TRUE(info.ok) << info.error << "\n" << log;
+    EXPECT_NEAR(info.width, 240, 2);
+    EXPECT_NEAR(info.height, drawnWidth, 2);
+    ASSERT_EQ(info.firstFrameRgb.size(), size_t(info.width) * info.height * 3);
+    auto pixel = [&](int x, int y) { return &info.firstFrameRgb[(size_t(y) * info.width + x) * 3]; };
+    const uint8_t* strip = pixel(20, info.height / 2);  // the clip's bottom-left, now at the left
+    EXPECT_GT(strip[0], 150);
+    EXPECT_LT(strip[2], 100);
+    for (const int y : {4, info.height / 2, info.height - 5}) {  // no blue anywhere: the right half is cut
+        const uint8_t* p = pixel(info.width / 8, y);
+        EXPECT_LT(p[2], 100) << "row " << y;
+    }
+    const uint8_t* counter = pixel(info.width * 3 / 4, info.height / 2);  // the counter's columns, black
+    EXPECT_LT(counter[0] + counter[1] + counter[2], 120);
+}
+
 }  // namespace
 
 #include "engine/ImageDefSizes.h"

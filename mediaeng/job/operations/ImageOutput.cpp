@@ -163,7 +163,7 @@ bool CImageOutput::Save(const AVFrame* rgb, const fs::path& target, std::string&
     std::error_code ec;
     fs::create_directories(target.parent_path(), ec);
     const fs::path temp = HiddenSibling(target, ".part");
-    std::FILE* f = std::fopen(temp.c_str(), "wb");
+    std::FILE* f = std::fopen(temp.c_str(), "wbe");
     if (!f) {
         const int why = errno;
         return error = EngineTextUtf8(text::kCannotCreateIn, target.filename().string(), target.parent_path().string(),

@@ -310,6 +310,7 @@ CTranscodeResult CJoinRunner::Run(const std::vector<CJobSource>& input, const fs
         CSourceReader reader;
         if (!reader.Open(fs::path(WideToUtf8(s.path)), s, haveVideo, haveAudio, result.error)) return result;
         std::unique_ptr<IFrameEditStage> edit = m_makeEdit();
+        edit->SetDuration(reader.OutputDuration());  // each source's marks are timed on its own part
         if (haveAudio && !audio.BeginSource(reader.HasAudio() ? reader.AudioDecoder() : nullptr))
             return result.error = EngineTextUtf8(text::kSoundNotConverted), result;
         CJoinSink sink(haveVideo ? &video : nullptr, haveAudio ? &audio : nullptr, *edit, m_control, offset);

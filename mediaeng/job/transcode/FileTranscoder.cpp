@@ -151,6 +151,7 @@ bool CFileTranscoder::RunPass(int pass, int passes, const fs::path& finalPath, c
     if (video) {
         CVideoInput in = VideoInputOf(reader);
         m_edit.OutputFormat(in.width, in.height, in.format);
+        m_edit.SetDuration(reader.OutputDuration());  // the pictures' times run on the kept ranges
         venc.SetPass(pass, m_stats, m_statsFile);
         if (!venc.Open(out.Context(), m_output.video, in, warnings, result.error)) return false;
     }

@@ -105,12 +105,18 @@ HRESULT CFrameChainEdit::Impl::ProcessPlanar(av::FramePtr& frame, double time)
         if (!out) return E_OUTOFMEMORY;
         av_frame_copy_props(out.get(), view.get());
         const PlanarView dst = PlanarOf(*out);
-        // The filters are straight lines and the eraser's kinds are means, so
-        // filtering first (while copying) gives what erasing first gives; the
-        // marks go on last, as in RGB.
-        HRESULT hr = chain.Filters().FilterPlanar(PlanarOf(*view), dst);
-        if (SUCCEEDED(hr) && Edits().Erases()) hr = chain.Eraser().ErasePlanar(dst);
-        if (SUCCEEDED(hr)) hr = chain.Filters().DrawMarksPlanar(dst, REFERENCE_TIME(time * 1e7), 0);
+        // Erase, filter, then mark, as in RGB and in the preview: a curve (gamma,
+        // a midtone, hue) of a blur's or a cell's mean is not the mean of the
+        // curve, so the eraser must see the picture as it came.
+        HRESULT hr = S_OK;
+        if (Edits().Erases()) {
+            if (av_frame_copy(out.get(), view.get()) < 0) return E_FAIL;
+            hr = chain.Eraser().ErasePlanar(dst);
+            if (SUCCEEDED(hr)) hr = chain.Filters().FilterPlanar(dst, dst);
+        } else {
+            hr = chain.Filters().FilterPlanar(PlanarOf(*view), dst);
+        }
+        if (SUCCEEDED(hr)) hr = chain.Filters().DrawMarksPlanar(dst, REFERENCE_TIME(time * 1e7), chain.DurationTime());
         if (FAILED(hr)) return hr;
         view = std::move(out);
     }
@@ -199,6 +205,11 @@ HRESULT CFrameChainEdit::Process(av::FramePtr& frame, double time)
     if (!frame || frame->width <= 0 || frame->height <= 0) return E_INVALIDARG;
     if (s.PlanarRoute(*frame)) return s.ProcessPlanar(frame, time);
     return s.ProcessRgb(frame, time);
+}
+
+void CFrameChainEdit::SetDuration(double seconds)
+{
+    m_impl->chain.SetDuration(seconds);
 }
 
 }  // namespace mediaeng::job

@@ -24,6 +24,7 @@ public:
     ~CFrameChainEdit() override;
     HRESULT Process(av::FramePtr& frame, double time) override;
     void OutputFormat(int& width, int& height, AVPixelFormat& format) const override;
+    void SetDuration(double seconds) override;
 
 private:
     struct Impl;

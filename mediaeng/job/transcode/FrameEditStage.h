@@ -12,11 +12,14 @@ class IFrameEditStage {
 public:
     virtual ~IFrameEditStage() = default;
     // Edits frame in place or replaces it; time is the picture's time in the
-    // source in seconds (for timed watermarks).
+    // output in seconds (for timed watermarks).
     virtual HRESULT Process(av::FramePtr& frame, double time) = 0;
     // The size and pixel format pictures of the given input leave with,
     // known before the first picture (the encoder is opened from it).
     virtual void OutputFormat(int& width, int& height, AVPixelFormat& format) const = 0;
+    // The length in seconds of what the pictures' times run over (the source,
+    // or its kept ranges joined), for marks timed from the end; 0 = unknown.
+    virtual void SetDuration(double) {}
 };
 
 // No edits: the picture passes unchanged.

@@ -50,4 +50,10 @@ void CTurnFirstEdit::OutputFormat(int& width, int& height, AVPixelFormat& format
     m_whole->OutputFormat(width, height, format);
 }
 
+void CTurnFirstEdit::SetDuration(double seconds)
+{
+    m_rest->SetDuration(seconds);
+    m_whole->SetDuration(seconds);
+}
+
 }  // namespace mediaeng::job

@@ -16,6 +16,7 @@ public:
     explicit CTurnFirstEdit(const EditChain& settings);
     HRESULT Process(av::FramePtr& frame, double time) override;
     void OutputFormat(int& width, int& height, AVPixelFormat& format) const override;
+    void SetDuration(double seconds) override;
 
 private:
     int m_quarter = 0;

@@ -2,6 +2,7 @@
 #include "JobTestUtil.h"
 #include "mediaeng/job/transcode/FileTranscoder.h"
 #include "platform/TextConv.h"
+#include <algorithm>
 #include <thread>
 
 namespace {
@@ -110,6 +111,43 @@ TEST_P(ConvertTrim, OutputLastsTheRangesWithCounterContinuous)
     for (int i = 0; i < 10; ++i) EXPECT_EQ(info.counters[20 + i], 65 + i) << i;
     EXPECT_NEAR(info.videoDuration, 1.2, 0.001);
     EXPECT_NEAR(info.audioDuration, 1.2, 0.03);  // AAC pads to its frame
+}
+
+// The edit step learns the length its pictures' times run over: the kept
+// ranges joined, so marks timed from the end of the file end with the output.
+TEST(ConvertTrimEdit, EditStepLearnsTheTrimmedLengthBeforeThePictures)
+{
+    class CProbe final : public mediaeng::job::IFrameEditStage {
+    public:
+        HRESULT Process(mediaeng::av::FramePtr&, double time) override
+        {
+            if (pictures++ == 0) durationAtFirst = duration;
+            latest = std::max(latest, time);
+            return S_OK;
+        }
+        void OutputFormat(int&, int&, AVPixelFormat&) const override {}
+        void SetDuration(double seconds) override { duration = seconds; }
+        double duration = -1, durationAtFirst = -1, latest = 0;
+        int pictures = 0;
+    };
+    const fs::path dir = TestFolder();
+    fixtures::ClipDesc desc;
+    desc.seconds = 4.0;
+    const fs::path src = fixtures::WriteClip(dir / "src.mp4", desc);
+    for (const bool trimmed : {false, true}) {
+        SCOPED_TRACE(trimmed ? "trimmed" : "whole");
+        CJobSource s = SourceOf(src);
+        if (trimmed) s.ranges = {{4'000'000, 12'000'000}, {26'000'000, 30'000'000}};
+        CProbe probe;
+        mediaeng::job::CRunControl control;
+        const CJobOutput out;
+        CFileTranscoder t(s, out, probe, control);
+        ASSERT_TRUE(t.Run(dir / (trimmed ? "cut.mp4" : "whole.mp4"), {}).ok);
+        const double length = trimmed ? 1.2 : 4.0;
+        EXPECT_NEAR(probe.durationAtFirst, length, 0.05);
+        EXPECT_LT(probe.latest, length);
+        EXPECT_GT(probe.latest, length - 0.1);
+    }
 }
 
 // Sources whose seeks land on the keyframe after the cut (MPEG, WMV, FLV)

@@ -2,7 +2,11 @@
 // YUV agree with the same edits made in RGB, come out as announced, and never
 // touch the decoder's own picture.
 #include "mediaeng/job/transcode/FrameChainEdit.h"
+#include "engine/EditChainRunner.h"
+#include "../frame/TestFrames.h"
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <string>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -16,6 +20,15 @@ namespace {
 using mediaeng_test_frame = mediaeng::av::FramePtr;
 
 mediaeng::av::FramePtr Converted(const AVFrame* f, AVPixelFormat fmt);
+
+// Levels the YUV route may lie from the RGB route once both went through
+// 4:2:0: where the colour cells stay whole (the cut edges) only each route's
+// rounding through limited-range 8 bits, raised by the filters' slopes
+// (4 measured, 6 with levels 20 to 230); where a blur, a fill or a mark's anti-aliased edge
+// makes colour change inside a 2 x 2 block, 4:2:0 halves it one way on one
+// route and another way on the other (8 to 9 measured).
+constexpr int kCutTolerance = 6;
+constexpr int kBoxTolerance = 9;
 
 // A busy picture: gradients, waves and saturated colour bars.
 mediaeng::av::FramePtr MakePicture(int w, int h, AVPixelFormat fmt)
@@ -86,6 +99,100 @@ std::vector<uint8_t> Planes(const AVFrame* f)
     return bytes;
 }
 
+// A picture with detail everywhere: 4-pixel cells alternating light and
+// dark, in a colour of their own in each quarter. Cells start on even pixels,
+// so 4:2:0 holds them without loss and what the routes do shows alone.
+mediaeng::av::FramePtr MakeChecker(int w, int h, AVPixelFormat fmt)
+{
+    static constexpr uint8_t kColours[4][3] = {{60, 80, 200}, {90, 190, 60}, {210, 90, 70}, {70, 200, 210}};  // BGR
+    mediaeng::av::FramePtr rgb = mediaeng::av::MakeFrame();
+    rgb->format = AV_PIX_FMT_BGR24;
+    rgb->width = w;
+    rgb->height = h;
+    EXPECT_GE(av_frame_get_buffer(rgb.get(), 0), 0);
+    for (int y = 0; y < h; ++y) {
+        uint8_t* p = rgb->data[0] + y * rgb->linesize[0];
+        for (int x = 0; x < w; ++x, p += 3) {
+            const uint8_t* c = kColours[(y >= h / 2) * 2 + (x >= w / 2)];
+            const bool light = (x / 4 + y / 4) % 2 == 0;
+            for (int i = 0; i < 3; ++i) p[i] = uint8_t(light ? c[i] : c[i] / 4);
+        }
+    }
+    return fmt == AV_PIX_FMT_BGR24 ? std::move(rgb) : Converted(rgb.get(), fmt);
+}
+
+// The preview runner's picture of a BGR source at the output's own size
+// (scale 1), marks drawn; the marks' rectangles come back in pixels.
+mediaeng::av::FramePtr PreviewAtFullSize(const AVFrame* bgr, const EditChain& chain, std::vector<RECT>& marks)
+{
+    std::vector<uint32_t> pixels;
+    for (int y = 0; y < bgr->height; ++y)
+        for (int x = 0; x < bgr->width; ++x) {
+            const uint8_t* p = bgr->data[0] + y * bgr->linesize[0] + x * 3;
+            pixels.push_back(uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0]);
+        }
+    TestFrame source(bgr->width, bgr->height, pixels);
+    int w = bgr->width, h = bgr->height;
+    AVPixelFormat fmt = AV_PIX_FMT_BGR24;
+    mediaeng::job::MakeEditStage(chain)->OutputFormat(w, h, fmt);
+    CEditChainRunner runner(CEditChainRunner::Use::Preview);
+    runner.SetChain(chain);
+    FRAME_RECORD shown{};
+    if (FAILED(runner.ShowSized(source.rec, w, h, shown))) return nullptr;
+    if (FAILED(runner.FinishShown(shown, RECT{0, 0, w, h}, 1.0))) return nullptr;
+    for (const WATERMARK_RECORD& m : runner.MarkRecords()) marks.push_back(m.rc);
+    mediaeng::av::FramePtr out = mediaeng::av::MakeFrame();
+    out->format = AV_PIX_FMT_BGR24;
+    out->width = WidthOf(shown);
+    out->height = HeightOf(shown);
+    EXPECT_GE(av_frame_get_buffer(out.get(), 0), 0);
+    for (int y = 0; y < out->height; ++y)
+        for (int x = 0; x < out->width; ++x) {
+            const uint32_t c = PixelAt(shown, x, y);
+            uint8_t* p = out->data[0] + y * out->linesize[0] + x * 3;
+            p[0] = uint8_t(c), p[1] = uint8_t(c >> 8), p[2] = uint8_t(c >> 16);
+        }
+    return out;
+}
+
+// The largest difference of one colour level inside rc (clipped to the
+// pictures, both BGR24 of one size).
+int WorstDifference(const AVFrame* a, const AVFrame* b, const RECT& rc)
+{
+    int worst = 0;
+    for (int y = std::max<int>(rc.top, 0); y < std::min<int>(rc.bottom, a->height); ++y)
+        for (int x = std::max<int>(rc.left, 0) * 3; x < std::min<int>(rc.right, a->width) * 3; ++x)
+            worst = std::max(worst, std::abs(a->data[0][y * a->linesize[0] + x] - b->data[0][y * b->linesize[0] + x]));
+    return worst;
+}
+
+struct Region {
+    std::string what;
+    RECT rc;
+    int yuvTolerance;
+};
+
+// Where the chain's edits land on its w x h result, with what the 4:2:0
+// round trip may change there.
+std::vector<Region> EditedRegions(const EditChain& s, const std::vector<RECT>& marks, int w, int h)
+{
+    std::vector<Region> regions{{"whole picture", RECT{0, 0, w, h}, kBoxTolerance}};
+    if (s.HasCrop()) {
+        constexpr int kBand = 3;
+        regions.push_back({"left cut", RECT{0, 0, kBand, h}, kCutTolerance});
+        regions.push_back({"right cut", RECT{w - kBand, 0, w, h}, kCutTolerance});
+        regions.push_back({"top cut", RECT{0, 0, w, kBand}, kCutTolerance});
+        regions.push_back({"bottom cut", RECT{0, h - kBand, w, h}, kCutTolerance});
+    }
+    if (s.Erases()) {
+        const tag_ERASEPARAM& e = s.eraser;
+        regions.push_back({"eraser box", RECT{e.nLeft, e.nTop, e.nRight, e.nBottom}, kBoxTolerance});
+    }
+    for (size_t i = 0; i < marks.size(); ++i)
+        regions.push_back({"watermark " + std::to_string(i), marks[i], kBoxTolerance});
+    return regions;
+}
+
 EditChain TypicalEdits()
 {
     EditChain s;
@@ -119,27 +226,33 @@ void AddText(EditChain& s)
 
 }  // namespace
 
-// The same edits on the decoder's YUV picture and on its RGB copy give the
-// same picture, of the size the step announced: no further from each other
-// than the two are with a crop alone (which moves no pixel value, so what
-// is left is the round trip through RGB).
-TEST(FrameChainEdit, YuvAndRgbRoutesAgree)
+// The same edits on the decoder's YUV picture, on its RGB copy and in the
+// preview's runner give the same picture, of the size the step announced,
+// pixel by pixel inside each region an edit touches: the eraser's box, each
+// watermark's rectangle, the bands along the cut edges, and the whole
+// picture for the filters. The picture has detail in every cell, so an edit
+// made in another order (a curve before a blur's mean) shows where a mean
+// over the picture would hide it.
+TEST(FrameChainEdit, RoutesAgreeInsideEachEditedRegion)
 {
     struct Case {
         const char* what;
         void (*edit)(EditChain&);
+        int tolerance = 0;  // when the measures above do not hold, why is told with the case
     } cases[] = {
         {"crop, blur, brightness and contrast", [](EditChain&) {}},
         {"odd crop", [](EditChain& s) { s.crop = RECT{3, 5, 1, 7}; }},
         {"pixelate", [](EditChain& s) { s.eraser.nType = ERASER_PIXELATE; }},
         {"fill", [](EditChain& s) { s.eraser.nType = ERASER_FILL; }},
-        {"strong contrast", [](EditChain& s) { s.filters.contrast = 45; }},
+        // A saturated cell clips a channel in RGB that the line on the planes
+        // does not clip: 29 levels apart where that happens.
+        {"strong contrast", [](EditChain& s) { s.filters.contrast = 45; }, 30},
         {"darker", [](EditChain& s) { s.filters.brightness = -30; }},
         {"text watermark", [](EditChain& s) { AddText(s); }},
         {"text over the erased box", [](EditChain& s) {
              AddText(s);
              s.eraser = tag_ERASEPARAM{ERASER_BLUR, 0, 160, 0, 120, 16, 8};
-         }},
+         }, kBoxTolerance},  // the box is the whole picture, its cut edges too
         // Straight curves and saturation as plane tables.
         {"less saturated alone", [](EditChain& s) {
              s.filters = FrameFilterSettings{};
@@ -174,6 +287,27 @@ TEST(FrameChainEdit, YuvAndRgbRoutesAgree)
              s.filters.preserveLuminosity = 1;
          }},
         {"red channel", [](EditChain& s) { s.filters.red = 50; }},
+        // Curves that are no straight lines with each kind of eraser: the
+        // eraser sees the picture as it came on every route.
+        {"gamma and blur", [](EditChain& s) { s.filters.gamma = 60; }},
+        // Gamma's steep foot raises the rounding of the fill's colour (13 measured).
+        {"gamma and fill", [](EditChain& s) {
+             s.filters.gamma = 60;
+             s.eraser.nType = ERASER_FILL;
+         }, 14},
+        {"gamma and pixelate", [](EditChain& s) {
+             s.filters.gamma = 60;
+             s.eraser.nType = ERASER_PIXELATE;
+         }},
+        {"midtone and pixelate", [](EditChain& s) {
+             s.filters.levelMiddle[0] = s.filters.levelMiddle[1] = s.filters.levelMiddle[2] = 2.0;
+             s.eraser.nType = ERASER_PIXELATE;
+         }},
+        {"hue and fill", [](EditChain& s) {
+             s.filters.hue = 90;
+             s.eraser.nType = ERASER_FILL;
+         }},
+        {"greyscale and blur", [](EditChain& s) { s.filters.grayscale = 1; }},
         // Turns and flips plane by plane, then the rest of the chain.
         {"turn 90", [](EditChain& s) { s.rotateDegrees = 90; }},
         {"turn 180", [](EditChain& s) { s.rotateDegrees = 180; }},
@@ -194,34 +328,46 @@ TEST(FrameChainEdit, YuvAndRgbRoutesAgree)
              s.flipH = 1;
              s.filters.gamma = -30;
          }},
+        {"turn 90, gamma and pixelate", [](EditChain& s) {
+             s.rotateDegrees = 90;
+             s.filters.gamma = 60;
+             s.eraser.nType = ERASER_PIXELATE;
+         }},
     };
-    const mediaeng::av::FramePtr yuv = MakePicture(160, 120, AV_PIX_FMT_YUV420P);
+    const mediaeng::av::FramePtr yuv = MakeChecker(160, 120, AV_PIX_FMT_YUV420P);
     const mediaeng::av::FramePtr rgb = ToBgr(yuv.get());
-    auto difference = [&](const EditChain& s) {
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EditChain s = TypicalEdits();
+        c.edit(s);
         int w = 160, h = 120;
         AVPixelFormat fmt = AV_PIX_FMT_YUV420P;
         mediaeng::job::MakeEditStage(s)->OutputFormat(w, h, fmt);
         EXPECT_EQ(fmt, AV_PIX_FMT_YUV420P);
         mediaeng::av::FramePtr fromYuv = Ref(yuv.get());
-        EXPECT_EQ(mediaeng::job::MakeEditStage(s)->Process(fromYuv, 1.0), S_OK);
+        ASSERT_EQ(mediaeng::job::MakeEditStage(s)->Process(fromYuv, 1.0), S_OK);
         EXPECT_EQ(fromYuv->format, AV_PIX_FMT_YUV420P);
-        EXPECT_EQ(fromYuv->width, w);
-        EXPECT_EQ(fromYuv->height, h);
+        ASSERT_EQ(fromYuv->width, w);
+        ASSERT_EQ(fromYuv->height, h);
         mediaeng::av::FramePtr fromRgb = Ref(rgb.get());
-        EXPECT_EQ(mediaeng::job::MakeEditStage(s)->Process(fromRgb, 1.0), S_OK);
+        ASSERT_EQ(mediaeng::job::MakeEditStage(s)->Process(fromRgb, 1.0), S_OK);
         EXPECT_EQ(fromRgb->format, AV_PIX_FMT_BGR24);
-        if (fromRgb->width != w || fromRgb->height != h) return 255.0;
-        return MeanDifference(ToBgr(fromYuv.get()).get(), AsEncoded(fromRgb.get()).get());
-    };
-    EditChain cropOnly;
-    cropOnly.crop = TypicalEdits().crop;
-    const double roundTrip = difference(cropOnly);
-    EXPECT_LT(roundTrip, 2.5);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        EditChain s = TypicalEdits();
-        c.edit(s);
-        EXPECT_LT(difference(s), roundTrip + 0.5);
+        ASSERT_EQ(fromRgb->width, w);
+        ASSERT_EQ(fromRgb->height, h);
+        std::vector<RECT> marks;
+        const mediaeng::av::FramePtr shown = PreviewAtFullSize(rgb.get(), s, marks);
+        ASSERT_TRUE(shown);
+        ASSERT_EQ(shown->width, w);
+        ASSERT_EQ(shown->height, h);
+
+        const mediaeng::av::FramePtr yuvSeen = ToBgr(fromYuv.get()), rgbSeen = AsEncoded(fromRgb.get());
+        for (const Region& r : EditedRegions(s, marks, w, h)) {
+            SCOPED_TRACE(r.what);
+            // The YUV route against the RGB route as the encoder takes it.
+            EXPECT_LE(WorstDifference(yuvSeen.get(), rgbSeen.get(), r.rc), std::max(r.yuvTolerance, c.tolerance));
+            // The preview and the RGB route do the same steps in RGB, at 1:1.
+            EXPECT_EQ(WorstDifference(shown.get(), fromRgb.get(), r.rc), 0);
+        }
     }
 }
 

@@ -24,6 +24,7 @@ void CFakeSource::AddSubFile(const ComPtr<CFakeSource>& subFile)
 
 HRESULT CFakeSource::GetItem(const wchar_t* name, IUnknown** item)
 {
+    ++itemReads;
     *item = nullptr;
     if (std::wstring(name) == L"SubFiles") {
         if (!subFiles) return E_INVALIDARG;
@@ -39,6 +40,7 @@ HRESULT CFakeSource::GetItem(const wchar_t* name, IUnknown** item)
 
 HRESULT CFakeSource::GetItemByName(const wchar_t* name, IUnknown** item)
 {
+    ++itemReads;
     *item = nullptr;
     auto it = containerItems.find(name);
     if (it == containerItems.end()) return E_INVALIDARG;

@@ -54,6 +54,7 @@ public:
     std::atomic<int> releaseGraphCalls{0};
     std::atomic<int> progressCalls{0};
     std::atomic<bool> continueRunning{false};
+    std::atomic<int> itemReads{0};  // lookups by name, through either interface
     IUnknown* owner = nullptr;  // not owned
 
     // Facts as a probed source answers them.

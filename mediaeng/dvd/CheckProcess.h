@@ -1,0 +1,33 @@
+#pragma once
+// Runs the disc table checks in processes of their own (see CDvdDisc::Open):
+// started, not forked, with no descriptor of this process but standard input
+// and error, several side by side, all under one deadline.
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace mediaeng::dvdcheck {
+
+// What a check in a process of its own came to.
+enum class ChildCheck {
+    Passed,  // ended normally; its output is in bytes
+    Failed,  // crashed, failed, or had not ended by the deadline
+    NotRun,  // the program could not be started
+};
+
+struct CheckResult {
+    ChildCheck outcome = ChildCheck::NotRun;
+    std::vector<uint8_t> bytes;  // what the check wrote to its standard output
+};
+
+using CheckClock = std::chrono::steady_clock;
+
+// Runs program once for each argument list, at most maxRunning at a time.
+// A check still running at the deadline is killed and counts as failed; one
+// not yet started by then is not started and fails too. The results are in
+// the order of argLists.
+std::vector<CheckResult> RunChecks(const std::string& program, const std::vector<std::vector<std::string>>& argLists,
+                                   CheckClock::time_point deadline, size_t maxRunning);
+
+}  // namespace mediaeng::dvdcheck

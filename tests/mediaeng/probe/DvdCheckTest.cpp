@@ -1,0 +1,181 @@
+// The disc table checks that run in processes of their own, driven through a
+// stand-in for the checking program (tests/standins/DvdCheckStandIn.cpp).
+#include "../job/RecordingHandler.h"
+#include "engine/EngineIds.h"
+#include "engine/MediaSourceGraph.h"
+#include "fixtures/DvdFixture.h"
+#include "mediaeng/dvd/DvdDisc.h"
+#include "platform/ClassRegistry.h"
+#include "platform/TextConv.h"
+#include <algorithm>
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <map>
+#include <sstream>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+fs::path TestDir()
+{
+    const char* dir = std::getenv("KM_TEST_DIR");
+    return fs::path(dir ? dir : "/tmp");
+}
+
+// A disc made once per name, copied afresh for each use so that the stand-in's
+// notes start empty.
+fs::path FreshDisc(const std::string& name, int titleSets)
+{
+    static std::map<std::string, fs::path> made;
+    fs::path& master = made[name];
+    if (master.empty()) master = fixtures::WriteDvdWithTitleSets(TestDir() / (name + "-master"), titleSets);
+    if (master.empty()) return {};
+    const fs::path copy = TestDir() / name;
+    fs::remove_all(copy);
+    fs::copy(master, copy, fs::copy_options::recursive);
+    fs::create_directories(copy / "standin");
+    return copy;
+}
+
+void WriteNote(const fs::path& disc, const std::string& name, const std::string& text)
+{
+    std::ofstream(disc / "standin" / name) << text;
+}
+
+std::string ReadNote(const fs::path& disc, const std::string& name)
+{
+    std::ifstream in(disc / "standin" / name);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty()) lines.push_back(line);
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
+// The stand-in checks the discs, within the given time for each, until the
+// scope ends.
+struct StandInCheck {
+    explicit StandInCheck(std::chrono::milliseconds time)
+    {
+        mediaeng::SetDvdCheckProgram(KM_DVD_CHECK_STANDIN);
+        mediaeng::SetDvdCheckTime(time);
+    }
+    ~StandInCheck()
+    {
+        mediaeng::SetDvdCheckProgram(KM_DVD_CHECK);
+        mediaeng::SetDvdCheckTime(20s);
+    }
+};
+
+// The message handler of the engine for the scope.
+struct HandlerScope {
+    explicit HandlerScope(IMsgHandler* handler) : previous(__SetMessageHandler(handler)) {}
+    ~HandlerScope() { __SetMessageHandler(previous); }
+    IMsgHandler* previous;
+};
+
+}  // namespace
+
+// Title sets are checked side by side under the disc's one deadline: the
+// stand-in's checks of sets 1 and 3 end only once all four set checks have
+// started, and those of 2 and 4 hang. Checked one after another, set 1
+// would wait for ever; with a time for each check, the hanging sets would
+// cost that time twice. The hanging sets are left out, the others read.
+TEST(DvdTableCheck, TitleSetsAreCheckedSideBySideUnderOneDeadline)
+{
+    const fs::path disc = FreshDisc("dvd-check-four-sets", 4);
+    if (disc.empty()) GTEST_SKIP() << "no DVD fixture (dvdauthor missing?)";
+    WriteNote(disc, "sets", "1 2 3 4");
+    WriteNote(disc, "meet", "4");
+    WriteNote(disc, "hang-2", "");
+    WriteNote(disc, "hang-4", "");
+    StandInCheck check(3s);
+    std::string reason;
+    auto opened = mediaeng::CDvdDisc::Open(disc.string(), &reason);
+    ASSERT_TRUE(opened) << reason;
+    EXPECT_EQ(opened->LeftOutSets(), (std::vector<int>{2, 4}));
+    std::vector<int> sets;
+    for (const mediaeng::DvdTitleInfo& t : opened->Titles()) sets.push_back(t.titleSet);
+    EXPECT_EQ(sets, (std::vector<int>{1, 1, 3, 3}));
+    EXPECT_EQ(Lines(ReadNote(disc, "started")),
+              (std::vector<std::string>{"list", "set 1", "set 2", "set 3", "set 4"}));
+}
+
+// The checker is started with standard input, output and error only: files
+// this process holds open, even without close-on-exec (as libdvdread and
+// std::ifstream open theirs), stay out of it.
+TEST(DvdTableCheck, TheCheckerGetsNoDescriptorOfThisProcess)
+{
+    const fs::path disc = FreshDisc("dvd-check-descriptors", 1);
+    if (disc.empty()) GTEST_SKIP() << "no DVD fixture (dvdauthor missing?)";
+    WriteNote(disc, "sets", "1");
+    const int leaky = open((disc / "VIDEO_TS" / "VIDEO_TS.IFO").c_str(), O_RDONLY);  // no O_CLOEXEC
+    ASSERT_GE(leaky, 0);
+    std::ifstream stream(disc / "VIDEO_TS" / "VTS_01_0.IFO");
+    ASSERT_TRUE(stream.is_open());
+    std::string reason;
+    {
+        StandInCheck check(20s);
+        EXPECT_TRUE(mediaeng::CDvdDisc::Open(disc.string(), &reason)) << reason;
+    }
+    close(leaky);
+    for (const char* check : {"fds-list", "fds-1"}) {
+        SCOPED_TRACE(check);
+        const std::vector<std::string> fds = Lines(ReadNote(disc, check));
+        ASSERT_FALSE(fds.empty());
+        for (const std::string& fd : fds) EXPECT_TRUE(fd == "0" || fd == "1" || fd == "2") << fd;
+        EXPECT_NE(std::find(fds.begin(), fds.end(), "1"), fds.end());  // its output to this process
+    }
+}
+
+// Without its checker the program reads no disc: each open is refused with
+// the reason, and the log says once that the checker is missing.
+TEST(DvdTableCheck, AMissingCheckerRefusesDiscsAndIsReportedOnce)
+{
+    const fs::path disc = FreshDisc("dvd-check-missing", 1);
+    if (disc.empty()) GTEST_SKIP() << "no DVD fixture (dvdauthor missing?)";
+    const std::string missing = (TestDir() / "no-such-dir" / "km-dvd-check").string();
+    jobtest::CRecordingHandler log;
+    HandlerScope scope(&log);
+    mediaeng::SetDvdCheckProgram(missing);
+    std::string reason;
+    EXPECT_FALSE(mediaeng::CDvdDisc::Open(disc.string(), &reason));
+    EXPECT_NE(reason.find("could not be checked"), std::string::npos) << reason;
+
+    ComPtr<IEngineNode> source;
+    ASSERT_EQ(CoCreate(CLSID_MediaSource, source), S_OK);
+    source->SetValue(L"FileName", CVariant(Utf8ToWide(disc.string())));
+    source->SetValue(L"Type", CVariant(int32_t{1}));
+    auto graph = source.As<IMediaSourceGraph>();
+    ASSERT_EQ(graph->Open(nullptr), MS_OPEN_PENDING);
+    EXPECT_LT(graph->ContinueOpen(nullptr), 0);
+    BSTR text = nullptr;
+    graph->GetLastError(&text);
+    const std::wstring shown = BstrToWString(text);
+    SysFreeString(text);
+    EXPECT_NE(shown.find(L"No DVD could be read"), std::wstring::npos) << WideToUtf8(shown);
+    EXPECT_NE(shown.find(L"could not be checked"), std::wstring::npos) << WideToUtf8(shown);
+    mediaeng::SetDvdCheckProgram(KM_DVD_CHECK);
+
+    std::vector<std::wstring> warnings;
+    for (const auto& line : log.Lines())
+        if (line.flags & MSGF_WARNING) warnings.push_back(line.text);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find(Utf8ToWide(missing)), std::wstring::npos) << WideToUtf8(warnings[0]);
+    EXPECT_NE(warnings[0].find(L"missing or cannot be started"), std::wstring::npos);
+    // With the checker back, the disc opens.
+    EXPECT_TRUE(mediaeng::CDvdDisc::Open(disc.string(), &reason)) << reason;
+}
