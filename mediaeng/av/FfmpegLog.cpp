@@ -12,22 +12,18 @@ namespace mediaeng::av {
 namespace {
 thread_local CFfmpegLogCapture* t_capture = nullptr;
 
-// Who speaks, as the user knows the step.
+// Who speaks, as the user knows the step; null for what does not concern
+// the file itself (the encoders' and writers' notes on our own settings).
 const char* StepOf(int category)
 {
     switch (category) {
     case AV_CLASS_CATEGORY_DECODER:
-        return "The decoder reports";
-    case AV_CLASS_CATEGORY_ENCODER:
-        return "The encoder reports";
+        return "Decoding the file";
     case AV_CLASS_CATEGORY_DEMUXER:
     case AV_CLASS_CATEGORY_INPUT:
         return "Reading the file";
-    case AV_CLASS_CATEGORY_MUXER:
-    case AV_CLASS_CATEGORY_OUTPUT:
-        return "Writing the file";
     default:
-        return "The media library reports";
+        return nullptr;
     }
 }
 
@@ -68,11 +64,13 @@ CFfmpegLogCapture::Scope::~Scope()
 
 void CFfmpegLogCapture::Add(int category, const char* text)
 {
+    const char* step = StepOf(category);
+    if (!step) return;
     std::string said(text ? text : "");
     while (!said.empty() && (said.back() == '\n' || said.back() == '\r' || said.back() == ' ' || said.back() == '.'))
         said.pop_back();
     if (said.empty()) return;
-    std::wstring line = Utf8ToWide(std::string(StepOf(category)) + ": " + said + ".");
+    std::wstring line = Utf8ToWide(std::string(step) + ": " + said + ".");
     std::lock_guard<std::mutex> lk(m_mutex);
     if (m_lines.size() >= kMaxLines || std::find(m_lines.begin(), m_lines.end(), line) != m_lines.end()) return;
     m_lines.push_back(std::move(line));

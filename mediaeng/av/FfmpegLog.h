@@ -1,8 +1,8 @@
 #pragma once
 // FFmpeg's own log goes through the program, never to the terminal: what
-// FFmpeg warns of while a file converts becomes a line of that file's log,
-// in words; everything else (the encoders' statistics, the notes of a probe
-// the program words itself) is dropped.
+// FFmpeg's readers and decoders warn of while a file converts becomes a line
+// of that file's log, in words; everything else (the encoders' notes and
+// statistics, the notes of a probe the program words itself) is dropped.
 //
 // A file's lines are gathered by a capture that the threads converting the
 // file join for their lifetime (CFfmpegLogCapture::Scope); FFmpeg's own
@@ -34,7 +34,8 @@ public:
         CFfmpegLogCapture* m_previous;
     };
 
-    // One FFmpeg message: its source's kind (an AVClassCategory) and text.
+    // One FFmpeg message: its source's kind (an AVClassCategory) and text;
+    // kept when a reader or decoder of the file says it.
     void Add(int category, const char* text);
     // The lines so far, in words, and forgets them.
     std::vector<std::wstring> Take();

@@ -12,6 +12,7 @@
 #include <sstream>
 #include <unistd.h>
 extern "C" {
+#include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/log.h>
 }
@@ -62,19 +63,28 @@ TEST(FfmpegLog, AFilesWarningsBecomeItsLinesInWordsOnceEachAndAFewAtMost)
     CFfmpegLogCapture capture;
     AVFormatContext* demuxer = avformat_alloc_context();
     demuxer->iformat = av_find_input_format("mov");  // a file being read
+    AVCodecContext* decoder = avcodec_alloc_context3(avcodec_find_decoder(AV_CODEC_ID_H264));
+    AVCodecContext* encoder = avcodec_alloc_context3(avcodec_find_encoder(AV_CODEC_ID_MPEG4));
+    ASSERT_TRUE(decoder && encoder);
     {
         CFfmpegLogCapture::Scope scope(capture);
         av_log(demuxer, AV_LOG_ERROR, "moov atom not found\n");
         av_log(demuxer, AV_LOG_ERROR, "moov atom not found\n");
-        av_log(nullptr, AV_LOG_INFO, "encoder statistics\n");  // a note, not a warning
-        for (int i = 0; i < 10; ++i) av_log(nullptr, AV_LOG_WARNING, "damaged packet %d\n", i);
+        av_log(demuxer, AV_LOG_INFO, "stream notes\n");  // a note, not a warning
+        // Our own output's notes are not the file's.
+        av_log(encoder, AV_LOG_WARNING, "too many threads/slices (9), reducing to 8\n");
+        av_log(nullptr, AV_LOG_WARNING, "no one's\n");
+        for (int i = 0; i < 10; ++i) av_log(decoder, AV_LOG_WARNING, "damaged packet %d\n", i);
     }
-    av_log(nullptr, AV_LOG_WARNING, "after the file\n");  // no file's: dropped
+    av_log(demuxer, AV_LOG_WARNING, "after the file\n");  // no file's: dropped
     avformat_free_context(demuxer);
+    avcodec_free_context(&decoder);
+    avcodec_free_context(&encoder);
     const std::vector<std::wstring> lines = capture.Take();
     ASSERT_EQ(lines.size(), CFfmpegLogCapture::kMaxLines);
     EXPECT_EQ(lines[0], L"Reading the file: moov atom not found.");
-    EXPECT_EQ(lines[1], L"The media library reports: damaged packet 0.");
+    EXPECT_EQ(lines[1], L"Decoding the file: damaged packet 0.");
+    EXPECT_EQ(lines[4], L"Decoding the file: damaged packet 3.");
     EXPECT_TRUE(capture.Take().empty());
 }
 

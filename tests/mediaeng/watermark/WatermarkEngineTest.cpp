@@ -286,7 +286,7 @@ TEST(WatermarkEngine, AMissingFontIsReplacedWithOneWarning)
     WatermarkItemDesc d;
     d.kind = WATERMARK_TEXT;
     d.text = L"abc";
-    d.fontName = L"No Such Font Anywhere";
+    d.fontName = L"No Such Font For The Note";  // met by no other test of this process
     WatermarkItemDesc installed = d;
     installed.fontName = L"DejaVu Sans";
     // Every file of a run has watermark engines of its own, and a missing
@@ -303,7 +303,7 @@ TEST(WatermarkEngine, AMissingFontIsReplacedWithOneWarning)
     }
     __SetMessageHandler(previous);
     ASSERT_EQ(1u, capture->texts.size());
-    EXPECT_NE(std::wstring::npos, capture->texts[0].find(L"No Such Font Anywhere"));
+    EXPECT_NE(std::wstring::npos, capture->texts[0].find(L"No Such Font For The Note"));
     // Named with the desktop's sans-serif face it is drawn with.
     EXPECT_NE(std::wstring::npos, capture->texts[0].find(mediaeng::watermark::ChosenFontFamily(L"Sans")))
         << WideToUtf8(capture->texts[0]);
