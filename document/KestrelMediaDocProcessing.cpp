@@ -264,6 +264,8 @@ int CKestrelMediaDocProcessing::OnEngineMessage(const wchar_t* rawText, DWORD fl
         // swallowed
     } else if (flags & MSGF_ABORTED) {
         EndOfRun();
+        m_runSummary.stopped = true;
+        WriteSummaryLine();
         BroadcastAborted();
         SetConverting(false);
         ForgetQueuedMessages();

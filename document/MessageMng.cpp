@@ -1,5 +1,5 @@
 #include "document/MessageMng.h"
-#include "player/UiPoster.h"
+#include "platform/UiPoster.h"
 #include <algorithm>
 #include <chrono>
 #include <string>

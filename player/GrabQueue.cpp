@@ -57,6 +57,12 @@ void CGrabQueue::KeepOnly(CKMFile* entry)
     CancelIf([entry](const GrabRequestPtr& q) { return q->entry != entry; });
 }
 
+void CGrabQueue::CancelInPass()
+{
+    std::lock_guard<std::mutex> lk(m_mutex);
+    if (m_inPass) m_inPass->cancelled = true;
+}
+
 size_t CGrabQueue::PendingCount() const
 {
     std::lock_guard<std::mutex> lk(m_mutex);

@@ -42,6 +42,8 @@ public:
     // Cancels and drops every request but the entry's, also the one being
     // grabbed: only the shown entry's still is waited for.
     void KeepOnly(CKMFile* entry);
+    // Cancels the request being grabbed, if any; the queued ones stay.
+    void CancelInPass();
     size_t PendingCount() const;
     bool HasRequestFor(CKMFile* entry) const;
 

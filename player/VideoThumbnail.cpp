@@ -295,7 +295,9 @@ void CVideoThumbnail::AbortGrab()
 
 void CVideoThumbnail::AbortPass()
 {
-    m_bAbortPass = true;
+    // By the request, not a flag of the worker's: one the worker takes after
+    // this call must not inherit it.
+    m_queue.CancelInPass();
     { std::lock_guard<std::mutex> lk(m_sampleMutex); }
     m_sampleCv.notify_all();
 }
@@ -314,7 +316,6 @@ void CVideoThumbnail::Shutdown()
     m_shutDown = true;
     m_bDrawEnabled = 0;
     m_bStop = true;
-    m_bAbortPass = true;
     { std::lock_guard<std::mutex> lk(m_sampleMutex); }
     m_sampleCv.notify_all();
     m_queue.Wake();
@@ -339,15 +340,14 @@ void CVideoThumbnail::StartWorker()
 
 void CVideoThumbnail::WorkerLoop()
 {
-    while (m_queue.WaitWork(m_bStop)) {
-        m_bAbortPass = false;
+    while (m_queue.WaitWork(m_bStop))
         ProcessRequests();
-    }
 }
 
 void CVideoThumbnail::ProcessRequests()
 {
-    while (!Aborted()) {
+    while (!m_bStop.load()) {
+        if (m_beforePick) m_beforePick();
         GrabRequestPtr q = m_queue.Pick();
         if (!q) return;
         GrabOne(q);
@@ -459,13 +459,13 @@ HRESULT CVideoThumbnail::GrabFrame(IGraphBuilder* graph, const GrabRequestPtr& q
     for (;;) {
         {
             std::unique_lock<std::mutex> lk(m_sampleMutex);
-            m_sampleCv.wait_for(lk, kGrabPoll, [&] { return m_sampleTaken || Aborted(); });
+            m_sampleCv.wait_for(lk, kGrabPoll, [&] { return m_sampleTaken || Aborted(*q); });
             if (m_sampleTaken) {
                 out.data.assign(m_sample.GetBuffer(), m_sample.GetBuffer() + m_sample.GetSize());
                 break;
             }
         }
-        if (Aborted() || q->cancelled.load()) {
+        if (Aborted(*q)) {
             out.kind = GrabOutcome::Aborted;
             break;
         }

@@ -33,9 +33,10 @@
 #include "player/GrabQueue.h"
 #include "player/PlayerCtrlImpl.h"
 #include "player/PlayerFrame.h"
-#include "player/UiPoster.h"
+#include "platform/UiPoster.h"
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -75,7 +76,8 @@ public:
 
     void CloseGraph();
     void AbortGrab();
-    // Ends the running grab pass (its request ends unserved) and nothing else.
+    // Ends the grab running now (its request ends unserved) and nothing else:
+    // a request the worker takes after this is grabbed.
     void AbortPass();
     // Ends the grabber for good (the main frame closes).
     void StopAndHold();
@@ -87,6 +89,10 @@ public:
     bool HasRequestFor(CKMFile* entry) const { return m_queue.HasRequestFor(entry); }
     size_t ResultCount() const { return m_results.size(); }
     bool WorkerStarted() const { return m_worker.joinable(); }
+    // Runs on the grab worker each time it is about to take the next
+    // request, so a test can interleave the user-interface thread there.
+    // Set before the first request.
+    void SetBeforePickHook(std::function<void()> hook) { m_beforePick = std::move(hook); }
 
     int m_bGraphReady = 0;
     CKMFile* GetItem() const { return m_pItem.get(); }
@@ -189,7 +195,7 @@ private:
     HRESULT OpenGrabGraph(const GrabRequestPtr& q, ComPtr<IGraphBuilder>& graph, GrabOutcome& out);
     HRESULT GrabFrame(IGraphBuilder* graph, const GrabRequestPtr& q, GrabOutcome& out);
     void OnGrabDone(GrabOutcome& outcome);
-    bool Aborted() const { return m_bAbortPass.load() || m_bStop.load(); }
+    bool Aborted(const CGrabRequest& q) const { return m_bStop.load() || q.cancelled.load(); }
 
     CGraphNotify m_notify{*this};
     std::atomic<uint64_t> m_frameGen{1};
@@ -198,9 +204,9 @@ private:
     Staged m_staged;
 
     CGrabQueue m_queue;
+    std::function<void()> m_beforePick;
     std::thread m_worker;
     std::atomic<bool> m_bStop{false};
-    std::atomic<bool> m_bAbortPass{false};
     std::mutex m_sampleMutex;
     std::condition_variable m_sampleCv;
     CBufferData m_sample;      // under m_sampleMutex

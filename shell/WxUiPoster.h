@@ -2,7 +2,7 @@
 // Posts to the user-interface thread with CallAfter on the application
 // object, which lives as long as the program. Calls posted when there is no
 // application object are dropped.
-#include "player/UiPoster.h"
+#include "platform/UiPoster.h"
 #include <deque>
 #include <functional>
 #include <memory>

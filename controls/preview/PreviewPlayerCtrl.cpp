@@ -448,10 +448,21 @@ void CPreviewPlayerCtrl::OnSeekToStart()
     NotifyPosition();
 }
 
-// Over the seek thumb (or while it is dragged) the hand, elsewhere the arrow.
+// Over the seek thumb (or while it is dragged) the hand. Elsewhere only the
+// hand this control set goes back to the arrow: an editor deriving from it
+// has set its own cursor for the point before passing the move on.
 void CPreviewPlayerCtrl::UpdateCursor(const wxPoint& p)
 {
-    SetCursor(m_bDragging || ThumbRect().Contains(p) ? wxCursor(wxCURSOR_HAND) : wxNullCursor);
+    if (m_bDragging || ThumbRect().Contains(p))
+        SetCursor(m_handCursor);
+    else
+        DropHandCursor();
+}
+
+void CPreviewPlayerCtrl::DropHandCursor()
+{
+    if (GetCursor().IsSameAs(m_handCursor))
+        SetCursor(wxNullCursor);
 }
 
 wxRect CPreviewPlayerCtrl::ThumbRect() const
@@ -493,7 +504,7 @@ void CPreviewPlayerCtrl::OnLeftDown(wxMouseEvent& event)
     if (CPlayer* player = Player())
         player->BeginSeekDrag();
     m_llDragPos = PositionFromX(Track(), p.x, Duration());
-    SetCursor(wxCursor(wxCURSOR_HAND));
+    SetCursor(m_handCursor);
     CaptureMouse();
     Redraw();
 }
@@ -528,6 +539,7 @@ void CPreviewPlayerCtrl::OnLeftUp(wxMouseEvent& event)
     EndDrag();
     if (CPlayer* player = Player())
         player->Seek(target);
+    NotifyPosition();  // the ruler's line follows the thumb
     Redraw();
 }
 
@@ -539,7 +551,7 @@ void CPreviewPlayerCtrl::EndDrag()
         player->EndSeekDrag();
     if (HasCapture())
         ReleaseMouse();
-    SetCursor(wxNullCursor);
+    DropHandCursor();
 }
 
 // Losing the mouse ends a drag without a seek.

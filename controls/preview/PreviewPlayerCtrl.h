@@ -12,6 +12,7 @@
 #include <functional>
 #include <mutex>
 #include <wx/bitmap.h>
+#include <wx/cursor.h>
 #include <wx/window.h>
 
 class CKMFile;
@@ -105,6 +106,8 @@ private:
     void EndDrag();
     void NotifyPosition();
     void UpdateCursor(const wxPoint& p);
+    // Back to the window's arrow, when the cursor is the hand set here.
+    void DropHandCursor();
 
     CKMFile* m_pItem = nullptr;
     int m_nStripHeight = 0;
@@ -117,6 +120,7 @@ private:
     ChainSource m_chainSource;
     CEditChainRunner m_chain{CEditChainRunner::Use::Preview};
     std::vector<WATERMARK_RECORD> m_markRecords;
+    const wxCursor m_handCursor{wxCURSOR_HAND};
     KM::CBitmapDC m_placeholder{332};
     KM::CBitmapDC m_thumb{499};
     KM::CBitmapDC m_play{502}, m_pause{503}, m_stop{504};

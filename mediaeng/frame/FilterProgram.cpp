@@ -250,6 +250,15 @@ void MakePlaneCurve(const CurveValues& values, PlaneCurve& out)
 {
     for (int x = 0; x < 256; ++x) out.table[x] = static_cast<BYTE>(std::lround(std::clamp(values[x], 0.0, 255.0)));
     out.straight = FitAffine(values, out.table, out.line);
+    // A straight line (or a grey trip, already in bytes) leaves the byte
+    // range at most at its ends: what lies within is one run of inputs.
+    auto fits = [&](int x) { return values[x] >= -0.5 && values[x] < 255.5; };
+    int low = 0, high = 255;
+    while (low < 255 && !fits(low)) ++low;
+    while (high > low && !fits(high)) --high;
+    if (!fits(low)) low = 1, high = 0;  // no byte at all
+    out.exactLow = static_cast<BYTE>(low);
+    out.exactHigh = static_cast<BYTE>(high);
 }
 
 }  // namespace

@@ -23,6 +23,10 @@ struct PlaneCurve {
     ChannelLut table{};
     bool straight = false;
     AffineCurve line;
+    // The input bytes the curve takes to a byte without clamping. Outside
+    // them a plane's byte clamps where RGB would clamp each channel instead.
+    BYTE exactLow = 0, exactHigh = 255;
+    bool ExactEverywhere() const { return exactLow == 0 && exactHigh == 255; }
     void Apply(const BYTE* s, BYTE* d, int n) const;
 };
 
@@ -44,7 +48,8 @@ public:
     // without a midtone), which moves luma along the curve and scales chroma
     // by its slope; or saturation alone, which scales chroma and moves luma
     // as greyTrip says (what the RGB route's trip through libswscale makes
-    // of each grey). False otherwise.
+    // of each grey). False otherwise. The tables agree with RGB only for
+    // pictures whose bytes lie within each curve's exact range.
     bool PlanarLuts(bool fullRange, const std::vector<uint8_t>& greyTrip, PlaneCurve& luma,
                     PlaneCurve& chroma) const;
     // True when every pass works on one pixel at a time without looking at

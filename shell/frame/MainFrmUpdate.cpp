@@ -1,4 +1,5 @@
 #include "shell/frame/MainFrmUpdate.h"
+#include "shell/frame/KMRibbonBar.h"
 #include <wx/choice.h>
 #include "platform/Settings.h"
 #include "player/Player.h"
@@ -167,11 +168,18 @@ void CMainFrmUpdate::CreateGroups()
 
 const CViewGroup* CMainFrmUpdate::FindGroup(int kind) const
 {
-    for (const auto& group : m_groups)
-        if (group->kind == kind) {
-            MakeGroupView(*group);
-            return group.get();
-        }
+    for (auto it = m_groups.begin(); it != m_groups.end(); ++it) {
+        CViewGroup& group = **it;
+        if (group.kind != kind)
+            continue;
+        MakeGroupView(group);
+        if (!group.pageWindows.empty())
+            return &group;
+        // Its view could not be made: the page is left out, as if it had
+        // never been registered.
+        m_groups.erase(it);
+        return nullptr;
+    }
     return nullptr;
 }
 
@@ -277,12 +285,27 @@ void CMainFrmUpdate::OnRibbonCategoryChanged()
         ShowSourceView(true);
         return;
     }
+    if (action.pageKind >= 0 && !FindGroup(action.pageKind)) {
+        ReturnToShownTab();
+        return;
+    }
     if (action.refillFileCombo)
         RefillFileCombo();
     if (action.pageKind >= 0)
         ShowViewGroup(action.pageKind);
     if (action.refillFileCombo)
         PickFirstFileWhenNoneIsCurrent();
+}
+
+// A tab whose page was left out shows nothing: the ribbon goes back to the
+// tab of the page that stays shown.
+void CMainFrmUpdate::ReturnToShownTab()
+{
+    const CViewGroup* shown = ShownGroup();
+    const PageInfo* page = shown ? FindPage(shown->kind) : nullptr;
+    wxRibbonPage* tab = page ? GetCategory(page->category) : nullptr;
+    if (tab && GetRibbon())
+        GetRibbon()->SetActivePage(tab);  // the plain bar's: no change to run
 }
 
 // A project just opened has no current file: the page starts on the first

@@ -33,7 +33,7 @@ public:
     // The page view that is shown (the main view of the shown page), or null.
     wxWindow* GetActiveView() const { return m_activeView; }
     // The main view of the first page of kind (made now if it was not yet),
-    // or null.
+    // or null (also when its view could not be made: the page is left out).
     wxWindow* FindMainView(int kind) const;
     const CViewGroup* FindGroup(int kind) const;
     const CViewGroup* ShownGroup() const;
@@ -42,7 +42,7 @@ public:
 
 protected:
     // Makes the view of a page that has not been made yet (hidden); a page
-    // whose view cannot be made stays empty.
+    // whose view cannot be made is left empty, and FindGroup takes it out.
     void MakeGroupView(CViewGroup& group) const;
     // The client area with the three source pages, then the other pages.
     void CreateClient();
@@ -50,7 +50,8 @@ protected:
     void PlaceShownPage();
     CKestrelMediaDoc* Document() const;
 
-    std::vector<std::unique_ptr<CViewGroup>> m_groups;
+    // Pages whose view could not be made are taken out when first needed.
+    mutable std::vector<std::unique_ptr<CViewGroup>> m_groups;
 
 private:
     void CreateSourcePage(const PageInfo& page);
@@ -58,6 +59,7 @@ private:
     void AddViewGroup(int kind, PageViewFactory make);
     wxWindow* ShownTopWindow() const;
     void DetachPlayerForNewSourceType();
+    void ReturnToShownTab();
 
     wxPanel* m_client = nullptr;
     wxWindow* m_activeView = nullptr;

@@ -12,7 +12,7 @@
 // Lock order: m_mutex only; never held while calling the network or the poster.
 #include "shell/update/UpdateService.h"
 #include <atomic>
-#include "player/UiPoster.h"
+#include "platform/UiPoster.h"
 #include <condition_variable>
 #include <cstdint>
 #include <deque>

@@ -89,6 +89,7 @@ void CBaseFilesView::OnInitialUpdate()
     m_list->Freeze();
     DeleteAllRows();
     AppendRows();
+    CheckRowsOnShow();
     CKestrelMediaDoc* doc = GetDocument();
     CKMFile* current = doc ? doc->GetCurrentFile() : nullptr;
     for (long row = 0; row < m_list->GetItemCount(); ++row)
@@ -148,15 +149,36 @@ void CBaseFilesView::CheckRowsFrom(long first)
     }
 }
 
+void CBaseFilesView::CheckRowsOnShow()
+{
+    for (long row = 0; row < m_list->GetItemCount(); ++row)
+        ShowRowState(row);
+}
+
+namespace {
+const std::wstring kReasonSeparator = L"  \u2014  ";
+
+std::wstring RowText(CKMFile& entry)
+{
+    const std::wstring name = entry.GetDisplayName();
+    return entry.m_openError.empty() ? name : name + kReasonSeparator + entry.m_openError;
+}
+
+// The name a row was given, without the reason that may follow it.
+std::wstring NameOfRowText(const std::wstring& text)
+{
+    const size_t at = text.find(kReasonSeparator);
+    return at == std::wstring::npos ? text : text.substr(0, at);
+}
+}  // namespace
+
 void CBaseFilesView::ShowRowState(long row)
 {
     CKMFile* entry = EntryAt(row);
     if (!entry)
         return;
-    const std::wstring name = entry->GetDisplayName();
-    const bool broken = !entry->m_openError.empty();
-    m_list->SetItemText(row, broken ? name + L"  \u2014  " + entry->m_openError : name);
-    m_list->SetItemTextColour(row, broken ? wxColour(192, 0, 0) : m_list->GetTextColour());
+    m_list->SetItemText(row, RowText(*entry));
+    m_list->SetItemTextColour(row, entry->m_openError.empty() ? m_list->GetTextColour() : wxColour(192, 0, 0));
 }
 
 void CBaseFilesView::AppendRows()
@@ -256,15 +278,15 @@ void CBaseFilesView::ApplyPendingRowChanges()
     m_bSuspend = true;
     for (long row = 0; row < m_list->GetItemCount(); ++row) {
         CKMFile* entry = EntryAt(row);
-        const wxString old = m_list->GetItemText(row);
-        const std::wstring name = entry ? entry->GetDisplayName() : std::wstring();
-        if (!entry || old.ToStdWstring() == name)
+        const std::wstring old = m_list->GetItemText(row).ToStdWstring();
+        // A row that says why its file cannot be read is as it should be.
+        if (!entry || old == RowText(*entry))
             continue;
-        const auto it = m_rowTexts.find(NormalisedRowText(old.ToStdWstring()));
+        const auto it = m_rowTexts.find(NormalisedRowText(NameOfRowText(old)));
         if (it != m_rowTexts.end())
             m_rowTexts.erase(it);
-        m_list->SetItemText(row, wxString(name));
-        m_rowTexts.insert(NormalisedRowText(name));
+        ShowRowState(row);
+        m_rowTexts.insert(NormalisedRowText(entry->GetDisplayName()));
     }
     AppendSplitRows();
     m_bSuspend = suspended;

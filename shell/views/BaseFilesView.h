@@ -68,6 +68,9 @@ protected:
     void CheckRowsFrom(long first);
     // The row's text: the entry's name, and why it cannot be read when it cannot.
     void ShowRowState(long row);
+    // Each row's state when the list is filled again (a page shown, a
+    // project loaded); the file list first opens rows never opened.
+    virtual void CheckRowsOnShow();
     // The theme icon names of an entry's row (by its path's type).
     virtual std::vector<std::string> RowIconNames(const CKMFile& entry) const;
     // The small image of the first theme icon of names, added once; -1 when

@@ -123,6 +123,9 @@ void CConvertView::SetFilesDone(int count)
 
 void CConvertView::OnAborted()
 {
+    // A stopped run says what it wrote before the stop, as a finished one does.
+    if (CKestrelMediaDoc* doc = GetDocument(); doc && m_progress && doc->GetRunSummary().total > 0)
+        m_progress->SetText(doc->GetRunSummary().Text());
     RefreshTray();
 }
 

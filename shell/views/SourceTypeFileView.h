@@ -20,6 +20,9 @@ public:
 
 protected:
     void AppendSplitRows() override { AppendRows(); }
+    // A loaded project's entries were never opened: an unreadable one is
+    // marked as soon as the list shows it.
+    void CheckRowsOnShow() override { CheckRowsFrom(0); }
 
 private:
     void RegisterCommands();

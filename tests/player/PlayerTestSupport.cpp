@@ -175,6 +175,18 @@ HRESULT CFakeGraph::SetPositions(LONGLONG* current, DWORD, LONGLONG* stop, DWORD
 
 HRESULT CFakeGraph::GetEvent(LONG* code, LONG_PTR* p1, LONG_PTR* p2, LONG)
 {
+    ComPtr<ISampleGrabberCB> late;
+    {
+        std::lock_guard<std::mutex> lk(mutex);
+        if (!m_playback && m_script.grab == GraphScript::SampleAtFirstPoll && !m_lateSampleSent && m_grabCb) {
+            m_lateSampleSent = true;
+            late = m_grabCb;
+        }
+    }
+    if (late) {
+        ComPtr<CFakeSample> sample = MakeComObject<CFakeSample>(m_script.sample);
+        late->SampleCB(0, sample.Get());
+    }
     std::lock_guard<std::mutex> lk(mutex);
     if (m_events.empty()) return E_ABORT;
     *code = m_events.front();

@@ -48,7 +48,9 @@ private:
 // One scripted graph: playback (frames come from the test through the
 // registered IFrameDraw) or grab (Run hands a sample or ends).
 struct GraphScript {
-    enum GrabMode { Sample, EndWithoutSample, Hang } grab = Sample;
+    // SampleAtFirstPoll: the sample comes once the grabber first polls the
+    // graph's events, as a decoder's first frame comes a moment after Run.
+    enum GrabMode { Sample, EndWithoutSample, Hang, SampleAtFirstPoll } grab = Sample;
     std::vector<BYTE> sample;  // bytes of the grab's sample
 };
 
@@ -135,6 +137,7 @@ private:
     GraphScript m_script;
     ComPtr<IFrameDraw> m_draw;
     ComPtr<ISampleGrabberCB> m_grabCb;
+    bool m_lateSampleSent = false;  // under mutex
     std::deque<LONG> m_events;
     ComPtr<IGraphNotify> m_notify;
     LONG_PTR m_instance = 0;

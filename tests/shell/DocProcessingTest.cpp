@@ -260,6 +260,24 @@ TEST_F(DocRun, TheEndOfARunSaysHowManyWereConvertedLeftOutAndCutShort)
     }
 }
 
+// A stop ends the run with the counts of what was written before it; the
+// sources not reached were not left out by a fault.
+TEST_F(DocRun, TheEndOfAStoppedRunSaysWhatWasConvertedBeforeTheStop)
+{
+    ASSERT_EQ(doc.StartConversion(), S_OK);
+    listener.Take();
+    doc.OnNotifyMessage(MSGE_RUN_COUNTS, 1, 3);
+    doc.OnNotifyMessage(MSGE_RUN_SHORTENED, 0, 0);
+    doc.OnTextMessage(L"", MSGF_ABORTED);
+    const Events heard = listener.Take();
+    ASSERT_EQ(heard.size(), 4u);
+    EXPECT_EQ(heard[2], Msg(LOG_PLAIN, doc.GetRunSummary().Text()));
+    EXPECT_NE(heard[2].find(L"1 of 3"), std::wstring::npos) << heard[2];
+    EXPECT_EQ(heard[2].find(L"Left out"), std::wstring::npos) << heard[2];
+    EXPECT_EQ(heard[3], L"aborted");
+    EXPECT_FALSE(doc.GetRunSummary().IsPlainSuccess());
+}
+
 TEST_F(DocRun, FailedStartRestoresStateAndSaysWhy)
 {
     FakeRunnerScope::counts.runResult = E_ACCESSDENIED;

@@ -7,7 +7,7 @@
 #include "document/MessageMngHandler.h"
 #include "document/RunClock.h"
 #include "fixtures/QueuePoster.h"
-#include "player/UiPoster.h"
+#include "platform/UiPoster.h"
 #include <deque>
 #include <filesystem>
 #include <memory>

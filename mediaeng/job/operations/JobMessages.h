@@ -30,10 +30,12 @@ public:
     // The counts go out as events (MSGE_RUN_COUNTS, MSGE_RUN_SHORTENED) just
     // before the finishing text, so the program can say what the run did.
     void Finished(int converted, int total, int shortened = 0) const;
-    void Aborted() const;
+    // A stopped run ends with the same counts: what was written before the stop.
+    void Aborted(int converted, int total, int shortened = 0) const;
 
 private:
     void Text(const std::wstring& text, DWORD flags) const;
+    void Counts(int converted, int total, int shortened) const;
 
     IMsgHandler* m_handler;
 };

@@ -51,6 +51,7 @@ HRESULT CBatchRunner::Start(const CJobSettings& settings, IMsgHandler* handler)
         if (m_state == EBatchState::kPaused) {
             m_state = EBatchState::kRunning;
             m_control.SetPaused(false);
+            if (m_report) m_report->Wake();
             return S_OK;
         }
         if (m_running) return E_UNEXPECTED;  // the previous run is still ending
@@ -90,10 +91,23 @@ HRESULT CBatchRunner::Pause()
 HRESULT CBatchRunner::Stop()
 {
     m_control.RequestStop();
+    WakeReport();
     if (std::this_thread::get_id() != m_workerId) JoinWorker();
     std::lock_guard<std::mutex> lk(m_mutex);
     if (m_state != EBatchState::kDone) m_state = EBatchState::kIdle;
     return S_OK;
+}
+
+void CBatchRunner::WakeReport()
+{
+    std::lock_guard<std::mutex> lk(m_mutex);
+    if (m_report) m_report->Wake();
+}
+
+void CBatchRunner::SetReport(COrderedReport* report)
+{
+    std::lock_guard<std::mutex> lk(m_mutex);
+    m_report = report;
 }
 
 void CBatchRunner::JoinWorker()
@@ -132,8 +146,9 @@ bool CBatchRunner::ConvertOne(size_t index, const fs::path& target, IFrameEditSt
                               bool& stopped)
 {
     const CJobSource& source = m_settings.sources[index];
-    CFileTranscoder transcoder(source, m_settings.output, edit, m_control);
-    const CTranscodeResult r = transcoder.Run(target, [&](double fileShare) { report.Progress(index, fileShare); });
+    const auto progress = [&](double fileShare) { report.Progress(index, fileShare); };
+    const CTranscodeResult r = m_converter ? m_converter(source, m_settings.output, target, edit, m_control, progress)
+                                           : CFileTranscoder(source, m_settings.output, edit, m_control).Run(target, progress);
     for (const std::wstring& w : r.warnings) report.Warning(index, source.path, w);
     for (const CSourceWarning& w : r.sourceWarnings) report.Warning(index, w.source, w.text);
     stopped = r.stopped;
@@ -157,14 +172,34 @@ int CBatchRunner::ConvertPlain(const CJobMessages& msg)
 
     // Files are named, given their edit stage and started in order on this
     // thread, which also sends every message; each file runs on a thread of
-    // its own, at most `lanes` at a time. busy changes before the report's
-    // End, which wakes the pump.
+    // its own, at most `lanes` at a time. This thread waits in the report's
+    // Pump alone, paused or not, so what a file says reaches the handler when
+    // it is said. A file's `finished` and busy change before the report's End,
+    // which wakes the pump; the file's thread is joined once it has ended,
+    // since a thread held to the end of the batch keeps its whole stack.
+    struct Lane {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> finished;
+    };
     std::atomic<unsigned> busy{0};
     std::atomic<int> converted{0};
-    std::vector<std::thread> threads;
+    std::vector<Lane> running;
+    const auto joinFinished = [&] {
+        for (auto it = running.begin(); it != running.end();) {
+            if (!*it->finished) {
+                ++it;
+                continue;
+            }
+            it->thread.join();  // past its last line: only End is left to it
+            it = running.erase(it);
+        }
+    };
+    SetReport(&report);
     for (size_t i = 0; i < sources.size(); ++i) {
-        report.Pump([&] { return busy < lanes; });
-        if (!m_control.Checkpoint()) break;  // a pause holds the next file back too
+        // A pause holds the next file back, and the pump keeps sending meanwhile.
+        report.Pump([&] { return m_control.IsStopped() || (busy < lanes && !m_control.IsPaused()); });
+        joinFinished();
+        if (m_control.IsStopped()) break;
         const CJobSource& source = sources[i];
         report.Start(i, source.path);
         std::wstring warning;
@@ -173,26 +208,31 @@ int CBatchRunner::ConvertPlain(const CJobMessages& msg)
         std::unique_ptr<IFrameEditStage> edit = m_editFactory ? m_editFactory() : nullptr;
         if (!edit) edit = std::make_unique<CPassThroughEdit>();
         ++busy;
-        auto run = [&, i, target, stage = std::shared_ptr<IFrameEditStage>(std::move(edit))]() mutable {
+        auto finished = std::make_shared<std::atomic<bool>>(false);
+        running.reserve(running.size() + 1);  // no throw between making a thread and holding it
+        auto run = [&, i, target, finished, stage = std::shared_ptr<IFrameEditStage>(std::move(edit))]() mutable {
             bool stopped = false;
             const bool ok = ConvertOne(i, target, *stage, report, stopped);
             stage.reset();
             if (ok) ++converted;
+            *finished = true;
             --busy;
             report.End(i, stopped);
         };
         try {
-            threads.emplace_back([run, i]() mutable {
+            std::thread t([run, i]() mutable {
                 const std::string name = "km-convert-" + std::to_string(i % 100);
                 pthread_setname_np(pthread_self(), name.c_str());
                 run();
             });
+            running.push_back(Lane{std::move(t), finished});
         } catch (const std::system_error&) {
             run();  // no thread to be had: this file on the worker itself
         }
     }
     report.Pump([&] { return busy == 0; });
-    for (std::thread& t : threads) t.join();
+    SetReport(nullptr);
+    for (Lane& lane : running) lane.thread.join();
     return converted;
 }
 
@@ -226,7 +266,7 @@ void CBatchRunner::Work(IMsgHandler* handler)
         m_result = stopped ? E_ABORT : converted == expected && m_shortened == 0 ? S_OK : S_FALSE;
     }
     if (stopped)
-        msg.Aborted();
+        msg.Aborted(converted, expected, m_shortened);
     else
         msg.Finished(converted, expected, m_shortened);
     // The handler is released before the end is signalled: a caller that

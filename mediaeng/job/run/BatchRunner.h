@@ -9,13 +9,16 @@
 //
 // Threads: the caller's (Start, Pause, Stop, Wait), the worker "km-convert",
 // which names and starts the files in order, a thread per file being
-// converted ("km-convert-N", joined by the worker) and per file its reading
-// thread. Lock order: m_mutex guards the state only; it is never held while
-// calling the handler, joining, or touching CRunControl (whose own lock is a
-// leaf). The handler hears from the worker alone.
+// converted ("km-convert-N", joined by the worker as soon as its file is
+// done) and per file its reading thread. Lock order: m_mutex guards the state
+// and the report's pointer; under it only the report's lock may be taken (to
+// wake the worker). It is never held while calling the handler or joining;
+// CRunControl's own lock is a leaf. The handler hears from the worker alone,
+// which keeps sending while the batch is paused.
 #include "mediaeng/job/transcode/FrameEditStage.h"
 #include "mediaeng/job/settings/JobSettings.h"
 #include "mediaeng/job/transcode/RunControl.h"
+#include "mediaeng/job/transcode/FileTranscoder.h"
 #include "engine/MsgMng.h"
 #include <atomic>
 #include <condition_variable>
@@ -44,6 +47,14 @@ public:
 
     void SetEditFactory(EditFactory factory) { m_editFactory = std::move(factory); }
 
+    // Converts one file of a plain batch; the default is CFileTranscoder.
+    // Tests put a converter of their own here to control when a file ends.
+    using FileConverter = std::function<CTranscodeResult(const CJobSource& source, const CJobOutput& output,
+                                                         const std::filesystem::path& target, IFrameEditStage& edit,
+                                                         CRunControl& control,
+                                                         const std::function<void(double)>& progress)>;
+    void SetFileConverter(FileConverter converter) { m_converter = std::move(converter); }
+
     // Starts a run of settings, or resumes a paused one (settings then unused).
     HRESULT Start(const CJobSettings& settings, IMsgHandler* handler);
     HRESULT Pause();
@@ -63,9 +74,13 @@ private:
                     class COrderedReport& report, bool& stopped);
     static unsigned FilesAtOnce(size_t files);
     void JoinWorker();
+    // Wakes the worker's sending loop after a pause, resume or stop.
+    void WakeReport();
+    void SetReport(class COrderedReport* report);
 
     IUnknown* m_keepAlive;
     EditFactory m_editFactory;
+    FileConverter m_converter;
     CJobSettings m_settings;
     CRunControl m_control;
     std::thread m_worker;
@@ -74,6 +89,7 @@ private:
     std::condition_variable m_ended;
     EBatchState m_state = EBatchState::kIdle;
     bool m_running = false;  // the worker has not finished yet
+    class COrderedReport* m_report = nullptr;  // a plain batch's, while it sends
     HRESULT m_result = S_OK;
     std::atomic<int> m_shortened{0};  // written, but their source ended early
 };

@@ -105,6 +105,13 @@ void COrderedReport::Advance(size_t file, double share)
     m_ready.push_back([this, shown] { m_msg.Progress(shown); });
 }
 
+void COrderedReport::Wake()
+{
+    // Under the lock: a Pump between asking done() and waiting must not miss it.
+    std::lock_guard<std::mutex> lk(m_mutex);
+    m_wake.notify_all();
+}
+
 void COrderedReport::Pump(const std::function<bool()>& done)
 {
     for (;;) {

@@ -9,7 +9,9 @@
 // Threads: the files' threads record lines and progress; one thread (the
 // batch's worker) sends them to the handler in Pump, so the handler hears
 // from that thread alone, as with one file at a time, and no lock is held
-// while it runs (it may stop the run from inside).
+// while it runs (it may stop the run from inside). The worker waits in Pump
+// alone, also while the batch is paused, so a file that ends then is heard
+// at once.
 #include "mediaeng/job/operations/JobMessages.h"
 #include <condition_variable>
 #include <functional>
@@ -37,6 +39,8 @@ public:
     // send; done is asked under the report's lock, so whatever it reads must
     // change before a call of this class that wakes the sender (End does).
     void Pump(const std::function<bool()>& done);
+    // Has Pump ask done() again: for a change it cannot see (a pause ending).
+    void Wake();
 
 private:
     using Send = std::function<void()>;

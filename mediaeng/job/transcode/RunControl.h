@@ -21,6 +21,11 @@ public:
         std::lock_guard<std::mutex> lk(m_mutex);
         return m_stop;
     }
+    bool IsPaused() const
+    {
+        std::lock_guard<std::mutex> lk(m_mutex);
+        return m_paused;
+    }
     void SetPaused(bool paused)
     {
         std::lock_guard<std::mutex> lk(m_mutex);

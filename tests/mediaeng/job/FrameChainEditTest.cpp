@@ -244,10 +244,20 @@ TEST(FrameChainEdit, RoutesAgreeInsideEachEditedRegion)
         {"odd crop", [](EditChain& s) { s.crop = RECT{3, 5, 1, 7}; }},
         {"pixelate", [](EditChain& s) { s.eraser.nType = ERASER_PIXELATE; }},
         {"fill", [](EditChain& s) { s.eraser.nType = ERASER_FILL; }},
-        // A saturated cell clips a channel in RGB that the line on the planes
-        // does not clip: 29 levels apart where that happens.
-        {"strong contrast", [](EditChain& s) { s.filters.contrast = 45; }, 30},
         {"darker", [](EditChain& s) { s.filters.brightness = -30; }},
+        // Strong straight curves push luma or chroma of the darkest and the
+        // most colourful cells past what a byte holds.
+        {"strong contrast", [](EditChain& s) { s.filters.contrast = 45; }},
+        {"much brighter", [](EditChain& s) { s.filters.brightness = 70; }},
+        {"much darker", [](EditChain& s) { s.filters.brightness = -70; }},
+        {"narrow levels", [](EditChain& s) {
+             s.filters.levelMin[0] = s.filters.levelMin[1] = s.filters.levelMin[2] = 70;
+             s.filters.levelMax[0] = s.filters.levelMax[1] = s.filters.levelMax[2] = 170;
+         }},
+        {"most saturated alone", [](EditChain& s) {
+             s.filters = FrameFilterSettings{};
+             s.filters.saturation = 100;
+         }},
         {"text watermark", [](EditChain& s) { AddText(s); }},
         {"text over the erased box", [](EditChain& s) {
              AddText(s);

@@ -74,6 +74,39 @@ TEST_F(MainFrameTest, EveryTabShowsItsPageAndOnlyThatPage)
     EXPECT_FALSE(CBaseView::IsPageSwitching());
 }
 
+// The frame's page list, for a test that spoils a page before it is made.
+struct FrameGroups : CMainFrame {
+    static std::vector<std::unique_ptr<CViewGroup>>& Of(CMainFrame& frame) { return frame.*(&FrameGroups::m_groups); }
+};
+
+// A page whose view cannot be made is left out: no empty group, and its tab
+// does not switch the window to nothing.
+TEST_F(MainFrameTest, APageWhoseViewCannotBeMadeIsLeftOut)
+{
+    for (const auto& group : FrameGroups::Of(*frame))
+        if (group->kind == kPageNews) {
+            ASSERT_NE(group->make, nullptr) << "made before first need";
+            group->make = [](wxWindow*) -> wxWindow* { return nullptr; };
+        }
+    ShowTab(kCategoryNews);
+    EXPECT_EQ(frame->FindGroup(kPageNews), nullptr);
+    EXPECT_EQ(frame->FindMainView(kPageNews), nullptr);
+    for (const auto& group : FrameGroups::Of(*frame))
+        EXPECT_FALSE(group->pageWindows.empty() && !group->make) << group->kind;
+    EXPECT_EQ(ShownKind(), kPageFiles);
+    EXPECT_EQ(frame->ActiveCategoryPosition(), kCategorySource);
+    ASSERT_NE(frame->GetActiveView(), nullptr);
+    EXPECT_TRUE(frame->GetActiveView()->IsShownOnScreen());
+    EXPECT_FALSE(CBaseView::IsPageSwitching());
+
+    // The other tabs still switch, and the left-out one keeps the page shown.
+    ShowTab(kCategoryOutput);
+    EXPECT_EQ(ShownKind(), kPageOutput);
+    ShowTab(kCategoryNews);
+    EXPECT_EQ(ShownKind(), kPageOutput);
+    EXPECT_EQ(frame->ActiveCategoryPosition(), kCategoryOutput);
+}
+
 // The window comes up without the pages the user has not opened; the
 // conversion page is there from the start, as its log follows any run.
 TEST_F(MainFrameTest, PagesOfOneViewAreMadeWhenFirstNeededButTheConversionPageAtOnce)

@@ -177,6 +177,63 @@ TEST_F(PanesTest, TheRulerAndTheRangeListFollowEachOtherAndTheFile)
     EXPECT_NE(rows->GetItemText(0), before);
 }
 
+// The pane's listener seen from outside: the entry's position at each
+// notice, passed on to the ruler.
+struct PositionTap : IPossitionChangeNotify {
+    PositionTap(IPossitionChangeNotify* next, CKMFile* entry) : next(next), entry(entry) {}
+    void OnPositionChanged(int reason) override
+    {
+        seen.push_back(entry->m_currentPosition);
+        next->OnPositionChanged(reason);
+    }
+    void OnPositionRedraw() override { next->OnPositionRedraw(); }
+    IPossitionChangeNotify* next;
+    CKMFile* entry;
+    std::vector<int64_t> seen;
+};
+
+// A drag of the preview's seek thumb seeks once, at the release, and tells
+// the ruler beside it then, which paints the new position; also when the
+// player's graph is already open and paused (the second drag).
+TEST_F(PanesTest, ASeekDragOnThePreviewMovesTheRulersLineAtTheRelease)
+{
+    ShowEditing();
+    ASSERT_TRUE(Run(ShowTimelinePane));
+    auto* pane = view->PaneOf<CTimelinePane>(kTimelineKey);
+    CPreviewPlayerCtrl* preview = pane->Preview();
+    ASSERT_EQ(preview->GetItem(), entry);
+    ASSERT_GT(entry->m_duration, 0);
+    ASSERT_EQ(preview->m_pPosListener, pane->Ruler());
+    PositionTap tap(preview->m_pPosListener, entry);
+    preview->m_pPosListener = &tap;
+    std::vector<int64_t> painted;  // the entry's position at each paint of the ruler
+    pane->Ruler()->Bind(wxEVT_PAINT, [&](wxPaintEvent& e) {
+        painted.push_back(entry->m_currentPosition);
+        e.Skip();
+    });
+    ASSERT_TRUE(kmtest::PumpUntil([&] { return !preview->ThumbRect().IsEmpty(); }));
+    kmtest::PaintNow(*preview);  // measures the strip's time text
+    for (double to : {0.75, 0.25}) {
+        SCOPED_TRACE(to);
+        const wxRect thumb = preview->ThumbRect();
+        const SeekTrack track = preview->Track();
+        const wxPoint from(thumb.x + thumb.width / 2, thumb.y + thumb.height / 2);
+        const wxPoint target(track.x0 + 6 + static_cast<int>((track.x1 - track.x0 - 13) * to), from.y);
+        kmtest::SendMouse(*preview, wxEVT_LEFT_DOWN, from, true);
+        kmtest::SendMouse(*preview, wxEVT_MOTION, (from + target) / 2, true);
+        kmtest::SendMouse(*preview, wxEVT_MOTION, target, true);
+        tap.seen.clear();
+        kmtest::SendMouse(*preview, wxEVT_LEFT_UP, target);
+        const int64_t sought = entry->m_currentPosition;
+        EXPECT_NEAR(static_cast<double>(sought) / entry->m_duration, to, 0.05);
+        ASSERT_FALSE(tap.seen.empty()) << "the ruler is told at the release";
+        EXPECT_EQ(tap.seen.back(), sought);
+        EXPECT_TRUE(kmtest::PumpUntil([&] { return !painted.empty() && painted.back() == sought; }))
+            << "the ruler paints the new position";
+    }
+    preview->m_pPosListener = pane->Ruler();
+}
+
 TEST_F(PanesTest, TimelineCommandsReachTheCurrentFileAndRefuseAFailedOne)
 {
     ShowEditing();

@@ -353,3 +353,83 @@ TEST_F(FileViewTest, NewAndOpenWhileAFileIsPreviewedAndPlaysLeaveNothingOfTheOld
 }
 
 }  // namespace
+
+namespace {
+
+// A file with a media name and bytes no reader takes.
+fs::path WriteGarbage(const fs::path& path)
+{
+    std::ofstream out(path, std::ios::binary);
+    uint32_t x = 2463534242u;
+    for (int i = 0; i < 4096; ++i) {
+        x ^= x << 13, x ^= x >> 17, x ^= x << 5;
+        out.put(static_cast<char>(x & 0xFF));
+    }
+    return path;
+}
+
+// The row of an unreadable entry: red, its name followed by the reason.
+void ExpectMarked(wxListCtrl& list, long row, CKMFile& entry)
+{
+    ASSERT_LT(row, list.GetItemCount());
+    ASSERT_FALSE(entry.m_openError.empty()) << "the garbage was read";
+    EXPECT_EQ(list.GetItemText(row).ToStdWstring(), entry.GetDisplayName() + L"  \u2014  " + entry.m_openError);
+    EXPECT_EQ(list.GetItemTextColour(row), wxColour(192, 0, 0));
+}
+
+// The mark stays through whatever fills the rows again: a switch to another
+// page and back, and the project saved and loaded from its file (whose
+// entries were never opened).
+TEST_F(FileViewTest, AnUnreadableFileStaysMarkedAfterAPageSwitchAndInALoadedProject)
+{
+    const fs::path broken = WriteGarbage(dir / "broken.mp4");
+    const fs::path clip = fixtures::WriteClip(dir / "good.mp4");
+    ASSERT_FALSE(clip.empty());
+    Drop({Utf8ToWide(clip.string()), Utf8ToWide(broken.string())});
+    wxListCtrl* list = view->GetList();
+    ASSERT_EQ(list->GetItemCount(), 2);
+    ASSERT_NO_FATAL_FAILURE(ExpectMarked(*list, 1, *Files().GetAt(1)));
+    EXPECT_EQ(list->GetItemText(0).ToStdWstring(), Files().GetAt(0)->GetDisplayName());
+
+    frame->ShowViewGroup(kPageOutput);
+    frame->ShowViewGroup(kPageFiles);
+    ASSERT_EQ(frame->FindMainView(kPageFiles), view);
+    {
+        SCOPED_TRACE("after a page switch");
+        ExpectMarked(*list, 1, *Files().GetAt(1));
+        EXPECT_EQ(list->GetItemTextColour(0), list->GetTextColour());
+    }
+
+    const std::wstring project = Utf8ToWide((dir / "broken.km").string());
+    ASSERT_TRUE(app.GetDocument()->OnSaveDocument(project));
+    ASSERT_TRUE(frame->DispatchCommand(319));  // nothing of the old entries is left behind
+    app.GetDocument()->SetModifiedFlag(false);
+    ASSERT_TRUE(app.OpenDocumentFile(project));
+    ASSERT_TRUE(kmtest::PumpUntil([&] { return list->GetItemCount() == 2; }));
+    kmtest::PumpFor(std::chrono::milliseconds(50));
+    SCOPED_TRACE("in the loaded project");
+    ExpectMarked(*list, 1, *Files().GetAt(1));
+    EXPECT_EQ(list->GetItemText(0).ToStdWstring(), Files().GetAt(0)->GetDisplayName());
+}
+
+// Another row splitting into titles rewrites only the rows whose names
+// changed: the unreadable file keeps its reason and its colour.
+TEST_F(FileViewTest, AnUnreadableFileStaysMarkedWhenAnotherRowSplitsIntoTitles)
+{
+    std::string error;
+    const fs::path iso = fixtures::WriteDvdImage(dir, &error);
+    if (iso.empty())
+        GTEST_SKIP() << error;
+    const fs::path broken = WriteGarbage(dir / "broken.mkv");
+    Drop({Utf8ToWide(broken.string()), Utf8ToWide(iso.string())});
+    wxListCtrl* list = view->GetList();
+    ASSERT_EQ(list->GetItemCount(), 2);
+    ASSERT_NO_FATAL_FAILURE(ExpectMarked(*list, 0, *Files().GetAt(0)));
+    list->SetItemState(1, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    ASSERT_TRUE(kmtest::PumpUntil([&] { return list->GetItemCount() == 3; }));
+    ExpectMarked(*list, 0, *Files().GetAt(0));
+    EXPECT_EQ(list->GetItemText(1).ToStdWstring(), Utf8ToWide(iso.string()) + L"#1");
+    EXPECT_EQ(list->GetItemText(2).ToStdWstring(), Utf8ToWide(iso.string()) + L"#2");
+}
+
+}  // namespace

@@ -1,0 +1,90 @@
+// How long Stop takes to end a batch while its files are being encoded: two
+// files converting side by side beside one file alone (1080p clips with
+// grain, so the encoders have frames in flight). Stop returns once every
+// thread of the run has ended; rounds alternate between one and two files and
+// medians and the slowest round are printed. Run it beside a load (e.g.
+// `stress -c 20`) to see the stop under load.
+// Usage: convert_stop [rounds per side (7)]
+#include "ConvertBench.h"
+#include "BenchReport.h"
+#include "fixtures/MediaFixtures.h"
+extern "C" {
+#include <libavutil/log.h>
+}
+#include <atomic>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace bench;
+
+// Counts the progress it hears, so the stop comes once the encoders run.
+class CProgressCount final : public IMsgHandler {
+public:
+    HRESULT QueryInterface(REFIID, void**) override { return E_NOINTERFACE; }
+    ULONG AddRef() override { return 1; }
+    ULONG Release() override { return 1; }
+    HRESULT OnTextMessage(const wchar_t*, DWORD) override { return S_OK; }
+    HRESULT OnNotifyMessage(DWORD id, DWORD, DWORD) override
+    {
+        if (id == MSGE_FILE_POS) ++steps;
+        return S_OK;
+    }
+    std::atomic<int> steps{0};
+};
+
+// Milliseconds Stop took, or a negative figure when the run did not get going
+// or did not end as stopped.
+double TimeStop(const mediaeng::job::CJobSettings& settings, const fs::path& out)
+{
+    std::error_code ec;
+    fs::remove_all(out, ec);
+    fs::create_directories(out);
+    CProgressCount handler;
+    mediaeng::job::CBatchRunner runner;
+    if (runner.Start(settings, &handler) != S_OK) return -1;
+    // A few visible steps: every file of the round is encoding by then.
+    while (handler.steps < 6 && runner.Wait(0) == S_FALSE) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    const auto t0 = Clock::now();
+    runner.Stop();
+    const double ms = Ms(Clock::now() - t0);
+    return runner.Result() == E_ABORT ? ms : -1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    av_log_set_level(AV_LOG_ERROR);
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
+    const fs::path dir = fs::temp_directory_path() / ("km-bench-stop-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const fixtures::ClipDesc desc{.width = 1920, .height = 1080, .seconds = 8, .gopSize = 50, .noise = 20};
+    std::printf("generating two clips of %.0f s %dx%d...\n", desc.seconds, desc.width, desc.height);
+    std::fflush(stdout);
+    const fs::path a = dir / "a.mkv", b = dir / "b.mkv";
+    if (!WriteClipInChild(a, desc) || !WriteClipInChild(b, desc)) return Failed("could not write the clips");
+
+    mediaeng::job::CJobSettings one, two;
+    one.sources = {Source(a, desc.seconds)};
+    two.sources = {Source(a, desc.seconds), Source(b, desc.seconds)};
+    one.output = H264Output(dir / "out", 4000);
+    two.output = one.output;
+
+    std::vector<double> oneMs, twoMs;
+    for (int i = 0; i < rounds; ++i) {
+        const double o = TimeStop(one, dir / "out");
+        const double t = TimeStop(two, dir / "out");
+        if (o < 0 || t < 0) return Failed("a round did not stop as asked");
+        oneMs.push_back(o);
+        twoMs.push_back(t);
+    }
+    std::printf("time for Stop to end the run, median of %d rounds (slowest in brackets)\n", rounds);
+    std::printf("  %-30s %9.1f ms  (%.1f)\n", "one file", Median(oneMs), *std::max_element(oneMs.begin(), oneMs.end()));
+    std::printf("  %-30s %9.1f ms  (%.1f)\n", "two files side by side", Median(twoMs),
+                *std::max_element(twoMs.begin(), twoMs.end()));
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+    return 0;
+}

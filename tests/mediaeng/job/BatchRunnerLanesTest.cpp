@@ -1,0 +1,220 @@
+// Files converted side by side, with a converter of the test's own that ends
+// each file when the test says: what a paused or stopped batch still tells
+// the handler, and the file threads let go as their files end.
+#include "JobTestUtil.h"
+#include "RecordingHandler.h"
+#include "mediaeng/job/run/BatchRunner.h"
+#include "mediaeng/job/operations/JobMessages.h"
+#include "platform/TextConv.h"
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <pthread.h>
+#include <string>
+#include <thread>
+
+namespace {
+
+using namespace jobtest;
+using mediaeng::job::CBatchRunner;
+using mediaeng::job::CJobOutput;
+using mediaeng::job::CJobSource;
+using mediaeng::job::CRunControl;
+using mediaeng::job::CTranscodeResult;
+using mediaeng::job::IFrameEditStage;
+
+// Files named in `held` wait in the converter until released (or the run
+// stops); the others end at once, written, without a checkpoint after their
+// last frame, as a file does that is finishing when a pause comes.
+class CGatedConverter {
+public:
+    explicit CGatedConverter(std::vector<std::wstring> held) : m_held(std::move(held)) {}
+
+    CBatchRunner::FileConverter Converter()
+    {
+        return [this](const CJobSource& source, const CJobOutput&, const fs::path&, IFrameEditStage&,
+                      CRunControl& control, const std::function<void(double)>& progress) {
+            return Convert(source.path, control, progress);
+        };
+    }
+    // Waits until the file is in the converter.
+    bool WaitEntered(const std::wstring& path)
+    {
+        std::unique_lock<std::mutex> lk(m_mutex);
+        return m_changed.wait_for(lk, std::chrono::seconds(30), [&] { return m_entered.count(path) > 0; });
+    }
+    void Release(const std::wstring& path)
+    {
+        std::lock_guard<std::mutex> lk(m_mutex);
+        m_released[path] = true;
+        m_changed.notify_all();
+    }
+
+private:
+    CTranscodeResult Convert(const std::wstring& path, CRunControl& control, const std::function<void(double)>& progress)
+    {
+        CTranscodeResult r;
+        std::unique_lock<std::mutex> lk(m_mutex);
+        m_entered[path] = true;
+        m_changed.notify_all();
+        if (std::find(m_held.begin(), m_held.end(), path) != m_held.end()) {
+            progress(0.5);
+            // Woken by a release; a stop is seen within the wait's slice.
+            while (!m_released[path]) {
+                if (control.IsStopped()) {
+                    r.stopped = true;
+                    return r;
+                }
+                m_changed.wait_for(lk, std::chrono::milliseconds(5));
+            }
+        }
+        r.ok = true;
+        return r;
+    }
+
+    std::vector<std::wstring> m_held;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::map<std::wstring, bool> m_entered, m_released;
+};
+
+struct Batch {
+    fs::path dir = TestFolder();
+    mediaeng::job::CJobSettings settings;
+
+    explicit Batch(int files)
+    {
+        for (int i = 0; i < files; ++i) {
+            CJobSource s;
+            s.path = Utf8ToWide((dir / ("f" + std::to_string(i) + ".mkv")).string());
+            s.duration = 2.0;
+            settings.sources.push_back(s);
+        }
+        settings.output.naming.destinationFolder = Utf8ToWide((dir / "out").string());
+    }
+    const std::wstring& Path(int i) const { return settings.sources[size_t(i)].path; }
+};
+
+// Waits (without judging the time) until the handler has heard `count` lines of flag.
+bool WaitForLines(const CRecordingHandler& handler, DWORD flag, int count)
+{
+    for (int i = 0; i < 6000; ++i) {
+        if (handler.Count(flag) >= count) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
+DWORD LastProgress(const CRecordingHandler& handler)
+{
+    DWORD last = 0;
+    for (const auto& e : handler.Events())
+        if (e.id == MSGE_FILE_POS) last = e.value;
+    return last;
+}
+
+TEST(BatchRunnerLanes, AFileThatEndsWhileThePauseHoldsIsHeardAtOnce)
+{
+    if (std::thread::hardware_concurrency() < 4) GTEST_SKIP() << "one file at a time on this machine";
+    Batch batch(3);
+    CGatedConverter gates({batch.Path(0), batch.Path(1)});
+    CRecordingHandler handler;
+    CBatchRunner runner;
+    runner.SetFileConverter(gates.Converter());
+    ASSERT_EQ(runner.Start(batch.settings, &handler), S_OK);
+    ASSERT_TRUE(gates.WaitEntered(batch.Path(0)));
+    ASSERT_TRUE(gates.WaitEntered(batch.Path(1)));  // both lanes busy, the third file waits
+
+    ASSERT_EQ(runner.Pause(), S_OK);
+    gates.Release(batch.Path(0));
+    ASSERT_TRUE(WaitForLines(handler, MSGF_FILE_DONE, 1));
+    // The other lane's file ends while the worker is held back from the third.
+    gates.Release(batch.Path(1));
+    EXPECT_TRUE(WaitForLines(handler, MSGF_FILE_DONE, 2)) << "the second file's end waits for the resume";
+    EXPECT_EQ(LastProgress(handler), mediaeng::job::kProgressScale * 2 / 3);
+    EXPECT_EQ(handler.Count(MSGF_START), 2);  // the pause holds the third file back
+    EXPECT_EQ(runner.State(), mediaeng::job::EBatchState::kPaused);
+
+    ASSERT_EQ(runner.Start(batch.settings, &handler), S_OK);
+    ASSERT_EQ(runner.Wait(60000), S_OK);
+    EXPECT_EQ(handler.Count(MSGF_FILE_DONE), 3);
+    EXPECT_EQ(runner.Result(), S_OK);
+}
+
+TEST(BatchRunnerLanes, AStoppedRunEndsWithTheCountsOfWhatWasWrittenBeforeTheStop)
+{
+    Batch batch(3);
+    CGatedConverter gates({batch.Path(1), batch.Path(2)});
+    CRecordingHandler handler;
+    CBatchRunner runner;
+    runner.SetFileConverter(gates.Converter());
+    ASSERT_EQ(runner.Start(batch.settings, &handler), S_OK);
+    ASSERT_TRUE(gates.WaitEntered(batch.Path(1)));
+    ASSERT_TRUE(WaitForLines(handler, MSGF_FILE_DONE, 1));
+    ASSERT_EQ(runner.Stop(), S_OK);
+    EXPECT_EQ(runner.Result(), E_ABORT);
+
+    int counts = 0;
+    for (const auto& e : handler.Events()) {
+        if (e.id != MSGE_RUN_COUNTS) continue;
+        ++counts;
+        EXPECT_EQ(e.value, 1u);
+        EXPECT_EQ(e.extra, 3u);
+    }
+    EXPECT_EQ(counts, 1);
+    const auto lines = handler.Lines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back().flags, DWORD(MSGF_ABORTED));
+    EXPECT_NE(lines.back().text.find(L"1 of 3"), std::wstring::npos) << WideToUtf8(lines.back().text);
+}
+
+// The address space the program holds, from the kernel's own count.
+size_t AddressSpaceBytes()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmSize:", 0) == 0) return size_t(std::stoull(line.substr(7))) * 1024;
+    return 0;
+}
+
+size_t ThreadStackBytes()
+{
+    pthread_attr_t attr;
+    pthread_attr_init(&attr);
+    size_t size = 0;
+    pthread_attr_getstacksize(&attr, &size);
+    pthread_attr_destroy(&attr);
+    return size;
+}
+
+// A file's thread keeps its whole stack until it is joined: a long batch
+// that joins them only at its end grows by a stack per file.
+TEST(BatchRunnerLanes, ALongBatchLetsGoOfEachFileThreadWhenItsFileEnds)
+{
+    constexpr int kFiles = 60;
+    Batch batch(kFiles);
+    size_t early = 0, late = 0;
+    std::mutex mutex;
+    CRecordingHandler handler;
+    CBatchRunner runner;
+    runner.SetFileConverter([&](const CJobSource& source, const CJobOutput&, const fs::path&, IFrameEditStage&,
+                                CRunControl&, const std::function<void(double)>&) {
+        std::lock_guard<std::mutex> lk(mutex);
+        if (source.path == batch.Path(10)) early = AddressSpaceBytes();
+        if (source.path == batch.Path(kFiles - 1)) late = AddressSpaceBytes();
+        CTranscodeResult r;
+        r.ok = true;
+        return r;
+    });
+    ASSERT_EQ(runner.Start(batch.settings, &handler), S_OK);
+    ASSERT_EQ(runner.Wait(60000), S_OK);
+    EXPECT_EQ(handler.Count(MSGF_FILE_DONE), kFiles);
+    ASSERT_GT(early, 0u);
+    // Held to the end, the 49 files between would add 49 stacks.
+    EXPECT_LT(late, early + 10 * ThreadStackBytes()) << (late - early) / ThreadStackBytes() << " stacks more";
+}
+
+}  // namespace
