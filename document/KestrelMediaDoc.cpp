@@ -262,6 +262,11 @@ void CKestrelMediaDoc::RefreshDVDTitles()
     if (m_pProject && m_pProject->InputDVD().LoadTitles(m_pProject->InputDVD().m_path, 1) == S_OK) ReportDiscNote();
 }
 
+void CKestrelMediaDoc::RefreshChangedDVDTitles()
+{
+    if (m_pProject && m_pProject->InputDVD().NeedsReading()) RefreshDVDTitles();
+}
+
 // A disc read without some of its title sets is shown with the rest of its
 // titles; the log and the status bar say which sets are missing. Reported
 // after the log is emptied for the new disc, so the line stays.

@@ -277,7 +277,7 @@ void CMainFrmUpdate::ShowSourceView(bool keep)
         return;
     ShowViewGroup(kind);
     if (kind == kPageDvd)
-        doc->RefreshDVDTitles();
+        doc->RefreshChangedDVDTitles();
 }
 
 void CMainFrmUpdate::OnRibbonCategoryChanged()

@@ -149,7 +149,7 @@ void CSourceTypeDVDView::RegisterCommands()
     m_commands
         .Add(BrowseDvd, OnDvd([this](CKestrelMediaDoc& doc, CInputDVD& dvd) {
                  std::wstring path = dvd.m_path;
-                 if (CFIO::BrowseForFolder(path, this)) {
+                 if (CFIO::BrowseForDisc(path, this)) {
                      dvd.Close();
                      doc.SetDVDPath(path);
                  }

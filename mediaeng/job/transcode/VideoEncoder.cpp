@@ -1,5 +1,6 @@
 #include "mediaeng/job/transcode/VideoEncoder.h"
 #include "mediaeng/av/PaddedBuffer.h"
+#include "mediaeng/probe/CodecNames.h"
 #include "mediaeng/core/EngineTexts.h"
 #include "mediaeng/job/transcode/EncoderChoice.h"
 extern "C" {
@@ -196,7 +197,7 @@ bool CVideoEncoder::Open(AVFormatContext* oc, const CVideoOutput& s, const CVide
     }
 
     int rc = avcodec_open2(c, codec, nullptr);
-    if (rc < 0) return error = EngineTextUtf8(text::kCannotOpenEncoder, codec->name, av::AvErrorText(rc)), false;
+    if (rc < 0) return error = EngineTextUtf8(text::kCannotOpenEncoder, mediaeng::probe::CodecDisplayName(avcodec_get_name(codec->id)), av::AvErrorText(rc)), false;
     m_stream = avformat_new_stream(oc, nullptr);
     if (!m_stream) return error = EngineTextUtf8(text::kOutOfMemory), false;
     m_stream->time_base = c->time_base;

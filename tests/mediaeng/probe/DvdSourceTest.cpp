@@ -362,6 +362,44 @@ TEST(DvdMediaSource, ADamagedTitleSetLeavesOnlyItsTitlesOut)
     }
 }
 
+// A title set whose tables are not on the disc at all is named as missing,
+// a damaged one as damaged.
+TEST(DvdMediaSource, AMissingTitleSetIsCalledMissingNotDamaged)
+{
+    const fs::path& twoSets = TwoSetDisc();
+    if (twoSets.empty()) GTEST_SKIP() << "no DVD fixture (dvdauthor missing?)";
+    const fs::path copy = twoSets.parent_path() / "missing-set";
+    fs::remove_all(copy);
+    fs::copy(twoSets, copy, fs::copy_options::recursive);
+    int removed = 0;
+    for (const auto& e : fs::directory_iterator(copy / "VIDEO_TS"))
+        if (e.path().filename().string().rfind("VTS_02_", 0) == 0) removed += fs::remove(e.path());
+    ASSERT_GT(removed, 0);
+
+    std::string reason;
+    auto disc = mediaeng::CDvdDisc::Open(copy.string(), &reason);
+    ASSERT_TRUE(disc) << reason;
+    EXPECT_EQ(disc->LeftOutSets(), std::vector<int>{2});
+    EXPECT_EQ(disc->MissingSets(), std::vector<int>{2});
+    std::wstring said;
+    LONG titles = 0;
+    EXPECT_EQ(OpenDisc(copy, &said, &titles), S_OK);
+    EXPECT_EQ(titles, 2);
+    EXPECT_NE(said.find(L"without its missing title sets: 2."), std::wstring::npos) << WideToUtf8(said);
+    EXPECT_EQ(said.find(L"damaged"), std::wstring::npos) << WideToUtf8(said);
+
+    // Damaged, it is called damaged.
+    const fs::path damaged = twoSets.parent_path() / "damaged-not-missing";
+    fs::remove_all(damaged);
+    fs::copy(twoSets, damaged, fs::copy_options::recursive);
+    ASSERT_TRUE(fixtures::TruncateDvdTitleSet(damaged, 2));
+    auto read = mediaeng::CDvdDisc::Open(damaged.string(), &reason);
+    ASSERT_TRUE(read) << reason;
+    EXPECT_TRUE(read->MissingSets().empty());
+    EXPECT_EQ(OpenDisc(damaged, &said), S_OK);
+    EXPECT_NE(said.find(L"without its damaged title sets: 2."), std::wstring::npos) << WideToUtf8(said);
+}
+
 namespace {
 // Stands for a reader that crashes (libdvdread aborting on a freed block, say)
 // while the check reads title set 2: a build of the check program that does.
