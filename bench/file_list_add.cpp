@@ -3,6 +3,7 @@
 // beside 1,000 bare probes of the same files by the engine's media source.
 // Run with a display, e.g.: xvfb-run -a build/release/bench/file_list_add [count]
 #include "WindowBench.h"
+#include "platform/PathText.h"
 #include "engine/MediaSourceGraph.h"
 #include "fixtures/MediaFixtures.h"
 #include "platform/ClassRegistry.h"
@@ -34,7 +35,7 @@ bool ProbeBare(const fs::path& file)
 {
     ComPtr<IEngineNode> source;
     if (FAILED(CoCreate(CLSID_MediaSource, source))) return false;
-    source->SetValue(L"FileName", CVariant(file.wstring()));
+    source->SetValue(L"FileName", CVariant(WideFromPath(file)));
     return source.As<IMediaSourceGraph>()->Open(nullptr) == S_OK;
 }
 
@@ -109,7 +110,7 @@ int main(int argc, char** argv)
         const fs::path clip = fixtures::WriteClip(dir / "src" / ("clip" + std::to_string(i) + ".mp4"), desc);
         if (clip.empty()) return std::fprintf(stderr, "could not write a clip\n"), 1;
         clips.push_back(clip);
-        names.push_back(clip.wstring());
+        names.push_back(WideFromPath(clip));
     }
 
     CoInitialize();

@@ -12,7 +12,7 @@
 #include "engine/PlaybackHelpers.h"
 #include "fixtures/MediaFixtures.h"
 #include "mediaeng/av/AvHandles.h"
-#include "mediaeng/av/ScalerSlack.h"
+#include "mediaeng/av/PaddedBuffer.h"
 #include "mediaeng/playback/PlaybackGraphBuilder.h"
 #include "platform/Bitmap.h"
 #include "platform/Sync.h"
@@ -116,7 +116,7 @@ public:
             m_sws.reset(sws_getContext(f->width, f->height, static_cast<AVPixelFormat>(f->format), f->width, f->height,
                                        AV_PIX_FMT_BGR24, SWS_BICUBIC, nullptr, nullptr, nullptr));
             m_stride = static_cast<int>(DibStride(f->width, 24));
-            m_data.assign(size_t(m_stride) * size_t(f->height) + av::kScalerSlack, 0);
+            m_data.assign(size_t(m_stride) * size_t(f->height) + av::kBufferPadding, 0);
         }
         uint8_t* dst[4] = {m_data.data() + size_t(m_stride) * size_t(f->height - 1), nullptr, nullptr, nullptr};
         const int dstStride[4] = {-m_stride, 0, 0, 0};

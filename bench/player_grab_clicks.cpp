@@ -10,6 +10,7 @@
 //
 // Usage: player_grab_clicks [rounds, default 5]
 #include "BenchReport.h"
+#include "platform/PathText.h"
 #include "fixtures/MediaFixtures.h"
 #include "fixtures/QueuePoster.h"
 #include "player/Player.h"
@@ -63,8 +64,8 @@ std::vector<CKMFilePtr> OpenEntries(const std::vector<fs::path>& clips)
 {
     std::vector<CKMFilePtr> entries;
     for (const fs::path& clip : clips) {
-        CKMFilePtr e = CKMFile::Create(clip.wstring(), 0);
-        if (e->OpenMediaSource(clip.wstring()) != S_OK) return {};
+        CKMFilePtr e = CKMFile::Create(WideFromPath(clip), 0);
+        if (e->OpenMediaSource(WideFromPath(clip)) != S_OK) return {};
         entries.push_back(std::move(e));
     }
     return entries;

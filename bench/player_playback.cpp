@@ -10,6 +10,7 @@
 //
 // Usage: player_playback [seconds of 1080p clip, default 6]
 #include "engine/PlaybackGrabber.h"
+#include "platform/PathText.h"
 #include "engine/PlaybackHelpers.h"
 #include "fixtures/MediaFixtures.h"
 #include "fixtures/QueuePoster.h"
@@ -150,8 +151,8 @@ int main(int argc, char** argv)
     CQueuePoster poster;
     CPlayer player(poster);
     CCountingCtrl ctrl;
-    CKMFilePtr entry = CKMFile::Create(clip.wstring(), 0);
-    if (entry->OpenMediaSource(clip.wstring()) != S_OK) {
+    CKMFilePtr entry = CKMFile::Create(WideFromPath(clip), 0);
+    if (entry->OpenMediaSource(WideFromPath(clip)) != S_OK) {
         std::fprintf(stderr, "cannot open the clip as an entry\n");
         return 1;
     }

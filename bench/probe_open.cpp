@@ -5,6 +5,7 @@
 //
 // Usage: probe_open [rounds, default 20]
 #include "BenchReport.h"
+#include "platform/PathText.h"
 #include "engine/EngineInit.h"
 #include "engine/MediaSourceGraph.h"
 #include "fixtures/MediaFixtures.h"
@@ -26,7 +27,7 @@ bool OpenOurs(const fs::path& file)
 {
     ComPtr<IEngineNode> source;
     if (FAILED(CoCreate(CLSID_MediaSource, source))) return false;
-    source->SetValue(L"FileName", CVariant(file.wstring()));
+    source->SetValue(L"FileName", CVariant(WideFromPath(file)));
     return source.As<IMediaSourceGraph>()->Open(nullptr) == S_OK;
 }
 

@@ -1,4 +1,5 @@
 #include "document/KestrelMediaDoc.h"
+#include "platform/PathText.h"
 #include "document/ShellStrings.h"
 #include "model/project/FirstFormats.h"
 #include "platform/Archive.h"
@@ -53,7 +54,7 @@ bool CKestrelMediaDoc::OnOpenDocument(const std::wstring& path)
     auto fresh = std::make_unique<CProject>();
     HRESULT hr = E_FAIL;
     if (CConfigMng::IsConfigFile(path)) {
-        CFileReadArchive archive{fs::path(path)};
+        CFileReadArchive archive{PathFromWide(path)};
         if (archive.IsOpen()) hr = fresh->LoadConfig(archive);
     }
     if (FAILED(hr)) {
@@ -72,7 +73,7 @@ bool CKestrelMediaDoc::OnSaveDocument(const std::wstring& path)
 {
     bool saved = false;
     if (m_pProject) {
-        CFileWriteArchive archive{fs::path(path)};
+        CFileWriteArchive archive{PathFromWide(path)};
         if (archive.IsOpen()) {
             m_pProject->SaveConfig(archive);
             saved = !archive.HasWriteError() && archive.Commit();
@@ -111,7 +112,7 @@ std::wstring CKestrelMediaDoc::GetTitle() const
         std::wstring untitled = ShellText(IDS_UNTITLED);
         return untitled.empty() ? L"Untitled" : untitled;
     }
-    return fs::path(m_pathName).filename().wstring();
+    return WideFileName(PathFromWide(m_pathName));
 }
 
 // ---- current entry ----
@@ -259,6 +260,11 @@ HRESULT CKestrelMediaDoc::LoadDVDTitles(const std::wstring& path)
 void CKestrelMediaDoc::RefreshDVDTitles()
 {
     if (m_pProject && m_pProject->InputDVD().LoadTitles(m_pProject->InputDVD().m_path, 1) == S_OK) ReportDiscNote();
+}
+
+void CKestrelMediaDoc::RefreshChangedDVDTitles()
+{
+    if (m_pProject && m_pProject->InputDVD().NeedsReading()) RefreshDVDTitles();
 }
 
 // A disc read without some of its title sets is shown with the rest of its

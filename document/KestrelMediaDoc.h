@@ -71,6 +71,11 @@ public:
     void SetDVDPath(const std::wstring& path);
     HRESULT LoadDVDTitles(const std::wstring& path);  // not modified
     void RefreshDVDTitles();  // not modified
+    // A visit to the disc page: the titles are read again only when the
+    // disc's files changed since they were last read; an unchanged disc is
+    // left alone (a title playing in the preview plays on) and its note,
+    // said when it was read, is not said again.
+    void RefreshChangedDVDTitles();
     void SelectTitle(CKMFile* title);
     void UnselectTitle(CKMFile* title);
 

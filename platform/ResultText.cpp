@@ -1,5 +1,6 @@
 #include "platform/ResultText.h"
 #include "platform/ResourceLibrary.h"
+#include <cwchar>
 #include <iterator>
 
 namespace {
@@ -23,6 +24,13 @@ constexpr Cause kCauses[] = {
     {REGDB_E_CLASSNOTREG, 7227, L"a part of the program is missing"},
     {static_cast<HRESULT>(0x80070002u), 7228, L"the file does not exist"},
     {static_cast<HRESULT>(0x80070003u), 7229, L"the folder does not exist"},
+    {CLASS_E_NOAGGREGATION, 7226, L"an internal error occurred"},
+    {static_cast<HRESULT>(0x80070006u), 7226, L"an internal error occurred"},
+    {static_cast<HRESULT>(0x80070020u), 7231, L"another program is using the file"},
+    {static_cast<HRESULT>(0x80070050u), 7232, L"the file exists already"},
+    {static_cast<HRESULT>(0x80070070u), 7233, L"the disk is full"},
+    {static_cast<HRESULT>(0x8007007Bu), 7234, L"the name is not valid"},
+    {static_cast<HRESULT>(0x80070015u), 7235, L"the drive is not ready"},
 };
 }  // namespace
 
@@ -37,5 +45,12 @@ std::wstring ResultText(HRESULT hr)
             break;
         }
     std::wstring text = LoadResString(id);
-    return text.empty() ? fallback : text;
+    if (text.empty()) text = fallback;
+    // A code without words of its own keeps its number, for a report of the fault.
+    if (id == 7230) {
+        wchar_t code[16];
+        std::swprintf(code, 16, L"%08X", static_cast<unsigned>(hr));
+        text += L" (code " + std::wstring(code) + L")";
+    }
+    return text;
 }

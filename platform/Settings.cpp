@@ -62,8 +62,11 @@ fs::path CSettingsStore::DefaultPath()
         base = x;
     else if (const char* h = std::getenv("HOME"); h && *h)
         base = fs::path(h) / ".config";
-    else
-        base = fs::temp_directory_path();
+    else {
+        std::error_code ec;
+        base = fs::temp_directory_path(ec);
+        if (ec) base = "/tmp";
+    }
     return base / "KestrelMedia Soft" / "KestrelMedia.ini";
 }
 
@@ -214,16 +217,34 @@ bool CSettingsStore::SetString(const std::wstring& section, const std::wstring& 
         auto& keys = m_sections[section];
         if (auto it = keys.find(key); it != keys.end() && it->second == value) return !m_lastWriteFailed;
         keys[key] = value;
-        m_dirty = true;
-        m_lastChange = std::chrono::steady_clock::now();
-        if (!m_writer.joinable() && !m_stop)
-            m_writer = std::thread([this] {
-                pthread_setname_np(pthread_self(), "km-settings");
-                WriterLoop();
-            });
+        MarkChangedLocked();
     }
     m_changed.notify_all();
     return true;
+}
+
+// Under the lock: the writer thread writes once the changes settle.
+void CSettingsStore::MarkChangedLocked()
+{
+    m_dirty = true;
+    m_lastChange = std::chrono::steady_clock::now();
+    if (!m_writer.joinable() && !m_stop)
+        m_writer = std::thread([this] {
+            pthread_setname_np(pthread_self(), "km-settings");
+            WriterLoop();
+        });
+}
+
+void CSettingsStore::Remove(const std::wstring& section, const std::wstring& key)
+{
+    {
+        std::lock_guard<std::mutex> lk(m_mutex);
+        auto s = m_sections.find(section);
+        if (s == m_sections.end() || s->second.erase(key) == 0) return;
+        if (s->second.empty()) m_sections.erase(s);
+        MarkChangedLocked();
+    }
+    m_changed.notify_all();
 }
 
 // ---- signals ----------------------------------------------------------------

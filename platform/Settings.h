@@ -31,6 +31,9 @@ public:
     // unchanged writes nothing. False when the last write failed.
     bool SetInt(const std::wstring& section, const std::wstring& key, int value);
     bool SetString(const std::wstring& section, const std::wstring& key, const std::wstring& value);
+    // Drops a key (and its section once empty), so a key moved to another
+    // section leaves nothing behind in the file.
+    void Remove(const std::wstring& section, const std::wstring& key);
 
     // Writes pending changes now; false when the file could not be written.
     bool Flush();
@@ -58,6 +61,7 @@ private:
     void LoadLocked();
     bool SaveLocked();
     void WriterLoop();
+    void MarkChangedLocked();
 
     mutable std::mutex m_mutex;
     std::condition_variable m_changed;

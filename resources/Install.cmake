@@ -1,6 +1,6 @@
 # `cmake --install`: the program with its resource folder and shipped profiles
 # in one folder (it finds them beside itself), a link to it in bin/, and a
-# desktop launcher with its icon. The launcher names the program by the
+# desktop launcher with its icon, and the project file type it opens. The launcher names the program by the
 # prefix given at install time, so `cmake --install --prefix DIR` works too.
 include(GNUInstallDirs)
 # Not LIBDIR: the test and the launcher find it at the same place on every prefix.
@@ -10,6 +10,13 @@ install(DIRECTORY ${KM_RES_DIR}/ DESTINATION ${KM_INSTALL_PROGRAM_DIR}/res)
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/resources/profiles/ DESTINATION ${KM_INSTALL_PROGRAM_DIR}/Profiles)
 install(FILES ${CMAKE_SOURCE_DIR}/resources/desktop/kestrelmedia.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+# The project type the launcher names: its definition, and the program's
+# icon as the type's icon.
+install(FILES ${CMAKE_SOURCE_DIR}/resources/desktop/kestrelmedia-project.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
+install(FILES ${CMAKE_SOURCE_DIR}/resources/desktop/kestrelmedia.svg
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/mimetypes
+        RENAME application-x-kestrelmedia-project.svg)
 install(CODE "
   set(program \"\${CMAKE_INSTALL_PREFIX}/${KM_INSTALL_PROGRAM_DIR}/kestrelmedia\")
   set(bindir \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\")

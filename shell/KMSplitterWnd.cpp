@@ -1,4 +1,6 @@
 #include "shell/KMSplitterWnd.h"
+#include <algorithm>
+#include <wx/toplevel.h>
 
 void CKMSplitterWnd::SetPanes(std::vector<wxWindow*> panes)
 {
@@ -24,4 +26,27 @@ void CKMSplitterWnd::SizeWindows()
             if (!w->IsShown()) w->Show();
     }
     wxSplitterWindow::SizeWindows();
+}
+
+void CKMSplitterWnd::KeepProportions()
+{
+    Bind(wxEVT_SIZE, &CKMSplitterWnd::OnSizeKeepingProportions, this);
+}
+
+// Runs before the splitter's own size handling, which moves the sash by the
+// gravity times the change: a gravity equal to the first pane's share keeps it.
+void CKMSplitterWnd::OnSizeKeepingProportions(wxSizeEvent& event)
+{
+    event.Skip();
+    // The splitter forgets its size while the window is iconised; so does this.
+    if (auto* top = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(this)); top && top->IsIconized()) {
+        m_lastExtent = 0;
+        return;
+    }
+    const int extent = GetSplitMode() == wxSPLIT_VERTICAL ? event.GetSize().x : event.GetSize().y;
+    double share = 0.0;
+    if (IsSplit() && m_lastExtent > 0)
+        share = std::clamp(static_cast<double>(GetSashPosition()) / m_lastExtent, 0.0, 1.0);
+    SetSashGravity(share);
+    m_lastExtent = extent;
 }

@@ -16,9 +16,17 @@ public:
     // splitter's own window at row (or column) index.
     wxWindow* GetPane(int row, int column) const;
 
+    // From now on a change of the splitter's size keeps the share of the first
+    // pane as it was (as the program or the user left it) instead of giving the
+    // whole change to one pane.
+    void KeepProportions();
+
     // Puts the listed panes into the splitter's two places before laying out.
     void SizeWindows() override;
 
 private:
+    void OnSizeKeepingProportions(wxSizeEvent& event);
+
     std::vector<wxWindow*> m_panes;
+    int m_lastExtent = 0;  // the size along the split at the last size change
 };

@@ -1,6 +1,7 @@
 // Entry point of the window program: the wxWidgets application forwards its
 // start and end to CKestrelMediaApp.
 #include "shell/KestrelMediaApp.h"
+#include "shell/LoopExceptions.h"
 #include "platform/GlProbe.h"
 #include "platform/HeapTuning.h"
 #include "platform/Settings.h"
@@ -29,6 +30,10 @@ public:
         }
         return m_app.InitInstance(options);
     }
+
+    // An exception that reached the loop is logged and the program goes on.
+    bool OnExceptionInMainLoop() override { return ReportLoopException("event loop"); }
+    void OnUnhandledException() override { ReportLoopException("event handler"); }
 
     int OnExit() override
     {

@@ -1,17 +1,20 @@
 #include "controls/browse/FIO.h"
+#include "platform/PathText.h"
 
 #include "controls/browse/FileFilters.h"
+#include "platform/TextConv.h"
 #include <filesystem>
 #include <system_error>
 #include <wx/dirdlg.h>
+#include <wx/choicdlg.h>
 #include <wx/filedlg.h>
 
 int CFIO::OpenMediaFile(const wchar_t* filter, std::wstring& path, wxWindow* parent)
 {
     std::error_code ec;
-    const bool exists = !path.empty() && std::filesystem::is_regular_file(path, ec);
-    const std::filesystem::path initial(exists ? path : std::wstring());
-    wxFileDialog dialog(parent, wxS("Open Media File"), initial.parent_path().wstring(), initial.filename().wstring(),
+    const bool exists = !path.empty() && std::filesystem::is_regular_file(PathFromWide(path), ec);
+    const std::filesystem::path initial = PathFromWide(exists ? path : std::wstring());
+    wxFileDialog dialog(parent, wxS("Open Media File"), WideFromPath(initial.parent_path()), WideFileName(initial),
                         ToFileDialogWildcard(filter ? filter : L""), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (dialog.ShowModal() != wxID_OK) return 0;
     const wxString chosen = dialog.GetPath();
@@ -27,5 +30,51 @@ int CFIO::BrowseForFolder(std::wstring& path, wxWindow* parent)
     const wxString chosen = dialog.GetPath();
     if (chosen.empty()) return 0;  // no file-system path
     path = chosen.ToStdWstring();
+    return 1;
+}
+
+namespace {
+
+bool IsImageFile(const std::wstring& path)
+{
+    std::error_code ec;
+    return !path.empty() && std::filesystem::is_regular_file(std::filesystem::path(WideToUtf8(path)), ec);
+}
+
+std::wstring FolderOf(const std::wstring& path)
+{
+    return Utf8ToWide(std::filesystem::path(WideToUtf8(path)).parent_path().string());
+}
+
+std::wstring NameOf(const std::wstring& path)
+{
+    return Utf8ToWide(std::filesystem::path(WideToUtf8(path)).filename().string());
+}
+
+int BrowseForDiscImage(std::wstring& path, wxWindow* parent)
+{
+    const bool known = IsImageFile(path);
+    wxFileDialog dialog(parent, wxS("Choose a disc image"), known ? FolderOf(path) : std::wstring(), known ? NameOf(path) : std::wstring(),
+                        wxS("Disc images (*.iso)|*.iso;*.ISO|All files|*"), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    if (dialog.ShowModal() != wxID_OK) return 0;
+    const wxString chosen = dialog.GetPath();
+    if (chosen.empty()) return 0;
+    path = chosen.ToStdWstring();
+    return 1;
+}
+
+}  // namespace
+
+int CFIO::BrowseForDisc(std::wstring& path, wxWindow* parent)
+{
+    const wxString kinds[] = {wxS("A disc folder (holding VIDEO_TS)"), wxS("A disc image file (.iso)")};
+    wxSingleChoiceDialog choice(parent, wxS("What is the disc to read?"), wxS("Choose a disc"), 2, kinds);
+    choice.SetName(kDiscKindDialog);
+    choice.SetSelection(IsImageFile(path) ? kDiscImage : kDiscFolder);
+    if (choice.ShowModal() != wxID_OK) return 0;
+    if (choice.GetSelection() == kDiscImage) return BrowseForDiscImage(path, parent);
+    std::wstring folder = IsImageFile(path) ? FolderOf(path) : path;
+    if (!BrowseForFolder(folder, parent)) return 0;
+    path = folder;
     return 1;
 }

@@ -1,4 +1,5 @@
 #include "controls/res/ResourceBridge.h"
+#include "platform/PathText.h"
 #include "platform/ResourceLibrary.h"
 #include <map>
 #include <set>
@@ -49,7 +50,7 @@ bool EnsureXrcLoaded(unsigned id, XrcKind kind)
     fs::path file = XrcFile(id, kind);
     if (file.empty()) return false;
     if (loaded.count(file)) return true;
-    if (!XrcStore().LoadFile(wxFileName(wxString(file.wstring())))) return false;
+    if (!XrcStore().LoadFile(wxFileName(wxString(WideFromPath(file))))) return false;
     loaded.insert(file);
     return true;
 }
@@ -78,7 +79,7 @@ wxImage LoadImage(unsigned id)
     if (file.empty()) return wxImage();
     EnsurePngHandler();
     wxLogNull quiet;  // a broken file gives an invalid image, not a message box
-    return wxImage(wxString(file.wstring()), wxBITMAP_TYPE_PNG);
+    return wxImage(wxString(WideFromPath(file)), wxBITMAP_TYPE_PNG);
 }
 
 wxBitmap LoadBitmap(unsigned id)
@@ -134,7 +135,7 @@ bool XrcDefines(unsigned id, XrcKind kind)
     if (file.empty()) return false;
     wxXmlDocument doc;
     wxLogNull quiet;
-    if (!doc.Load(wxString(file.wstring())) || !doc.GetRoot()) return false;
+    if (!doc.Load(wxString(WideFromPath(file))) || !doc.GetRoot()) return false;
     const wxString cls = kind == XrcKind::Dialog ? "wxDialog" : kind == XrcKind::Menu ? "wxMenu" : "wxToolBar";
     const wxString name = wxString::Format("%u", id);
     for (const wxXmlNode* n = doc.GetRoot()->GetChildren(); n; n = n->GetNext())

@@ -4,7 +4,7 @@
 #include <wx/toolbar.h>
 
 CToolBarComboEditBoxButton::CToolBarComboEditBoxButton(wxToolBar* toolbar, int command, int width)
-    : wxComboBox(toolbar, command > 0 && command < 32767 ? command : wxID_ANY, wxString(), wxDefaultPosition, wxSize(width, -1), 0, nullptr, wxCB_DROPDOWN),
+    : wxComboBox(toolbar, command > 0 && command < 32767 ? command : wxID_ANY, wxString(), wxDefaultPosition, wxSize(width, -1), 0, nullptr, wxCB_DROPDOWN | wxTE_PROCESS_ENTER),
       m_command(command)
 {
     wxString tip;

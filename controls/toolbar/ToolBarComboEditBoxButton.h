@@ -1,7 +1,8 @@
 #pragma once
 // An editable combo box placed on a toolbar as the button of a command. Its tip
 // is the string numbered like the command (none for command 0). Its window id
-// is the command when that is a valid window id, else a generated one.
+// is the command when that is a valid window id, else a generated one. Enter
+// in its field takes the typed text (wxEVT_TEXT_ENTER).
 #include <wx/combobox.h>
 
 class wxToolBar;

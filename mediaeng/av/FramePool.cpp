@@ -1,5 +1,5 @@
 #include "mediaeng/av/FramePool.h"
-#include "mediaeng/av/ScalerSlack.h"
+#include "mediaeng/av/PaddedBuffer.h"
 extern "C" {
 #include <libavutil/buffer.h>
 #include <libavutil/imgutils.h>
@@ -10,7 +10,7 @@ namespace mediaeng::av {
 
 namespace {
 
-constexpr int kAlign = 64;
+constexpr int kAlign = static_cast<int>(kBufferAlign);
 
 }  // namespace
 
@@ -38,7 +38,7 @@ bool CFramePool::Reset(int width, int height, AVPixelFormat format)
     for (int p = 0; p < 4; ++p) {
         m_planeBytes[p] = sizes[p];
         if (!sizes[p]) continue;
-        m_pools[p] = av_buffer_pool_init(sizes[p] + kScalerSlack + kAlign, av_buffer_alloc);
+        m_pools[p] = av_buffer_pool_init(sizes[p] + kBufferPadding + kAlign, av_buffer_alloc);
         if (!m_pools[p]) return Release(), false;
     }
     m_width = width;

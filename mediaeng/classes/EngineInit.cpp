@@ -1,5 +1,5 @@
 #include "engine/EngineInit.h"
-#include "mediaeng/av/LogLevel.h"
+#include "mediaeng/av/FfmpegLog.h"
 #include "mediaeng/classes/EngineClasses.h"
 #include <mutex>
 
@@ -7,7 +7,7 @@ void EngineInitialize()
 {
     static std::once_flag once;
     std::call_once(once, [] {
-        mediaeng::av::LimitFfmpegLog();
+        mediaeng::av::RouteFfmpegLog();
         mediaeng::RegisterEngineClasses();
     });
 }

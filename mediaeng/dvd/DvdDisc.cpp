@@ -2,6 +2,8 @@
 #include "mediaeng/core/EngineTexts.h"
 #include "mediaeng/dvd/DvdDisc.h"
 #include "mediaeng/dvd/CheckProcess.h"
+#include "mediaeng/dvd/TableCheck.h"
+#include <atomic>
 #include <algorithm>
 #include <cctype>
 #include <cstdarg>
@@ -117,8 +119,10 @@ enum class TablesChecked { Done, Damaged, NotChecked };
 // them share the disc's one deadline: a checker that hangs on every set costs
 // that time once. *readable gets the sets that opened (the program opens no
 // other: a set whose open fails may leave libdvdread's memory behind) and
-// *leftOut those the titles name that did not.
-TablesChecked CheckTables(const std::string& path, std::vector<int>* readable, std::vector<int>* leftOut)
+// *leftOut those the titles name that did not (*missing those of them that
+// are not on the disc at all).
+TablesChecked CheckTables(const std::string& path, std::vector<int>* readable, std::vector<int>* leftOut,
+                          std::vector<int>* missing)
 {
     using namespace dvdcheck;
     const CheckSettings check = CurrentCheck();
@@ -135,8 +139,13 @@ TablesChecked CheckTables(const std::string& path, std::vector<int>* readable, s
     for (size_t i = 0; i < opened.size(); ++i) {
         const int n = listed.bytes[i];
         // A set whose check could not even start is not read unchecked either.
-        if (opened[i].outcome == ChildCheck::Passed && !opened[i].bytes.empty()) readable->push_back(n);
-        else leftOut->push_back(n);
+        const bool answered = opened[i].outcome == ChildCheck::Passed && !opened[i].bytes.empty();
+        if (answered && !(opened[i].bytes.front() & kMissingSet)) {
+            readable->push_back(n);
+        } else {
+            leftOut->push_back(n);
+            if (answered) missing->push_back(n);
+        }
     }
     return TablesChecked::Done;
 }
@@ -148,8 +157,18 @@ CDvdDisc::~CDvdDisc()
     if (m_reader) DVDClose(m_reader);
 }
 
+namespace {
+std::atomic<unsigned> g_reads{0};
+}
+
+unsigned CDvdDisc::ReadCount()
+{
+    return g_reads.load();
+}
+
 std::shared_ptr<CDvdDisc> CDvdDisc::Open(const std::string& given, std::string* error)
 {
+    ++g_reads;
     std::error_code ec;
     // A disc chosen by one of its IFO files is read from the folder it lies in.
     std::string path = given;
@@ -161,8 +180,8 @@ std::shared_ptr<CDvdDisc> CDvdDisc::Open(const std::string& given, std::string* 
         if (error) *error = EngineTextUtf8(text::kNoSuchFile);
         return nullptr;
     }
-    std::vector<int> readable, leftOut;
-    switch (CheckTables(path, &readable, &leftOut)) {
+    std::vector<int> readable, leftOut, missing;
+    switch (CheckTables(path, &readable, &leftOut, &missing)) {
     case TablesChecked::Done:
         break;
     case TablesChecked::Damaged:
@@ -175,6 +194,7 @@ std::shared_ptr<CDvdDisc> CDvdDisc::Open(const std::string& given, std::string* 
     std::shared_ptr<CDvdDisc> disc(new CDvdDisc());
     disc->m_readableSets = std::move(readable);
     disc->m_leftOutSets = std::move(leftOut);
+    disc->m_missingSets = std::move(missing);
     disc->m_path = path;
     disc->m_reader = DVDOpen2(nullptr, &kQuietLogger, path.c_str());
     if (!disc->m_reader) {

@@ -37,11 +37,16 @@ public:
     // Null and *error (a short reason) when no DVD can be read at path (a
     // VIDEO_TS folder, its parent, an ISO image, a device, or an IFO file).
     static std::shared_ptr<CDvdDisc> Open(const std::string& path, std::string* error);
+    // Discs read (their tables checked) since the process started: what a
+    // visit to the disc page costs is counted in these.
+    static unsigned ReadCount();
     const std::vector<DvdTitleInfo>& Titles() const { return m_titles; }
     const std::string& Path() const { return m_path; }
     // The title sets named by titles whose tables could not be read safely:
     // their titles are not listed, the rest of the disc is.
     const std::vector<int>& LeftOutSets() const { return m_leftOutSets; }
+    // Those of them whose tables are not on the disc at all (the rest are damaged).
+    const std::vector<int>& MissingSets() const { return m_missingSets; }
     dvd_reader_s* Reader() const { return m_reader; }
 
 private:
@@ -54,6 +59,7 @@ private:
     // The title sets that opened in the checking child.
     std::vector<int> m_readableSets;
     std::vector<int> m_leftOutSets;
+    std::vector<int> m_missingSets;
 };
 
 // The program that reads a disc's tables before this process does (see

@@ -53,6 +53,15 @@ bool ListTitleSets(const char* path, int out)
     return ok;
 }
 
+namespace {
+// Neither the set's table nor its backup is on the disc.
+bool IsMissing(dvd_reader_t* dvd, int n)
+{
+    dvd_stat_t stat;
+    return DVDFileStat(dvd, n, DVD_READ_INFO_FILE, &stat) != 0 && DVDFileStat(dvd, n, DVD_READ_INFO_BACKUP_FILE, &stat) != 0;
+}
+}  // namespace
+
 bool OpenTitleSet(const char* path, int n, int out)
 {
     dvd_reader_t* dvd = DVDOpen2(nullptr, &kQuietLogger, path);
@@ -61,6 +70,8 @@ bool OpenTitleSet(const char* path, int n, int out)
     if (ifo_handle_t* vts = ifoOpen(dvd, n)) {
         ifoClose(vts);
         ok = WriteByte(out, n);
+    } else if (IsMissing(dvd, n)) {
+        ok = WriteByte(out, n | kMissingSet);
     }
     DVDClose(dvd);
     return ok;

@@ -1,4 +1,5 @@
 #include "engine/FolderFilesManager.h"
+#include "platform/PathText.h"
 #include <algorithm>
 #include <cwchar>
 #include <cwctype>
@@ -69,10 +70,10 @@ bool CFolderFilesManager::Init(const wchar_t* folder, const wchar_t* mask, const
     m_current.clear();
     if (!folder || !*folder) return false;
     const std::wstring maskText = mask ? mask : L"";
-    const fs::path excluded = exclude && *exclude ? fs::path(exclude).lexically_normal() : fs::path();
+    const fs::path excluded = exclude && *exclude ? PathFromWide(exclude).lexically_normal() : fs::path();
 
     std::vector<std::pair<std::wstring, fs::path>> found;  // (sort key, path)
-    std::vector<fs::path> pending{fs::path(folder)};
+    std::vector<fs::path> pending{PathFromWide(folder)};
     bool readable = false;
     while (!pending.empty()) {
         fs::path dir = pending.back();
@@ -85,11 +86,17 @@ bool CFolderFilesManager::Init(const wchar_t* folder, const wchar_t* mask, const
             if (ec) break;
             const fs::directory_entry& e = *it;
             if (!excluded.empty() && e.path().lexically_normal() == excluded) continue;
+            // A name that is not UTF-8 could not be given back to the file
+            // system from its text: it is left out, and said so.
+            if (!IsUtf8Name(e.path().filename())) {
+                ReportNonUtf8Name(e.path(), "folder scan");
+                continue;
+            }
             const bool isDir = IsRealDirectory(e);
             if (isDir && recursive && !folders) pending.push_back(e.path());
             std::error_code fec;
-            if (folders ? isDir : (!isDir && e.is_regular_file(fec) && MatchMask(e.path().filename().wstring(), maskText)))
-                found.emplace_back((folders ? e.path().filename() : e.path()).wstring(), e.path());
+            if (folders ? isDir : (!isDir && e.is_regular_file(fec) && MatchMask(WideFileName(e.path()), maskText)))
+                found.emplace_back(WideFromPath(folders ? e.path().filename() : e.path()), e.path());
         }
     }
     std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
@@ -104,7 +111,7 @@ bool CFolderFilesManager::Init(const wchar_t* folder, const wchar_t* mask, const
     });
     for (auto& [key, path] : found) {
         m_results.push_back(key);
-        m_paths.push_back(path.wstring());
+        m_paths.push_back(WideFromPath(path));
     }
     return readable;
 }

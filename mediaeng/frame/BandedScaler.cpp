@@ -1,10 +1,15 @@
 #include "mediaeng/frame/BandedScaler.h"
 #include "mediaeng/av/AvHandles.h"
+#include "mediaeng/av/PaddedBuffer.h"
 #include "mediaeng/frame/ParallelRows.h"
+#include <algorithm>
 #include <array>
 #include <atomic>
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 extern "C" {
+#include <libavutil/imgutils.h>
 #include <libavutil/pixdesc.h>
 }
 
@@ -31,11 +36,13 @@ struct ScalerCache {
     std::array<av::SwsPtr, kSlots> contexts;
     size_t next = 0;
 
-    SwsContext* For(const ScalerKey& k)
+    // keep: a context the caller still uses, which must not make room.
+    SwsContext* For(const ScalerKey& k, const SwsContext* keep = nullptr)
     {
         for (size_t i = 0; i < kSlots; ++i)
             if (contexts[i] && keys[i] == k) return contexts[i].get();
-        const size_t slot = next++ % kSlots;
+        size_t slot = next++ % kSlots;
+        if (keep && contexts[slot].get() == keep) slot = next++ % kSlots;
         contexts[slot].reset(
             sws_getContext(k.width, k.height, k.src, k.width, k.height, k.dst, k.flags, nullptr, nullptr, nullptr));
         keys[slot] = k;
@@ -63,6 +70,67 @@ PlaneSet RowsFrom(const PlaneSet& p, const AVPixFmtDescriptor* desc, int y)
 
 }  // namespace
 
+namespace {
+
+bool ConvertRows(const PlaneSet& src, AVPixelFormat srcFormat, const PlaneSet& dst, AVPixelFormat dstFormat,
+                 int width, int rows, int swsFlags)
+{
+    SwsContext* sws = ThreadCache().For(ScalerKey{width, rows, srcFormat, dstFormat, swsFlags});
+    if (!sws) return false;
+    sws_scale(sws, src.data, src.stride, 0, rows, dst.data, dst.stride);
+    return true;
+}
+
+// The same through a padded buffer of the worker's own, copied into dst a
+// row's bytes at a time: libswscale's stores past a row's end land in the
+// buffer's padding, not in the row below, and its rows have room for whole
+// blocks of pixels (see PixelStride).
+bool ConvertRowsApart(const PlaneSet& src, AVPixelFormat srcFormat, const PlaneSet& dst, AVPixelFormat dstFormat,
+                      const AVPixFmtDescriptor* dd, int width, int rows, int swsFlags)
+{
+    int lineBytes[4] = {}, blockBytes[4] = {};
+    if (av_image_fill_linesizes(lineBytes, dstFormat, width) < 0 ||
+        av_image_fill_linesizes(blockBytes, dstFormat, FFALIGN(width, av::kPixelBlock)) < 0)
+        return false;
+    const bool planar = (dd->flags & AV_PIX_FMT_FLAG_PLANAR) != 0;
+    int planeRows[4] = {}, stride[4] = {};
+    size_t bytes = 0;
+    for (int i = 0; i < 4 && dst.data[i]; ++i) {
+        const int shift = planar && (i == 1 || i == 2) ? dd->log2_chroma_h : 0;
+        planeRows[i] = (rows + (1 << shift) - 1) >> shift;
+        stride[i] = av::PaddedStride(blockBytes[i]);
+        bytes += static_cast<size_t>(stride[i]) * static_cast<size_t>(planeRows[i]);
+    }
+    thread_local av::CPaddedBuffer buffer;
+    if (!buffer.Resize(bytes)) return false;
+    PlaneSet apart;
+    uint8_t* at = buffer.data();
+    for (int i = 0; i < 4 && dst.data[i]; ++i) {
+        apart.data[i] = at;
+        apart.stride[i] = stride[i];
+        at += static_cast<size_t>(stride[i]) * static_cast<size_t>(planeRows[i]);
+    }
+    if (!ConvertRows(src, srcFormat, apart, dstFormat, width, rows, swsFlags)) return false;
+    for (int i = 0; i < 4 && dst.data[i]; ++i)
+        for (int y = 0; y < planeRows[i]; ++y)
+            std::memcpy(dst.data[i] + static_cast<std::ptrdiff_t>(y) * dst.stride[i],
+                        apart.data[i] + static_cast<std::ptrdiff_t>(y) * apart.stride[i],
+                        static_cast<size_t>(lineBytes[i]));
+    return true;
+}
+
+// Whether dst's rows have room for libswscale's whole blocks of pixels.
+bool RowsHoldWholeBlocks(const PlaneSet& dst, AVPixelFormat format, int width)
+{
+    int blockBytes[4] = {};
+    if (av_image_fill_linesizes(blockBytes, format, FFALIGN(width, av::kPixelBlock)) < 0) return false;
+    for (int i = 0; i < 4 && dst.data[i]; ++i)
+        if (std::abs(dst.stride[i]) < blockBytes[i]) return false;
+    return true;
+}
+
+}  // namespace
+
 bool ConvertInBands(const PlaneSet& src, AVPixelFormat srcFormat, const PlaneSet& dst, AVPixelFormat dstFormat,
                     int width, int height, int swsFlags)
 {
@@ -72,16 +140,31 @@ bool ConvertInBands(const PlaneSet& src, AVPixelFormat srcFormat, const PlaneSet
     std::atomic<bool> ok{true};
     // Work in pairs of rows so that no band starts on an odd row.
     const int pairs = (height + 1) / 2;
+    if (!RowsHoldWholeBlocks(dst, dstFormat, width)) {
+        // Rows too short for the last block (24-bit rows padded only to 4
+        // bytes): every row goes through a buffer with room, a strip at a time.
+        ParallelRows(pairs, static_cast<long long>(width) * height, [&](int p0, int p1) {
+            constexpr int kStripPairs = 8;
+            for (int p = p0; p < p1 && ok; p += kStripPairs) {
+                const int y0 = p * 2, y1 = std::min({height, p1 * 2, y0 + kStripPairs * 2});
+                if (!ConvertRowsApart(RowsFrom(src, sd, y0), srcFormat, RowsFrom(dst, dd, y0), dstFormat, dd, width,
+                                      y1 - y0, swsFlags))
+                    ok = false;
+            }
+        });
+        return ok;
+    }
     ParallelRows(pairs, static_cast<long long>(width) * height, [&](int p0, int p1) {
         const int y0 = p0 * 2, y1 = std::min(height, p1 * 2);
-        SwsContext* sws = ThreadCache().For(ScalerKey{width, y1 - y0, srcFormat, dstFormat, swsFlags});
-        if (!sws) {
+        // The row below a band's last is another band's, which may be written
+        // already: the last pair goes through a buffer of its own.
+        const int direct = y1 < height ? y1 - 2 : y1;
+        if (direct > y0 &&
+            !ConvertRows(RowsFrom(src, sd, y0), srcFormat, RowsFrom(dst, dd, y0), dstFormat, width, direct - y0, swsFlags))
             ok = false;
-            return;
-        }
-        const PlaneSet s = RowsFrom(src, sd, y0);
-        const PlaneSet d = RowsFrom(dst, dd, y0);
-        sws_scale(sws, s.data, s.stride, 0, y1 - y0, d.data, d.stride);
+        if (direct < y1 && !ConvertRowsApart(RowsFrom(src, sd, direct), srcFormat, RowsFrom(dst, dd, direct), dstFormat,
+                                             dd, width, y1 - direct, swsFlags))
+            ok = false;
     });
     return ok;
 }
@@ -95,16 +178,19 @@ bool EditAsRgbStrips(const PlaneSet& src, const PlaneSet& dst, AVPixelFormat for
     std::atomic<bool> ok{true};
     const int strips = (height + kStrip - 1) / kStrip;
     ParallelRows(strips, static_cast<long long>(width) * height, [&](int s0, int s1) {
-        const int stride = (width * 3 + 63) & ~63;
-        thread_local std::vector<uint8_t> buffer;
-        buffer.resize(static_cast<size_t>(stride) * kStrip);
+        const int stride = av::PixelStride(width, 3);
+        thread_local av::CPaddedBuffer buffer;
+        if (!buffer.Resize(static_cast<size_t>(stride) * kStrip)) {
+            ok = false;
+            return;
+        }
         PlaneSet rgb;
         rgb.data[0] = buffer.data();
         rgb.stride[0] = stride;
         for (int s = s0; s < s1 && ok; ++s) {
             const int y0 = s * kStrip, rows = std::min(kStrip, height - y0);
             SwsContext* in = ThreadCache().For(ScalerKey{width, rows, format, AV_PIX_FMT_BGR24, SWS_POINT});
-            SwsContext* out = ThreadCache().For(ScalerKey{width, rows, AV_PIX_FMT_BGR24, format, SWS_BILINEAR});
+            SwsContext* out = ThreadCache().For(ScalerKey{width, rows, AV_PIX_FMT_BGR24, format, SWS_BILINEAR}, in);
             if (!in || !out) {
                 ok = false;
                 return;
@@ -123,15 +209,17 @@ std::vector<uint8_t> GreyRoundTrip(AVPixelFormat format)
 {
     // A ramp of every luma value in two rows (so 4:2:0 is whole), chroma at its middle.
     constexpr int kW = 256, kH = 2;
-    std::vector<uint8_t> planes[3], rgb(size_t(kW) * 3 * kH);
+    av::CPaddedBuffer planes[3], rgb;
+    if (!rgb.Resize(size_t(kW) * 3 * kH)) return {};
     PlaneSet yuv, bgr;
     for (int p = 0; p < 3; ++p) {
-        planes[p].assign(size_t(kW) * kH + 64, p ? 128 : 0);  // slack for vector code
+        if (!planes[p].Resize(size_t(kW) * kH)) return {};
+        std::fill_n(planes[p].data(), planes[p].size(), uint8_t(p ? 128 : 0));
         yuv.data[p] = planes[p].data();
         yuv.stride[p] = kW;
     }
     for (int y = 0; y < kH; ++y)
-        for (int x = 0; x < kW; ++x) planes[0][size_t(y) * kW + size_t(x)] = uint8_t(x);
+        for (int x = 0; x < kW; ++x) planes[0].data()[size_t(y) * kW + size_t(x)] = uint8_t(x);
     bgr.data[0] = rgb.data();
     bgr.stride[0] = kW * 3;
     av::SwsPtr in(sws_getContext(kW, kH, format, kW, kH, AV_PIX_FMT_BGR24, SWS_POINT, nullptr, nullptr, nullptr));
@@ -139,7 +227,7 @@ std::vector<uint8_t> GreyRoundTrip(AVPixelFormat format)
     if (!in || !out) return {};
     sws_scale(in.get(), yuv.data, yuv.stride, 0, kH, bgr.data, bgr.stride);
     sws_scale(out.get(), bgr.data, bgr.stride, 0, kH, yuv.data, yuv.stride);
-    return std::vector<uint8_t>(planes[0].begin(), planes[0].begin() + kW);
+    return std::vector<uint8_t>(planes[0].data(), planes[0].data() + kW);
 }
 
 }  // namespace mediaeng::frame

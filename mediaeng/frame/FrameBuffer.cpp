@@ -1,8 +1,8 @@
 #include "mediaeng/frame/FrameBuffer.h"
-#include "mediaeng/av/ScalerSlack.h"
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <new>
 #include <set>
 
 namespace mediaeng::frame {
@@ -121,25 +121,25 @@ bool IsEngineBlock(const BYTE* data)
 
 CFrameOutput::~CFrameOutput()
 {
-    for (auto& d : m_data) Track(d.empty() ? nullptr : d.data(), nullptr);
+    for (auto& d : m_data) Track(d.data(), nullptr);
 }
 
 PixelView CFrameOutput::Prepare(const BITMAPINFOHEADER& hdr, bool withData, const BYTE* avoid)
 {
     int next = m_cur;
-    if (!m_data[next].empty() && m_data[next].data() == avoid) next ^= 1;
+    if (m_data[next].data() && m_data[next].data() == avoid) next ^= 1;
     m_cur = next;
     m_hdr[m_cur] = hdr;
     m_hdr[m_cur].biSize = sizeof(BITMAPINFOHEADER);
     m_withData = withData;
     if (!withData) return ViewOf(hdr, nullptr);
     const size_t need = PictureBytes(hdr);
-    if (m_data[m_cur].size() < need + av::kScalerSlack) {
-        const BYTE* before = m_data[m_cur].empty() ? nullptr : m_data[m_cur].data();
-        // Slack past the end: libswscale may write a little beyond the last row.
-        m_data[m_cur].resize(need + av::kScalerSlack);
-        Track(before, m_data[m_cur].data());
+    const BYTE* before = m_data[m_cur].data();
+    if (!m_data[m_cur].Resize(need)) {
+        Track(before, nullptr);
+        throw std::bad_alloc();  // as the growth of any container
     }
+    if (m_data[m_cur].data() != before) Track(before, m_data[m_cur].data());
     m_hdr[m_cur].biSizeImage = static_cast<DWORD>(need);
     return ViewOf(hdr, m_data[m_cur].data());
 }

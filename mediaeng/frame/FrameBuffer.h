@@ -3,6 +3,7 @@
 // operation owns (its result must not overwrite its own previous output,
 // which may be the input of this call).
 #include "engine/FrameRecord.h"
+#include "mediaeng/av/PaddedBuffer.h"
 #include <cstddef>
 #include <vector>
 
@@ -67,7 +68,7 @@ public:
 
 private:
     BITMAPINFOHEADER m_hdr[2];
-    std::vector<BYTE> m_data[2];
+    av::CPaddedBuffer m_data[2];  // libswscale writes them
     bool m_withData = false;
     int m_cur = 0;
 };

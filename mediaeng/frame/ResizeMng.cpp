@@ -1,4 +1,5 @@
 #include "engine/FrameResize.h"
+#include "mediaeng/av/PaddedBuffer.h"
 #include "mediaeng/frame/FrameBuffer.h"
 #include "mediaeng/frame/RgbInput.h"
 #include "mediaeng/frame/SwsScaler.h"
@@ -104,19 +105,19 @@ struct CResizeMng::Impl {
     CSwsScaler sws;
     CSwsScaler swsSmall;
     CSwsScaler swsBack;
-    std::vector<BYTE> small;
+    mediaeng::av::CPaddedBuffer small;  // libswscale writes it
 };
 
 namespace {
 
 // The whole picture cut to the result's aspect, shrunk to a few pixels and
 // grown back: a soft, cheap blur behind the fitted picture.
-HRESULT BlurredBackground(CSwsScaler& down, CSwsScaler& up, std::vector<BYTE>& small, const FrameIn& in,
+HRESULT BlurredBackground(CSwsScaler& down, CSwsScaler& up, mediaeng::av::CPaddedBuffer& small, const FrameIn& in,
                           const PixelView& dst)
 {
     const int sw = std::max(1, dst.width / 24), sh = std::max(1, dst.height / 24);
     const BITMAPINFOHEADER smallHdr = MakeRgbHeader(sw, sh, dst.bpp, false);
-    small.resize(PictureBytes(smallHdr));
+    if (!small.Resize(PictureBytes(smallHdr))) return E_OUTOFMEMORY;
     const PixelView smallView = ViewOf(smallHdr, small.data());
     const RECT keep = FitInside(dst.width, dst.height, in.Width(), in.Height());
     HRESULT hr = down.Scale(in, &keep, smallView, SWS_AREA);

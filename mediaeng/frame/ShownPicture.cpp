@@ -109,9 +109,9 @@ HRESULT CShownPicture::Make(const FRAME_RECORD& source, const EditChain& chain, 
                                      ring.bottom + kept.top};
         const PixelRect rows = SourceRect(turned, ringInTurned);
         const std::ptrdiff_t bandStride = static_cast<std::ptrdiff_t>(sw) * 3;
-        m_band.resize(static_cast<size_t>(bandStride) * rows.Height());
+        if (!m_band.Resize(static_cast<size_t>(bandStride) * rows.Height())) return E_OUTOFMEMORY;
         for (int y = rows.top; y < rows.bottom; ++y)
-            std::memcpy(&m_band[static_cast<size_t>(y - rows.top) * bandStride], src.At(from.left, y),
+            std::memcpy(m_band.data() + static_cast<size_t>(y - rows.top) * bandStride, src.At(from.left, y),
                         static_cast<size_t>(bandStride));
         PixelView band{m_band.data(), bandStride, sw, rows.Height(), 3};
         PixelView region{nullptr, static_cast<std::ptrdiff_t>(ring.Width()) * 3, ring.Width(), ring.Height(), 3};

@@ -29,7 +29,8 @@ public:
 private:
     CRgbInput m_rgb;
     CSwsScaler m_sws;
-    std::vector<BYTE> m_band, m_region;
+    av::CPaddedBuffer m_band;  // libswscale reads it
+    std::vector<BYTE> m_region;
     CFrameOutput m_scaled, m_out;
 };
 

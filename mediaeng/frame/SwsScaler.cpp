@@ -160,9 +160,9 @@ HRESULT CSwsScaler::ScaleSlices(const RgbSlice* slices, int count, int sw, const
         return S_OK;
     }
     // Each plane row carries 32 bytes of slack for the scaler's wide stores.
-    const int planeStride = (dst.width + 63) & ~31;
+    const int planeStride = av::PaddedStride(dst.width + 32);
     const size_t plane = static_cast<size_t>(planeStride) * dst.height;
-    m_planes.resize(plane * 3 + 64);
+    if (!m_planes.Resize(plane * 3)) return E_OUTOFMEMORY;
     uint8_t* g = m_planes.data();
     uint8_t* b = g + plane;
     uint8_t* r = b + plane;
@@ -214,7 +214,7 @@ HRESULT CSwsScaler::ScaleThreaded(const RgbSlice* slices, int count, int sw, int
     const BYTE* top = slices[0].top;
     std::ptrdiff_t stride = slices[0].stride;
     if (count > 1) {
-        m_joined.resize(rowBytes * static_cast<size_t>(sh));
+        if (!m_joined.Resize(rowBytes * static_cast<size_t>(sh))) return E_OUTOFMEMORY;
         BYTE* joined = m_joined.data();
         for (int i = 0; i < count; ++i) {
             const RgbSlice& slice = slices[i];

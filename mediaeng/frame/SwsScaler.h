@@ -2,6 +2,7 @@
 // libswscale behind one call: any picture the engine reads, or a rectangle of
 // an RGB picture, scaled and converted into a packed BGR view.
 #include "mediaeng/av/AvHandles.h"
+#include "mediaeng/av/PaddedBuffer.h"
 #include "mediaeng/frame/FrameBuffer.h"
 #include <cstdint>
 #include <vector>
@@ -53,8 +54,8 @@ private:
     SwsContext* m_ctx = nullptr;
     Threaded m_threaded;
     int m_threads = 1;
-    std::vector<uint8_t> m_planes;
-    std::vector<uint8_t> m_joined;  // the slices as one picture, for the threads
+    av::CPaddedBuffer m_planes;
+    av::CPaddedBuffer m_joined;  // the slices as one picture, for the threads
 };
 
 // Copies the RGB source rectangle into dst of the same size (no scaling).

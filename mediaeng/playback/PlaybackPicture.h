@@ -1,9 +1,9 @@
 #pragma once
 // Turns decoded pictures into the frame record the preview draws: a 40-byte
 // BITMAPINFOHEADER format block and 24-bit bottom-up rows padded to 4 bytes.
+#include "mediaeng/av/PaddedBuffer.h"
 #include "mediaeng/playback/PlaybackFFmpeg.h"
 #include "platform/Bitmap.h"
-#include <vector>
 
 namespace mediaeng::playback {
 
@@ -23,7 +23,8 @@ private:
     int m_srcWidth = 0, m_srcHeight = 0;
     int m_srcFormat = -1;
     BITMAPINFOHEADER m_header;
-    std::vector<BYTE> m_data;
+    av::CPaddedBuffer m_data;   // libswscale writes it, bottom row first
+    av::CPaddedBuffer m_roomy;  // rows with room for whole blocks, when m_data's have none
 };
 
 }  // namespace mediaeng::playback

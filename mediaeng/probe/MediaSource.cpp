@@ -1,4 +1,5 @@
 #include "mediaeng/probe/MediaSource.h"
+#include "mediaeng/probe/CodecNames.h"
 #include "engine/JobTreeKeys.h"
 #include "engine/MediaSourceKeys.h"
 #include "engine/MsgMng.h"
@@ -36,6 +37,7 @@ enum : UINT {
     IDS_NO_DVD_BECAUSE = 32310,  // the disc's path, then why it could not be read
     IDS_NO_TITLE_LENGTH = 32311,
     IDS_DVD_SETS_LEFT_OUT = 32312,  // the disc's path, then the title sets' numbers
+    IDS_DVD_SETS_MISSING = 32313,   // the same, for sets not on the disc at all
 };
 
 std::wstring ErrorText(UINT id, const std::wstring& path, const std::wstring& reason = {})
@@ -55,6 +57,7 @@ std::wstring ErrorText(UINT id, const std::wstring& path, const std::wstring& re
             {IDS_NO_DVD_BECAUSE, L"No DVD could be read at \"%s\": %s."},
             {IDS_NO_TITLE_LENGTH, L"no title on it has a playing time"},
             {IDS_DVD_SETS_LEFT_OUT, L"The DVD at \"%s\" was read without its damaged title sets: %s."},
+            {IDS_DVD_SETS_MISSING, L"The DVD at \"%s\" was read without its missing title sets: %s."},
         };
         for (const auto& [key, text] : kFallback)
             if (key == id) format = text;
@@ -67,12 +70,19 @@ std::wstring ErrorText(UINT id, const std::wstring& path, const std::wstring& re
     return FormatMessageSafe(format, {arg, why});
 }
 
-// The title sets a disc was read without, named by number: "2, 5".
-std::wstring LeftOutSetsText(const std::wstring& path, const std::vector<int>& sets)
+// The title sets a disc was read without, named by number ("2, 5"): those
+// that are damaged, and those that are not on the disc at all.
+std::wstring LeftOutSetsText(const std::wstring& path, const std::vector<int>& leftOut, const std::vector<int>& missing)
 {
-    std::wstring numbers;
-    for (int n : sets) numbers += (numbers.empty() ? L"" : L", ") + std::to_wstring(n);
-    return ErrorText(IDS_DVD_SETS_LEFT_OUT, path, numbers);
+    std::wstring damaged, absent;
+    for (int n : leftOut) {
+        std::wstring& list = std::find(missing.begin(), missing.end(), n) != missing.end() ? absent : damaged;
+        list += (list.empty() ? L"" : L", ") + std::to_wstring(n);
+    }
+    std::wstring text;
+    if (!damaged.empty()) text = ErrorText(IDS_DVD_SETS_LEFT_OUT, path, damaged);
+    if (!absent.empty()) text += (text.empty() ? L"" : L" ") + ErrorText(IDS_DVD_SETS_MISSING, path, absent);
+    return text;
 }
 
 // The disc could not be read, and why when the reader said.
@@ -298,7 +308,7 @@ HRESULT CMediaSource::OpenDisc(IProgressImpl* progress)
     CSchemaLock l;
     // The open succeeds, but titles of the disc are missing: the text naming
     // the sets left out answers GetLastError, for the program to show.
-    m_lastError = disc->LeftOutSets().empty() ? L"" : LeftOutSetsText(name, disc->LeftOutSets());
+    m_lastError = disc->LeftOutSets().empty() ? L"" : LeftOutSetsText(name, disc->LeftOutSets(), disc->MissingSets());
     m_state = State::Open;
     return S_OK;
 }
@@ -337,7 +347,7 @@ void CMediaSource::PublishFacts(const ProbeResult& facts, double duration)
     CEngineNode* general = FactGroup(sourcekey::General);
     general->Fact(sourcekey::Format, CVariant(Utf8ToWide(facts.format)));
     if (!facts.still) general->Fact(sourcekey::Duration, CVariant(m_duration));
-    if (facts.bitrate > 0) general->Fact(sourcekey::Bitrate, CVariant(static_cast<int32_t>(facts.bitrate / 1000)));
+    if (facts.bitrate >= 1000) general->Fact(sourcekey::Bitrate, CVariant(static_cast<int32_t>(facts.bitrate / 1000)));
 
     auto addSwitch = [this](CEngineNode* group, ESwitchList list, size_t index) {
         const std::wstring& key = SwitchKey(list, index);
@@ -350,7 +360,7 @@ void CMediaSource::PublishFacts(const ProbeResult& facts, double duration)
     if (facts.still) {
         const StreamFacts& v = facts.video.front();
         CEngineNode* g = FactGroup(sourcekey::Image);
-        g->Fact(sourcekey::Codec, CVariant(Utf8ToWide(v.codec)));
+        g->Fact(sourcekey::Codec, CVariant(mediaeng::probe::CodecDisplayName(v.codec, true)));
         g->Fact(sourcekey::Width, CVariant(int32_t{v.width}));
         g->Fact(sourcekey::Height, CVariant(int32_t{v.height}));
         addSwitch(g, kImageSwitches, 0);
@@ -359,12 +369,13 @@ void CMediaSource::PublishFacts(const ProbeResult& facts, double duration)
     for (size_t i = 0; i < facts.video.size() && i < sourcekey::kStreamSwitches; ++i) {
         const StreamFacts& v = facts.video[i];
         CEngineNode* g = FactGroup(sourcekey::StreamCategory(sourcekey::Video, i, facts.video.size()));
-        g->Fact(sourcekey::Codec, CVariant(Utf8ToWide(v.codec)));
+        // A value the file does not give (0) is left out, not shown as 0.
+        g->Fact(sourcekey::Codec, CVariant(mediaeng::probe::CodecDisplayName(v.codec)));
         g->Fact(sourcekey::Width, CVariant(int32_t{v.width}));
         g->Fact(sourcekey::Height, CVariant(int32_t{v.height}));
-        g->Fact(sourcekey::AspectRatio, CVariant(v.displayAspect));
-        g->Fact(sourcekey::FrameRate, CVariant(v.frameRate));
-        g->Fact(sourcekey::Bitrate, CVariant(static_cast<int32_t>(v.bitrate / 1000)));
+        if (v.displayAspect > 0) g->Fact(sourcekey::AspectRatio, CVariant(v.displayAspect));
+        if (v.frameRate > 0) g->Fact(sourcekey::FrameRate, CVariant(v.frameRate));
+        if (v.bitrate >= 1000) g->Fact(sourcekey::Bitrate, CVariant(static_cast<int32_t>(v.bitrate / 1000)));
         g->Fact(sourcekey::StreamID, CVariant(int32_t{v.index}));
         if (!v.language.empty()) g->Fact(sourcekey::Language, CVariant(Utf8ToWide(v.language)));
         addSwitch(g, kVideoSwitches, i);
@@ -372,10 +383,10 @@ void CMediaSource::PublishFacts(const ProbeResult& facts, double duration)
     for (size_t i = 0; i < facts.audio.size() && i < sourcekey::kStreamSwitches; ++i) {
         const StreamFacts& a = facts.audio[i];
         CEngineNode* g = FactGroup(sourcekey::StreamCategory(sourcekey::Audio, i, facts.audio.size()));
-        g->Fact(sourcekey::Codec, CVariant(Utf8ToWide(a.codec)));
-        g->Fact(sourcekey::Channels, CVariant(int32_t{a.channels}));
-        g->Fact(sourcekey::SamplingRate, CVariant(int32_t{a.sampleRate}));
-        g->Fact(sourcekey::Bitrate, CVariant(static_cast<int32_t>(a.bitrate / 1000)));
+        g->Fact(sourcekey::Codec, CVariant(mediaeng::probe::CodecDisplayName(a.codec)));
+        if (a.channels > 0) g->Fact(sourcekey::Channels, CVariant(int32_t{a.channels}));
+        if (a.sampleRate > 0) g->Fact(sourcekey::SamplingRate, CVariant(int32_t{a.sampleRate}));
+        if (a.bitrate >= 1000) g->Fact(sourcekey::Bitrate, CVariant(static_cast<int32_t>(a.bitrate / 1000)));
         g->Fact(sourcekey::StreamID, CVariant(int32_t{a.index}));
         if (!a.language.empty()) g->Fact(sourcekey::Language, CVariant(Utf8ToWide(a.language)));
         addSwitch(g, kAudioSwitches, i);

@@ -1,7 +1,11 @@
 #include "mediaeng/watermark/FontCheck.h"
 #include "platform/TextConv.h"
 #include <fontconfig/fontconfig.h>
+#include <map>
 #include <memory>
+#include <mutex>
+#include <set>
+#include <wctype.h>
 
 namespace mediaeng::watermark {
 
@@ -11,7 +15,39 @@ struct PatternFreer {
     void operator()(FcPattern* p) const { FcPatternDestroy(p); }
 };
 
+bool SameName(const std::wstring& a, const std::wstring& b)
+{
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (towlower(wint_t(a[i])) != towlower(wint_t(b[i]))) return false;
+    return true;
+}
+
+std::mutex g_fontsMutex;
+
 }  // namespace
+
+std::wstring DrawnFontFamily(const std::wstring& asked)
+{
+    if (asked.empty()) return L"Sans";
+    static std::map<std::wstring, std::wstring> drawn;
+    {
+        std::lock_guard<std::mutex> lk(g_fontsMutex);
+        if (auto it = drawn.find(asked); it != drawn.end()) return it->second;
+    }
+    const std::wstring chosen = ChosenFontFamily(asked);
+    const std::wstring family = !chosen.empty() && SameName(chosen, asked) ? asked : L"Sans";
+    std::lock_guard<std::mutex> lk(g_fontsMutex);
+    drawn.emplace(asked, family);
+    return family;
+}
+
+bool FirstTimeMissing(const std::wstring& asked)
+{
+    static std::set<std::wstring> noted;
+    std::lock_guard<std::mutex> lk(g_fontsMutex);
+    return noted.insert(asked).second;
+}
 
 std::wstring ChosenFontFamily(const std::wstring& family)
 {

@@ -8,4 +8,13 @@ namespace mediaeng::watermark {
 // when the font is installed.
 std::wstring ChosenFontFamily(const std::wstring& family);
 
+// The family text is drawn with: the asked one when installed, else the
+// desktop's sans-serif ("Sans"), never whatever fontconfig would pick.
+// Remembered per name, as projects ask for the same few.
+std::wstring DrawnFontFamily(const std::wstring& asked);
+
+// True the first time a missing family is met in this process: the note
+// that it is replaced is made once, not once per file or item.
+bool FirstTimeMissing(const std::wstring& asked);
+
 }  // namespace mediaeng::watermark

@@ -1,5 +1,5 @@
 #include "mediaeng/watermark/MediaFrameSource.h"
-#include "mediaeng/av/ScalerSlack.h"
+#include "mediaeng/av/PaddedBuffer.h"
 #include "mediaeng/av/AvHandles.h"
 #include "platform/TextConv.h"
 #include <cmath>
@@ -32,6 +32,7 @@ struct CMediaFrameSource::Impl {
     bool ended = false;
     bool moving = false;
     BgraPicture held;
+    av::CPaddedBuffer rows;  // what libswscale writes, before it goes into held
 
     bool Open(const std::string& path)
     {
@@ -80,11 +81,18 @@ struct CMediaFrameSource::Impl {
         if (!sws) return false;
         held.width = w;
         held.height = h;
-        held.pixels.reserve(static_cast<size_t>(w) * h * 4 + av::kScalerSlack);
         held.pixels.resize(static_cast<size_t>(w) * h * 4);
-        uint8_t* dst[4] = {held.pixels.data(), nullptr, nullptr, nullptr};
-        int dstStride[4] = {w * 4, 0, 0, 0};
+        // libswscale leaves a row's last pixels unconverted when the row has
+        // no room for its last block of pixels, and writes past the last row:
+        // it converts into padded rows with room, copied a row at a time.
+        const int roomy = av::PixelStride(w, 4);
+        if (!rows.Resize(static_cast<size_t>(roomy) * static_cast<size_t>(h))) return false;
+        uint8_t* dst[4] = {rows.data(), nullptr, nullptr, nullptr};
+        int dstStride[4] = {roomy, 0, 0, 0};
         sws_scale(sws.get(), frame->data, frame->linesize, 0, h, dst, dstStride);
+        for (int y = 0; y < h; ++y)
+            std::memcpy(held.pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(w) * 4,
+                        rows.data() + static_cast<size_t>(y) * static_cast<size_t>(roomy), static_cast<size_t>(w) * 4);
         // Formats without alpha leave it at 255; formats with it keep theirs.
         return true;
     }

@@ -1,4 +1,5 @@
 #include "mediaeng/watermark/SpriteRender.h"
+#include "mediaeng/watermark/FontCheck.h"
 #include "mediaeng/frame/EraseKinds.h"
 #include "platform/TextConv.h"
 #include <algorithm>
@@ -121,7 +122,7 @@ CSprite RenderText(const WatermarkItemDesc& d, double zoom)
     CairoPtr mcr(cairo_create(scratch.get()));
     std::unique_ptr<PangoLayout, GObjectFreer> layout(pango_cairo_create_layout(mcr.get()));
     std::unique_ptr<PangoFontDescription, FontDescFreer> font(pango_font_description_new());
-    const std::string family = d.fontName.empty() ? std::string("Sans") : WideToUtf8(d.fontName);
+    const std::string family = WideToUtf8(DrawnFontFamily(d.fontName));
     pango_font_description_set_family(font.get(), family.c_str());
     const double px = std::clamp(d.fontSize, 1, 1000) * 96.0 / 72.0;
     pango_font_description_set_absolute_size(font.get(), px * PANGO_SCALE);

@@ -67,11 +67,10 @@ void CWatermarkEngine::Impl::CheckFont(ItemState& s)
     const std::wstring& asked = s.entry.desc.fontName;
     if (s.reported || asked.empty()) return;
     s.reported = true;
-    const std::wstring used = ChosenFontFamily(asked);
-    if (!used.empty() && !EqualsNoCase(used, asked)) {
-        CMsgMng msg;
-        msg.SendMsgWarning(IDS_WATERMARK_FONT_MISSING, asked.c_str(), used.c_str());
-    }
+    if (DrawnFontFamily(asked) == asked || !FirstTimeMissing(asked)) return;
+    const std::wstring sans = ChosenFontFamily(L"Sans");
+    CMsgMng msg;
+    msg.SendMsgWarning(IDS_WATERMARK_FONT_MISSING, asked.c_str(), sans.empty() ? L"Sans" : sans.c_str());
 }
 
 void CWatermarkEngine::Impl::Report(ItemState& s)

@@ -54,7 +54,7 @@ HRESULT CFileParserImpl::OpenMediaSource(std::wstring path)
 {
     if (m_source) {
         if (m_infoRead) return S_OK;
-        if (m_openError.empty()) m_openError = SourceText::OpenFailed(path, E_FAIL);
+        if (m_openError.empty()) RecordOpenFailure(ComPtr<IUnknown>(m_source).As<IMediaSourceGraph>().Get(), E_FAIL, path);
         if (IActiveDocument* document = SourceShell::GetActiveDocument())
             document->ReportError(m_openError);
         return E_FAIL;

@@ -1,4 +1,5 @@
 #include "model/source/Files.h"
+#include "platform/PathText.h"
 #include "model/source/PropertyAccess.h"
 #include "model/source/SourceShell.h"
 #include "platform/Settings.h"
@@ -66,7 +67,7 @@ HRESULT CFiles::AddFilesFromDialog()
     if (paths.empty()) return S_FALSE;
     for (size_t i = 0; i < paths.size(); ++i) {
         if (i == 0)
-            settings.SetString(L"Settings", L"InitDir", std::filesystem::path(paths[0]).parent_path().wstring());
+            settings.SetString(L"Settings", L"InitDir", WideFromPath(PathFromWide(paths[0]).parent_path()));
         AddFile(paths[i]);
     }
     return S_OK;

@@ -40,6 +40,8 @@ HRESULT CInputDVD::LoadTitles(std::wstring path, int reuseOpen)
     m_titles.ClearMarks();
     m_dvd = CKMFile::Create(path, 1);
     m_dvd->m_owner = m_owner;
+    // Taken before the read: a change while it reads is seen by the next look.
+    m_readStamp = CDiscStamp::Of(path);
     HRESULT status = m_dvd->OpenMediaSource(m_dvd->m_fileName);
     // A disc that cannot be read leaves the titles as they are: their trims
     // and choices come back when it is inserted again.
@@ -73,6 +75,12 @@ void CInputDVD::MatchTitles(IUnknown* dvdSource, IEngineCollection* subFiles)
             added->m_chapterId = i;
         }
     }
+}
+
+bool CInputDVD::NeedsReading() const
+{
+    if (!m_dvd || !m_dvd->m_infoRead || !m_readStamp.Known()) return true;
+    return !(CDiscStamp::Of(m_dvd->m_fileName) == m_readStamp);
 }
 
 std::wstring CInputDVD::DiscNote() const

@@ -2,6 +2,7 @@
 // A DVD source (or any multi-title source): the titles of the opened disc,
 // matched again on every rescan so their trims and stream choices stay, and
 // an exclusion list of the titles the user unchecked.
+#include "model/source/DiscStamp.h"
 #include "model/source/Files.h"
 
 struct IEngineCollection;
@@ -30,6 +31,9 @@ public:
     int IsNotSelected(const std::wstring& path);
 
     CKMFile* GetDvdObject() const { return m_dvd.get(); }
+    // True unless the open disc's files are as they were when its titles
+    // were last read (a drive is always read again).
+    bool NeedsReading() const;
     // What the open disc's source says although it opened (the title sets it
     // was read without, say); empty when it says nothing or no disc is open.
     std::wstring DiscNote() const;
@@ -45,4 +49,5 @@ private:
     void MatchTitles(IUnknown* dvdSource, IEngineCollection* subFiles);
 
     CKMFilePtr m_dvd;
+    CDiscStamp m_readStamp;  // the open disc's files when its titles were read
 };

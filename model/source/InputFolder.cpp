@@ -1,4 +1,5 @@
 #include "model/source/InputFolder.h"
+#include "platform/PathText.h"
 #include "engine/FolderFilesManager.h"
 #include "model/source/SourceStrings.h"
 #include <filesystem>
@@ -17,7 +18,7 @@ std::wstring JoinPath(const std::wstring& left, const std::wstring& right)
 bool IsDirectory(const std::wstring& path)
 {
     std::error_code ec;
-    return !path.empty() && std::filesystem::is_directory(std::filesystem::path(path), ec);
+    return !path.empty() && std::filesystem::is_directory(PathFromWide(path), ec);
 }
 }
 

@@ -12,8 +12,10 @@ CKMChapter::~CKMChapter() = default;
 
 std::wstring CKMChapter::GetDisplayName()
 {
+    // Titles are counted from 1, as the disc names them once attached: a
+    // project opened again shows the names it was saved with.
     if (m_chapterId >= 0 && m_displayName.empty())
-        m_displayName = m_fileName + L"#" + std::to_wstring(m_chapterId);
+        m_displayName = m_fileName + L"#" + std::to_wstring(m_chapterId + 1);
     return m_displayName.empty() ? m_fileName : m_displayName;
 }
 

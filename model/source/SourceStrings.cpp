@@ -8,7 +8,7 @@ namespace SourceText {
 std::wstring OpenFailed(const std::wstring& path, HRESULT hr)
 {
     std::wstring format = LoadResString(IDS_OPEN_FAILED);
-    if (format.empty()) format = L"Cannot open the media file \"%ls\": %ls (error 0x%08X).";
+    if (format.empty()) format = L"Cannot open the media file \"%ls\": %ls.";
     // Our own text with exactly these three placeholders; the path is an
     // argument, never part of the format.
     const std::wstring cause = ResultText(hr);

@@ -5,7 +5,7 @@
 #include <string>
 
 namespace SourceText {
-constexpr UINT IDS_OPEN_FAILED = 5101;  // "%ls": path, "%ls": the cause in words, "0x%08X": result code
+constexpr UINT IDS_OPEN_FAILED = 5101;  // "%ls": path, "%ls": the cause in words
 constexpr UINT IDS_FOLDER_MISSING = 519;  // sent with the folder's path
 
 std::wstring OpenFailed(const std::wstring& path, HRESULT hr);

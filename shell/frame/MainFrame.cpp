@@ -28,6 +28,16 @@ namespace {
 using namespace KM::Cmd;
 
 constexpr int kDefaultLook = 215;
+// The look is the framework's, kept with the window's layout; older files
+// have it in a section without a name.
+constexpr const wchar_t* kLookSection = L"Workspace";
+constexpr const wchar_t* kLookKey = L"ApplicationLook";
+
+int StoredLook()
+{
+    CSettingsStore& store = CSettingsStore::Instance();
+    return store.GetInt(kLookSection, kLookKey, store.GetInt(L"", kLookKey, kDefaultLook));
+}
 
 wxSize StoredFrameSize()
 {
@@ -53,7 +63,7 @@ wxFrame* CMainFrame::Create(CKestrelMediaApp& app)
 CMainFrame::CMainFrame(CKestrelMediaApp& app)
     : CMainFrmUpdate(FrameTitle(app), StoredFrameSize()),
       m_app(app),
-      m_look(CSettingsStore::Instance().GetInt(L"", L"ApplicationLook", kDefaultLook))
+      m_look(StoredLook())
 {
     ApplyLook(m_look >= LookFirst && m_look <= LookLast ? m_look : kDefaultLook);
     BuildRibbon();
@@ -303,7 +313,9 @@ void CMainFrame::ApplyLook(int command)
     wxBusyCursor wait;
     m_look = command;
     Refresh();
-    CSettingsStore::Instance().SetInt(L"", L"ApplicationLook", command);
+    CSettingsStore& store = CSettingsStore::Instance();
+    store.SetInt(kLookSection, kLookKey, command);
+    store.Remove(L"", kLookKey);
 }
 
 void CMainFrame::OnFrameSize(wxSizeEvent& event)

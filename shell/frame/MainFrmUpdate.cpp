@@ -95,7 +95,9 @@ void CMainFrmUpdate::CreateSourcePage(const PageInfo& page)
                                              WorkspaceInt(L"SourceTypeFileProperties_y"), client.y);
     outer->SplitVertically(list, inner, width);
     inner->SplitHorizontally(preview, properties, rows.preview);
-    inner->SetSashGravity(0.0);
+    // A larger window gives every pane its share of the room, the preview too.
+    outer->KeepProportions();
+    inner->KeepProportions();
     outer->SetPanes({list, inner});
     inner->SetPanes({preview, properties});
 }
@@ -275,7 +277,7 @@ void CMainFrmUpdate::ShowSourceView(bool keep)
         return;
     ShowViewGroup(kind);
     if (kind == kPageDvd)
-        doc->RefreshDVDTitles();
+        doc->RefreshChangedDVDTitles();
 }
 
 void CMainFrmUpdate::OnRibbonCategoryChanged()

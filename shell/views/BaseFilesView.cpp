@@ -40,6 +40,7 @@ bool CBaseFilesView::Create(wxWindow* parent, wxWindowID id)
     m_list->Bind(wxEVT_LIST_ITEM_SELECTED, &CBaseFilesView::OnItemFocused, this);
     m_list->Bind(wxEVT_LIST_ITEM_ACTIVATED, &CBaseFilesView::OnActivated, this);
     m_list->Bind(wxEVT_LEFT_UP, &CBaseFilesView::OnLeftClick, this);
+    m_list->Bind(wxEVT_MOTION, &CBaseFilesView::OnListMotion, this);
     m_list->Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
         e.Skip();
         AutoSizeColumn();
@@ -126,7 +127,7 @@ int CBaseFilesView::IconIndex(const std::vector<std::string>& names)
 void CBaseFilesView::InsertRow(long row, CKMFile* entry)
 {
     const std::wstring name = entry->GetDisplayName();
-    const long at = m_list->InsertItem(row, wxString(name), IconIndex(RowIconNames(*entry)));
+    const long at = m_list->InsertItem(row, wxString(RowLabel(*entry)), IconIndex(RowIconNames(*entry)));
     m_list->SetItemPtrData(at, reinterpret_cast<wxUIntPtr>(entry));
     m_rowTexts.insert(NormalisedRowText(name));
 }
@@ -158,12 +159,6 @@ void CBaseFilesView::CheckRowsOnShow()
 namespace {
 const std::wstring kReasonSeparator = L"  \u2014  ";
 
-std::wstring RowText(CKMFile& entry)
-{
-    const std::wstring name = entry.GetDisplayName();
-    return entry.m_openError.empty() ? name : name + kReasonSeparator + entry.m_openError;
-}
-
 // The name a row was given, without the reason that may follow it.
 std::wstring NameOfRowText(const std::wstring& text)
 {
@@ -177,7 +172,7 @@ void CBaseFilesView::ShowRowState(long row)
     CKMFile* entry = EntryAt(row);
     if (!entry)
         return;
-    m_list->SetItemText(row, RowText(*entry));
+    m_list->SetItemText(row, wxString(RowLabel(*entry)));
     m_list->SetItemTextColour(row, entry->m_openError.empty() ? m_list->GetTextColour() : wxColour(192, 0, 0));
 }
 
@@ -216,8 +211,10 @@ void CBaseFilesView::DeleteRow(long row)
 
 void CBaseFilesView::AutoSizeColumn()
 {
-    if (!m_bClosing && m_list && m_list->GetColumnCount() > 0)
+    if (!m_bClosing && m_list && m_list->GetColumnCount() > 0) {
         m_list->SetColumnWidth(0, std::max(m_list->GetClientSize().x, 50));
+        FitRowTexts();
+    }
 }
 
 std::vector<long> CBaseFilesView::SelectedRows() const
@@ -280,7 +277,7 @@ void CBaseFilesView::ApplyPendingRowChanges()
         CKMFile* entry = EntryAt(row);
         const std::wstring old = m_list->GetItemText(row).ToStdWstring();
         // A row that says why its file cannot be read is as it should be.
-        if (!entry || old == RowText(*entry))
+        if (!entry || old == RowLabel(*entry))
             continue;
         const auto it = m_rowTexts.find(NormalisedRowText(NameOfRowText(old)));
         if (it != m_rowTexts.end())

@@ -40,6 +40,9 @@ public:
     CKMFile* EntryAt(long row) const;
     int LastSelectedRow() const { return m_nLastSelected; }
     bool HasRowText(const std::wstring& text) const;
+    // The row's tip: the entry's whole name and why it cannot be read; empty
+    // for a row without an entry.
+    std::wstring RowTip(long row) const;
 
 protected:
     // Rows for the entries from the current row count on.
@@ -59,7 +62,10 @@ protected:
     std::vector<long> SelectedRows() const;
     void RefreshPeers();
     void LetGoOfCurrentFile();
+    // The column takes the list's width and the file rows' texts are fitted to it.
     void AutoSizeColumn();
+    // The text a file row shows: its name fitted to the column (the tip has it whole).
+    std::wstring RowLabel(CKMFile& entry) const;
 
     // A row for entry at row (its display name and icon), the entry as its data.
     void InsertRow(long row, CKMFile* entry);
@@ -87,6 +93,10 @@ private:
     void OnItemFocused(wxListEvent& event);
     void OnLeftClick(wxMouseEvent& event);
     void OnActivated(wxListEvent& event);
+    // Names and tips of the file rows (BaseFilesViewLabels.cpp).
+    void FitRowTexts();
+    int RowTextWidth() const;
+    void OnListMotion(wxMouseEvent& event);
 
     bool m_bClosing = false;
     std::multiset<std::wstring> m_rowTexts;

@@ -33,9 +33,9 @@ ConvertCommandUi ConvertCommandState(int command, DWORD runState, const ConvertL
     case ConversionStop:
     case SendToTray: return {true, active, false};
     case SelectAll:
-    case ClearLog: return {true, log.hasFocus && log.length > 0, false};
+    case ClearLog: return {true, log.length > 0, false};
     case EditCopy:
-    case EditCut: return {true, log.hasFocus && log.length > 0 && log.hasSelection, false};
+    case EditCut: return {true, log.length > 0 && log.hasSelection, false};
     default: return {};
     }
 }

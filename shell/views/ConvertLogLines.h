@@ -25,8 +25,10 @@ struct ConvertCommandUi {
     bool enabled = false;
     bool checked = false;
 };
+// What the log holds: its rules look at the log itself, never at the keyboard
+// focus, which a context menu or a toolbar button has taken by the time the
+// state is asked for.
 struct ConvertLogState {
-    bool hasFocus = false;
     long length = 0;
     bool hasSelection = false;
 };

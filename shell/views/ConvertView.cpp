@@ -166,7 +166,6 @@ CommandUi CConvertView::CommandState(int id) const
     CKestrelMediaDoc* doc = GetDocument();
     ConvertLogState log;
     if (m_log) {
-        log.hasFocus = m_log->HasFocus();
         log.length = m_log->GetLastPosition();
         long from = 0, to = 0;
         m_log->GetSelection(&from, &to);

@@ -47,9 +47,10 @@ std::vector<std::wstring> ListDvdDrives(const fs::path& sysBlock, const std::str
     std::vector<std::wstring> drives;
     std::error_code ec;
     std::vector<std::string> devices;
-    for (const fs::directory_entry& entry : fs::directory_iterator(sysBlock, ec))
-        if (IsOpticalDrive(entry.path()))
-            devices.push_back("/dev/" + entry.path().filename().string());
+    // Stepped with an error code: a folder that goes away mid-walk ends the walk, not the program.
+    for (fs::directory_iterator it(sysBlock, ec), end; !ec && it != end; it.increment(ec))
+        if (IsOpticalDrive(it->path()))
+            devices.push_back("/dev/" + it->path().filename().string());
     std::sort(devices.begin(), devices.end());
     for (const std::string& device : devices)
         drives.push_back(Utf8ToWide(device));

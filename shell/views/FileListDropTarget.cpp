@@ -1,4 +1,5 @@
 #include "shell/views/FileListDropTarget.h"
+#include "platform/PathText.h"
 #include "shell/ShellRegistrations.h"
 #include <wx/filefn.h>
 #ifdef __WXGTK__
@@ -45,9 +46,12 @@ bool CFileListDropTarget::OnDrop(wxCoord, wxCoord)
 bool CFileListDropTarget::OnDropFiles(wxCoord, wxCoord, const wxArrayString& names)
 {
     std::vector<std::wstring> files;
-    for (const wxString& name : names)
-        if (!wxDirExists(name))
-            files.push_back(name.ToStdWstring());
+    for (const wxString& name : names) {
+        std::error_code ec;
+        std::wstring file = name.ToStdWstring();
+        if (!std::filesystem::is_directory(PathFromWide(file), ec))
+            files.push_back(std::move(file));
+    }
     m_addFiles(files);
     return true;
 }

@@ -1,4 +1,5 @@
 #include "shell/views/HelpView.h"
+#include "platform/PathText.h"
 #include "controls/ids/WindowMessages.h"
 #include "platform/ResourceLibrary.h"
 #include "shell/frame/PageKinds.h"
@@ -88,7 +89,7 @@ void CHelpView::LoadNewsPage()
     if (std::filesystem::is_regular_file(page, ec)) {
         wxLogNull quiet;  // an unreadable page leaves the view empty, no error box
         CTypesByExtension byExtension;
-        shown = LoadFile(wxFileName(wxString(page.native())));
+        shown = LoadFile(wxFileName(wxString(WideFromPath(page))));
     }
     if (!shown) SetPage("<html><body></body></html>");
     m_loading = 0;

@@ -1,4 +1,5 @@
 #include "shell/views/SourceIcons.h"
+#include "platform/PathText.h"
 #include <filesystem>
 #include <wx/artprov.h>
 #include <wx/filename.h>
@@ -42,7 +43,7 @@ std::vector<std::string> DiscIconNames()
 std::vector<std::string> IconNamesForPath(const std::wstring& path)
 {
     std::error_code ec;
-    if (std::filesystem::is_directory(std::filesystem::path(path), ec))
+    if (std::filesystem::is_directory(PathFromWide(path), ec))
         return FolderIconNames();
     const wxString ext = wxFileName(wxString(path)).GetExt().Lower();
     wxString mime;

@@ -3,6 +3,8 @@
 #include "controls/ids/CommandIds.h"
 #include "controls/ids/StringIds.h"
 #include "controls/res/ResourceBridge.h"
+#include "controls/toolbar/KMToolbar.h"
+#include "controls/toolbar/ToolBarComboEditBoxButton.h"
 #include "model/project/Project.h"
 #include "model/source/KMFile.h"
 #include "document/KestrelMediaDoc.h"
@@ -12,8 +14,6 @@
 #include <wx/button.h>
 #include <wx/combobox.h>
 #include <wx/listctrl.h>
-#include <wx/panel.h>
-#include <wx/sizer.h>
 #include <wx/tglbtn.h>
 
 CSourceTypeDVDView::CSourceTypeDVDView()
@@ -31,26 +31,24 @@ bool CSourceTypeDVDView::Create(wxWindow* parent, wxWindowID id)
     column.SetText(KM::Res::LoadString(KM::Str::TitleColumn));
     column.SetMask(wxLIST_MASK_TEXT);
     m_list->SetColumn(0, column);
-    m_toolbar = new wxPanel(this, 343);
-    auto* bar = new wxBoxSizer(wxHORIZONTAL);
+    m_toolbar = new CKMToolbar(this, 343, wxDefaultPosition, wxDefaultSize, wxTB_HORIZONTAL | wxTB_FLAT | wxTB_NODIVIDER);
     // The optical drives and mounted discs; a disc folder or image may also be typed or chosen.
-    m_driveCombo = new wxComboBox(m_toolbar, KM::Cmd::TakeTypedDrive, wxEmptyString, wxDefaultPosition, wxSize(200, -1), 0, nullptr,
-                                  wxTE_PROCESS_ENTER);
+    m_driveCombo = new CToolBarComboEditBoxButton(m_toolbar, KM::Cmd::TakeTypedDrive, 200);
     for (const std::wstring& drive : ListDvdDrives())
         m_driveCombo->Append(wxString(drive));
-    bar->Add(m_driveCombo, 1, wxALIGN_CENTER_VERTICAL | wxALL, 2);
-    bar->Add(new wxButton(m_toolbar, KM::Cmd::BrowseDvd, "...", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT), 0,
-             wxALIGN_CENTER_VERTICAL | wxALL, 2);
+    m_toolbar->AddControl(m_driveCombo);
+    m_toolbar->AddControl(
+        new wxButton(m_toolbar, KM::Cmd::BrowseDvd, "...", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT));
     // Shows the join flag's state through the view's update pass.
     m_joinButton = new wxToggleButton(m_toolbar, KM::Cmd::JoinDvdTitles, KM::Res::LoadString(KM::Cmd::JoinDvdTitles));
-    bar->Add(m_joinButton, 0, wxALIGN_CENTER_VERTICAL | wxALL, 2);
+    m_toolbar->AddControl(m_joinButton);
+    m_toolbar->Realize();
     // Only a press that differs from the flag toggles it: the update pass
     // setting the button's state must not.
     m_joinButton->Bind(wxEVT_TOGGLEBUTTON, [this](wxCommandEvent& e) {
         if (CInputDVD* dvd = Dvd(); dvd && e.IsChecked() != (dvd->m_join != 0))
             OnExecuteCommand(KM::Cmd::JoinDvdTitles);
     });
-    m_toolbar->SetSizer(bar);
     m_driveCombo->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { OnExecuteCommand(KM::Cmd::TakeTypedDrive); });
     m_driveCombo->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) { OnExecuteCommand(KM::Cmd::TakeTypedDrive); });
     m_list->Bind(wxEVT_LIST_ITEM_CHECKED, [this](wxListEvent& e) { OnChecked(e, true); });
@@ -60,6 +58,7 @@ bool CSourceTypeDVDView::Create(wxWindow* parent, wxWindowID id)
         const wxSize client = GetClientSize();
         const int h = m_toolbar->GetBestSize().y;
         m_toolbar->SetSize(0, 0, client.x, h);
+        m_toolbar->FitControlToWidth(*m_driveCombo, 60, 200);
         m_list->SetSize(0, h, client.x, std::max(client.y - h, 0));
         AutoSizeColumn();
     });
@@ -150,7 +149,7 @@ void CSourceTypeDVDView::RegisterCommands()
     m_commands
         .Add(BrowseDvd, OnDvd([this](CKestrelMediaDoc& doc, CInputDVD& dvd) {
                  std::wstring path = dvd.m_path;
-                 if (CFIO::BrowseForFolder(path, this)) {
+                 if (CFIO::BrowseForDisc(path, this)) {
                      dvd.Close();
                      doc.SetDVDPath(path);
                  }

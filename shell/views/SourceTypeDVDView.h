@@ -7,7 +7,7 @@
 class CInputDVD;
 class CKestrelMediaDoc;
 class wxComboBox;
-class wxPanel;
+class CKMToolbar;
 class wxToggleButton;
 
 class CSourceTypeDVDView : public CBaseFilesView {
@@ -32,7 +32,7 @@ private:
     void RebuildRows();
     void OnChecked(wxListEvent& event, bool checked);
 
-    wxPanel* m_toolbar = nullptr;
+    CKMToolbar* m_toolbar = nullptr;
     wxComboBox* m_driveCombo = nullptr;
     wxToggleButton* m_joinButton = nullptr;
     bool m_refilling = false;

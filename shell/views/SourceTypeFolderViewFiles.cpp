@@ -2,6 +2,8 @@
 #include "controls/browse/FIO.h"
 #include "controls/ids/CommandIds.h"
 #include "controls/res/ResourceBridge.h"
+#include "controls/toolbar/KMToolbar.h"
+#include "controls/toolbar/ToolBarComboEditBoxButton.h"
 #include "model/project/Project.h"
 #include "model/source/KMFile.h"
 #include "document/KestrelMediaDoc.h"
@@ -12,8 +14,6 @@
 #include <wx/combobox.h>
 #include <wx/filename.h>
 #include <wx/listctrl.h>
-#include <wx/panel.h>
-#include <wx/sizer.h>
 
 namespace {
 
@@ -50,23 +50,19 @@ bool CSourceTypeFolderViewFiles::Create(wxWindow* parent, wxWindowID id)
     if (!CBaseFilesView::Create(parent, id))
         return false;
     m_list->EnableCheckBoxes(true);
-    m_toolbar = new wxPanel(this, 334);
-    auto* bar = new wxBoxSizer(wxHORIZONTAL);
-    m_pathCombo = new wxComboBox(m_toolbar, KM::Cmd::TakeTypedFolder, wxEmptyString, wxDefaultPosition,
-                                 wxSize(140, -1), 0, nullptr, wxTE_PROCESS_ENTER);
-    auto* browse =
-        new wxButton(m_toolbar, KM::Cmd::BrowseFolder, "...", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
-    m_maskCombo = new wxComboBox(m_toolbar, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(70, -1), 0, nullptr,
-                                 wxTE_PROCESS_ENTER);
+    m_toolbar = new CKMToolbar(this, 334, wxDefaultPosition, wxDefaultSize, wxTB_HORIZONTAL | wxTB_FLAT | wxTB_NODIVIDER);
+    m_pathCombo = new CToolBarComboEditBoxButton(m_toolbar, KM::Cmd::TakeTypedFolder, 140);
+    m_toolbar->AddControl(m_pathCombo);
+    m_toolbar->AddControl(
+        new wxButton(m_toolbar, KM::Cmd::BrowseFolder, "...", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT));
+    m_maskCombo = new CToolBarComboEditBoxButton(m_toolbar, KM::Cmd::ApplyFileMask, 70);
     for (const std::wstring& mask : MaskChoices())
         m_maskCombo->Append(wxString(mask));
+    m_toolbar->AddControl(m_maskCombo);
     m_recursive = new wxCheckBox(m_toolbar, wxID_ANY, "+");
     m_recursive->SetToolTip(KM::Res::LoadString(KM::Cmd::FolderRecursive));
-    bar->Add(m_pathCombo, 1, wxALIGN_CENTER_VERTICAL | wxALL, 2);
-    bar->Add(browse, 0, wxALIGN_CENTER_VERTICAL | wxALL, 2);
-    bar->Add(m_maskCombo, 0, wxALIGN_CENTER_VERTICAL | wxALL, 2);
-    bar->Add(m_recursive, 0, wxALIGN_CENTER_VERTICAL | wxALL, 2);
-    m_toolbar->SetSizer(bar);
+    m_toolbar->AddControl(m_recursive);
+    m_toolbar->Realize();
 
     m_pathCombo->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { OnExecuteCommand(KM::Cmd::TakeTypedFolder); });
     m_pathCombo->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) { OnExecuteCommand(KM::Cmd::TakeTypedFolder); });
@@ -91,6 +87,7 @@ void CSourceTypeFolderViewFiles::Layout2()
     const wxSize client = GetClientSize();
     const int h = m_toolbar->GetBestSize().y;
     m_toolbar->SetSize(0, 0, client.x, h);
+    m_toolbar->FitControlToWidth(*m_pathCombo, 60, 140);
     m_list->SetSize(0, h, client.x, std::max(client.y - h, 0));
     AutoSizeColumn();
 }

@@ -8,7 +8,7 @@
 
 class wxComboBox;
 class wxCheckBox;
-class wxPanel;
+class CKMToolbar;
 class CInputFolder;
 class CKestrelMediaDoc;
 
@@ -39,7 +39,7 @@ private:
     void Layout2();
     void OnRowActivated(wxListEvent& event);
 
-    wxPanel* m_toolbar = nullptr;
+    CKMToolbar* m_toolbar = nullptr;
     wxComboBox* m_pathCombo = nullptr;
     wxComboBox* m_maskCombo = nullptr;
     wxCheckBox* m_recursive = nullptr;

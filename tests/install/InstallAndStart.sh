@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the build into a fresh prefix with `cmake --install`, checks that
 # the program, its resource folder, the shipped profiles, the desktop launcher
-# and its icon are there, and starts the installed program from outside the
+# and its icon and the project type it opens are there, and starts the installed program from outside the
 # build tree (its own settings folder, an X server of its own) until its main
 # window shows, which proves it found its resources where it was installed.
 # Usage: InstallAndStart.sh <build dir> <work dir>
@@ -21,10 +21,30 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 [ -f "$prefix/lib/kestrelmedia/Profiles/Video/Phone/Phone 480p.vlprofile" ] || fail "no shipped profiles"
 desktop="$prefix/share/applications/kestrelmedia.desktop"
 [ -f "$desktop" ] || fail "no desktop launcher"
-grep -qx "Exec=$prefix/bin/kestrelmedia %f" "$desktop" || fail "the launcher does not start the installed program"
+grep -qxF "Exec=\"$prefix/bin/kestrelmedia\" %f" "$desktop" || fail "the launcher does not start the installed program"
 grep -qx "Icon=kestrelmedia" "$desktop" || fail "the launcher names no icon"
 [ -f "$prefix/share/icons/hicolor/scalable/apps/kestrelmedia.svg" ] || fail "no icon"
 if command -v desktop-file-validate >/dev/null; then desktop-file-validate "$desktop"; fi
+
+# The project type the launcher names is defined, by ending and by header,
+# with an icon: a mime database built from the prefix alone knows it.
+[ -f "$prefix/share/mime/packages/kestrelmedia-project.xml" ] || fail "no definition of the project type"
+[ -f "$prefix/share/icons/hicolor/scalable/mimetypes/application-x-kestrelmedia-project.svg" ] || fail "no icon for the project type"
+grep -qx "MimeType=application/x-kestrelmedia-project;" "$desktop" || fail "the launcher names no project type"
+update-mime-database "$prefix/share/mime" >/dev/null 2>&1 || fail "the project type's definition is not valid"
+grep -q "^\*\.km:application/x-kestrelmedia-project\|application/x-kestrelmedia-project:\*\.km" "$prefix/share/mime/globs" ||
+  fail "the mime database does not know *.km"
+# xdg-mime asks GIO (which reads the shared mime database) on a GNOME desktop.
+mkdir -p "$work/types"
+printf 'KMSF\0KestrelMedia Config file. Version: 1.0.0' >"$work/types/holiday.km"
+cp "$work/types/holiday.km" "$work/types/no-ending"
+printf 'just some text\n' >"$work/types/other.txt"
+for file in holiday.km no-ending; do
+  type=$(XDG_CURRENT_DESKTOP=GNOME XDG_DATA_HOME="$prefix/share" XDG_DATA_DIRS="$prefix/share:/usr/share" xdg-mime query filetype "$work/types/$file")
+  [ "$type" = "application/x-kestrelmedia-project" ] || fail "$file is taken for \"$type\", not a project"
+done
+type=$(XDG_CURRENT_DESKTOP=GNOME XDG_DATA_HOME="$prefix/share" XDG_DATA_DIRS="$prefix/share:/usr/share" xdg-mime query filetype "$work/types/other.txt")
+[ "$type" != "application/x-kestrelmedia-project" ] || fail "a text file is taken for a project"
 
 # A settings folder of its own, with no update check (no network in tests).
 export HOME="$work/home"

@@ -1,6 +1,7 @@
 // Every file and folder chooser of the program, opened from a fresh settings
 // folder as the user opens it and cancelled with its Cancel button once it is
 // on screen: nothing changes, and GTK warns of nothing (Program's end).
+#include "controls/browse/FIO.h"
 #include "controls/grid/PropertiesEditCtrl.h"
 #include "controls/grid/PropertiesFrameCtrl.h"
 #include "controls/ids/CommandIds.h"
@@ -11,6 +12,7 @@
 #include "model/project/Project.h"
 #include "platform/TextConv.h"
 #include "document/KestrelMediaDoc.h"
+#include "shell/BaseView.h"
 #include "shell/frame/PageKinds.h"
 #include "shell/panes/AdvancedPane.h"
 #include "shell/panes/EditPaneTable.h"
@@ -19,6 +21,7 @@
 #include "shell/views/OutputView.h"
 #include "shell/views/SourceTypeFileView.h"
 #include <gtest/gtest.h>
+#include <wx/choicdlg.h>
 #include <wx/choice.h>
 
 namespace {
@@ -52,7 +55,21 @@ TEST(Choosers, EveryChooserOpenedAndCancelledChangesNothingAndWarnsOfNothing)
     // Sources: Files, Folder and DVD each open their chooser at once.
     OpenAndCancel("Files", "filedialog", [&] { frame.DispatchCommand(KM::Cmd::SourceFileList); });
     OpenAndCancel("Folder", "dirdialog", [&] { frame.DispatchCommand(KM::Cmd::SourceFolder); });
-    OpenAndCancel("DVD", "dirdialog", [&] { frame.DispatchCommand(KM::Cmd::SourceDvd); });
+    // DVD: a disc is a folder or an image file; the choice says which chooser opens.
+    for (int kind : {CFIO::kDiscFolder, CFIO::kDiscImage}) {
+        SCOPED_TRACE(kind);
+        kmtest::ModalHook hook;
+        hook.AnswerDialog(CFIO::kDiscKindDialog, wxID_OK, [kind](wxDialog& d) {
+            dynamic_cast<wxSingleChoiceDialog&>(d).SetSelection(kind);
+        });
+        hook.ShowAndCancel(kind == CFIO::kDiscImage ? "filedialog" : "dirdialog");
+        if (kind == CFIO::kDiscFolder)
+            frame.DispatchCommand(KM::Cmd::SourceDvd);
+        else
+            dynamic_cast<CBaseView*>(frame.FindMainView(kPageDvd))->OnExecuteCommand(KM::Cmd::BrowseDvd);
+        EXPECT_EQ(hook.Pending(), 0) << "the disc choice and its chooser were not both shown";
+        EXPECT_EQ(hook.Unexpected(), 0);
+    }
     {
         kmtest::ModalHook hook;  // back to the file list; its chooser answered Cancel unseen
         frame.DispatchCommand(KM::Cmd::SourceFileList);

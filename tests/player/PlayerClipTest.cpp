@@ -2,6 +2,7 @@
 // their number: a paused seek shows the frame at that time, and playing
 // through ends once.
 #include "PlayerTestSupport.h"
+#include "platform/PathText.h"
 #include "fixtures/MediaFixtures.h"
 #include "fixtures/TestEnvironment.h"
 #include <gtest/gtest.h>
@@ -57,8 +58,8 @@ struct ClipRig {
     {
         fs::path clip = fixtures::WriteClip(TestDir() / name);
         EXPECT_FALSE(clip.empty());
-        entry = CKMFile::Create(clip.wstring(), 0);
-        EXPECT_EQ(entry->OpenMediaSource(clip.wstring()), S_OK);
+        entry = CKMFile::Create(WideFromPath(clip), 0);
+        EXPECT_EQ(entry->OpenMediaSource(WideFromPath(clip)), S_OK);
         EXPECT_EQ(entry->m_hasVideo, 1);
     }
     ~ClipRig() { player.Attach(nullptr, nullptr, nullptr); }

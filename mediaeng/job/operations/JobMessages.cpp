@@ -1,6 +1,8 @@
 #include "mediaeng/job/operations/JobMessages.h"
 #include "mediaeng/core/EngineText.h"
+#include "mediaeng/dvd/DvdDisc.h"
 #include "platform/LogLinkText.h"
+#include "platform/TextConv.h"
 #include "platform/ResourceLibrary.h"
 #include <algorithm>
 #include <vector>
@@ -21,6 +23,16 @@ std::wstring FileNameOf(const std::wstring& path)
     const size_t slash = path.find_last_of(L"/\\");
     return slash == std::wstring::npos ? path : path.substr(slash + 1);
 }
+
+// A disc's title as the lists name it ("/m/disc.iso#2"), not by the path the
+// engine opens it with; any other source as it stands.
+std::wstring ShownSource(const std::wstring& source)
+{
+    std::string disc;
+    int title = 0;
+    if (!ParseDvdTitlePath(WideToUtf8(source), &disc, &title)) return source;
+    return Utf8ToWide(disc) + L"#" + std::to_wstring(title);
+}
 }  // namespace
 
 std::wstring JobText(unsigned id, const wchar_t* fallback)
@@ -36,7 +48,7 @@ void CJobMessages::Text(const std::wstring& text, DWORD flags) const
 
 void CJobMessages::FileStart(const std::wstring& source) const
 {
-    Text(Format(7101, L"Converting %ls", {TextArg(EscapeLogText(source))}), MSGF_START);
+    Text(Format(7101, L"Converting %ls", {TextArg(EscapeLogText(ShownSource(source)))}), MSGF_START);
 }
 
 void CJobMessages::FileSaved(const std::wstring& output) const
@@ -50,12 +62,12 @@ void CJobMessages::FileSaved(const std::wstring& output) const
 
 void CJobMessages::FileError(const std::wstring& source, const std::wstring& reason) const
 {
-    Text(Format(7103, L"Cannot convert %ls: %ls", {TextArg(EscapeLogText(source)), TextArg(EscapeLogText(reason))}), MSGF_ERROR);
+    Text(Format(7103, L"Cannot convert %ls: %ls", {TextArg(EscapeLogText(ShownSource(source))), TextArg(EscapeLogText(reason))}), MSGF_ERROR);
 }
 
 void CJobMessages::FileWarning(const std::wstring& source, const std::wstring& text) const
 {
-    Text(Format(7104, L"%ls: %ls", {TextArg(EscapeLogText(FileNameOf(source))), TextArg(EscapeLogText(text))}), MSGF_WARNING);
+    Text(Format(7104, L"%ls: %ls", {TextArg(EscapeLogText(FileNameOf(ShownSource(source)))), TextArg(EscapeLogText(text))}), MSGF_WARNING);
 }
 
 void CJobMessages::BatchStart() const

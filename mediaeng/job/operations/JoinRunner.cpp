@@ -1,4 +1,5 @@
 #include "mediaeng/job/operations/JoinRunner.h"
+#include "platform/PathText.h"
 #include "mediaeng/core/EngineTexts.h"
 #include "mediaeng/job/transcode/AudioEncoder.h"
 #include "mediaeng/job/transcode/ConstantRate.h"
@@ -270,8 +271,8 @@ CTranscodeResult CJoinRunner::Run(const std::vector<CJobSource>& input, const fs
         }
         probe.reset();
         CSourceReader reader;
-        if (!reader.Open(fs::path(WideToUtf8(s.path)), s, wantVideo, wantAudio, result.error)) {
-            result.error = WideToUtf8(fs::path(s.path).filename().wstring()) + ": " + result.error;
+        if (!reader.Open(PathFromWide(s.path), s, wantVideo, wantAudio, result.error)) {
+            result.error = PathFromWide(s.path).filename().string() + ": " + result.error;
             return result;
         }
         if (wantVideo && reader.HasVideo() && !haveVideo) {
@@ -308,7 +309,7 @@ CTranscodeResult CJoinRunner::Run(const std::vector<CJobSource>& input, const fs
     for (size_t i = 0; i < sources.size(); ++i) {
         const CJobSource& s = sources[i];
         CSourceReader reader;
-        if (!reader.Open(fs::path(WideToUtf8(s.path)), s, haveVideo, haveAudio, result.error)) return result;
+        if (!reader.Open(PathFromWide(s.path), s, haveVideo, haveAudio, result.error)) return result;
         std::unique_ptr<IFrameEditStage> edit = m_makeEdit();
         edit->SetDuration(reader.OutputDuration());  // each source's marks are timed on its own part
         if (haveAudio && !audio.BeginSource(reader.HasAudio() ? reader.AudioDecoder() : nullptr))

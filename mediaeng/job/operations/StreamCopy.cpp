@@ -1,4 +1,5 @@
 #include "mediaeng/job/operations/StreamCopy.h"
+#include "platform/PathText.h"
 #include "mediaeng/core/EngineTexts.h"
 #include "mediaeng/dvd/DvdDisc.h"
 #include "mediaeng/job/transcode/EncoderChoice.h"
@@ -283,7 +284,7 @@ CTranscodeResult CStreamCopy::Run(const std::vector<CJobSource>& segments, const
         const AVStream* leadSt = in->streams[lead.in];
         double origin = 0;
         if (leadSt->start_time != AV_NOPTS_VALUE) origin = double(leadSt->start_time) * av_q2d(leadSt->time_base);
-        const std::wstring name = fs::path(seg.path).filename().wstring();
+        const std::wstring name = WideFileName(PathFromWide(seg.path));
         impl.sourcePath = seg.path;
         impl.warnedEarly = false;
         impl.declaredEnd = in.IsDvdTitle() ? 0 : DeclaredEnd(in.get());

@@ -27,7 +27,12 @@ void COrderedReport::Line(size_t file, Send send)
 
 void COrderedReport::Start(size_t file, const std::wstring& source)
 {
-    Line(file, [this, source] { m_msg.FileStart(source); });
+    {
+        std::lock_guard<std::mutex> lk(m_mutex);
+        if (file >= m_files.size()) return;
+        m_ready.push_back([this, source] { m_msg.FileStart(source); });
+    }
+    m_wake.notify_all();
 }
 
 void COrderedReport::Warning(size_t file, const std::wstring& source, const std::wstring& text)

@@ -1,10 +1,10 @@
 #pragma once
-// The messages of files converted side by side, sent as if the files had been
-// converted one after another: the lines of a file wait until every file
-// before it has ended, then follow in their own order; progress is the share
-// of the whole batch done, one bar that only moves forward. After a stop,
-// files cut short behind the first one stopped say nothing (one after
-// another, they would not have started); those that ended report as usual.
+// The messages of files converted side by side. A file's start goes out when
+// it starts, so the log names every file being converted; its other lines
+// wait until every file before it has ended, then follow in their own order.
+// Progress is the share of the whole batch done, one bar that only moves
+// forward. After a stop, files cut short behind the first one stopped say
+// nothing more; those that ended report as usual.
 //
 // Threads: the files' threads record lines and progress; one thread (the
 // batch's worker) sends them to the handler in Pump, so the handler hears

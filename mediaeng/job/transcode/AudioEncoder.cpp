@@ -1,4 +1,5 @@
 #include "mediaeng/job/transcode/AudioEncoder.h"
+#include "mediaeng/probe/CodecNames.h"
 #include "mediaeng/core/EngineTexts.h"
 #include "mediaeng/job/transcode/EncoderChoice.h"
 extern "C" {
@@ -113,7 +114,7 @@ bool CAudioEncoder::Open(AVFormatContext* oc, const CAudioOutput& s, const CAudi
         }
     }
     int rc = avcodec_open2(c, codec, nullptr);
-    if (rc < 0) return error = EngineTextUtf8(text::kCannotOpenEncoder, codec->name, av::AvErrorText(rc)), false;
+    if (rc < 0) return error = EngineTextUtf8(text::kCannotOpenEncoder, mediaeng::probe::CodecDisplayName(avcodec_get_name(codec->id)), av::AvErrorText(rc)), false;
     m_stream = avformat_new_stream(oc, nullptr);
     if (!m_stream) return error = EngineTextUtf8(text::kOutOfMemory), false;
     m_stream->time_base = c->time_base;

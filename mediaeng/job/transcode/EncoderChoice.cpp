@@ -1,5 +1,6 @@
 #include "mediaeng/job/transcode/EncoderChoice.h"
 #include "mediaeng/core/EngineTexts.h"
+#include "mediaeng/probe/CodecNames.h"
 #include "platform/TextConv.h"
 #include <algorithm>
 #include <cstdlib>
@@ -26,7 +27,8 @@ const AVCodec* ChooseEncoder(const AVOutputFormat* muxer, AVMediaType type, cons
         }
         if (codec && codec->type == type && avformat_query_codec(muxer, codec->id, FF_COMPLIANCE_NORMAL) != 0)
             return codec;
-        warnings.push_back(EngineText(text::kCodecNotInFormat, Widen(name)));
+        const AVCodecDescriptor* asked = codec ? avcodec_descriptor_get(codec->id) : avcodec_descriptor_get_by_name(name.c_str());
+        warnings.push_back(EngineText(text::kCodecNotInFormat, asked ? mediaeng::probe::CodecDisplayName(asked->name) : Widen(name)));
     }
     const AVCodecID id = type == AVMEDIA_TYPE_VIDEO ? muxer->video_codec : muxer->audio_codec;
     if (id == AV_CODEC_ID_NONE) return nullptr;

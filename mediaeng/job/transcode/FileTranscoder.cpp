@@ -97,6 +97,8 @@ bool CFileTranscoder::SupportsTwoPass(const std::string& encoderName, const std:
 CTranscodeResult CFileTranscoder::Run(const fs::path& finalPath, const std::function<void(double)>& progress)
 {
     CTranscodeResult result;
+    // What FFmpeg warns of while this file converts is said on its own lines.
+    mediaeng::av::CFfmpegLogCapture::Scope ffmpegSays(m_ffmpegLog);
     int passes = 1;
     if (m_output.video.enabled && m_output.video.twoPass) {
         if (SupportsTwoPass(m_output.video.encoder, m_output.muxer)) {
@@ -118,6 +120,7 @@ CTranscodeResult CFileTranscoder::Run(const fs::path& finalPath, const std::func
         fs::remove(m_statsFile + ".temp", ec);
         fs::remove(m_statsFile + ".mbtree.temp", ec);
     }
+    for (std::wstring& w : m_ffmpegLog.Take()) result.warnings.push_back(std::move(w));
     result.ok = ok;
     return result;
 }
@@ -168,6 +171,7 @@ bool CFileTranscoder::RunPass(int pass, int passes, const fs::path& finalPath, c
     CQueueSink sink(queue, m_edit, m_control);
     std::thread readerThread([&] {
         pthread_setname_np(pthread_self(), "km-read");
+        mediaeng::av::CFfmpegLogCapture::Scope ffmpegSays(m_ffmpegLog);
         std::string error;
         switch (reader.Run(sink, error)) {
         case CReadStep::GoOn:

@@ -5,6 +5,7 @@
 // between them keeps memory flat whatever the length of the source.
 // Lock order: the queue's lock and the run control's lock are never held
 // together, and neither is held while encoding or calling out.
+#include "mediaeng/av/FfmpegLog.h"
 #include "mediaeng/job/transcode/FrameEditStage.h"
 #include "mediaeng/job/settings/JobSettings.h"
 #include "mediaeng/job/transcode/RunControl.h"
@@ -49,6 +50,7 @@ private:
     CRunControl& m_control;
     std::string m_stats;      // first-pass statistics
     std::string m_statsFile;  // libx264 keeps its own statistics file
+    mediaeng::av::CFfmpegLogCapture m_ffmpegLog;
 };
 
 }  // namespace mediaeng::job

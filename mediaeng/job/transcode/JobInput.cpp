@@ -1,4 +1,5 @@
 #include "mediaeng/job/transcode/JobInput.h"
+#include "platform/PathText.h"
 #include "mediaeng/core/EngineTexts.h"
 #include "platform/TextConv.h"
 #include <algorithm>
@@ -81,7 +82,7 @@ std::filesystem::path NamingPathOf(const std::wstring& sourcePath)
     if (!mediaeng::ParseDvdTitlePath(path, &disc, &title)) return std::filesystem::path(path);
     std::filesystem::path folder = std::filesystem::path(disc).lexically_normal();
     if (folder.filename().empty()) folder = folder.parent_path();
-    if (EqualsNoCase(folder.filename().wstring(), L"VIDEO_TS")) folder = folder.parent_path();
+    if (EqualsNoCase(WideFileName(folder), L"VIDEO_TS")) folder = folder.parent_path();
     std::string name = folder.filename().string();
     if (name.empty()) name = "dvd";
     return folder.parent_path() / (name + "_title" + std::to_string(title));

@@ -40,7 +40,7 @@ bool COutputFile::Create(const fs::path& finalPath, const std::string& muxer, st
     m_final = finalPath;
     std::error_code ec;
     fs::create_directories(finalPath.parent_path(), ec);
-    if (ec && !fs::is_directory(finalPath.parent_path())) {
+    if (std::error_code dirEc; ec && !fs::is_directory(finalPath.parent_path(), dirEc)) {
         error = EngineTextUtf8(text::kCannotCreateFolder, finalPath.parent_path().string(), ec.message());
         return false;
     }

@@ -1,4 +1,6 @@
 #include "mediaeng/job/transcode/VideoEncoder.h"
+#include "mediaeng/av/PaddedBuffer.h"
+#include "mediaeng/probe/CodecNames.h"
 #include "mediaeng/core/EngineTexts.h"
 #include "mediaeng/job/transcode/EncoderChoice.h"
 extern "C" {
@@ -195,7 +197,7 @@ bool CVideoEncoder::Open(AVFormatContext* oc, const CVideoOutput& s, const CVide
     }
 
     int rc = avcodec_open2(c, codec, nullptr);
-    if (rc < 0) return error = EngineTextUtf8(text::kCannotOpenEncoder, codec->name, av::AvErrorText(rc)), false;
+    if (rc < 0) return error = EngineTextUtf8(text::kCannotOpenEncoder, mediaeng::probe::CodecDisplayName(avcodec_get_name(codec->id)), av::AvErrorText(rc)), false;
     m_stream = avformat_new_stream(oc, nullptr);
     if (!m_stream) return error = EngineTextUtf8(text::kOutOfMemory), false;
     m_stream->time_base = c->time_base;
@@ -212,11 +214,13 @@ bool CVideoEncoder::Open(AVFormatContext* oc, const CVideoOutput& s, const CVide
 bool CVideoEncoder::MakeBackground(uint32_t colorref)
 {
     const int w = m_ctx->width, h = m_ctx->height;
-    std::vector<uint8_t> rgb(size_t(w) * h * 3);
+    // libswscale reads whole blocks, past the last pixel.
+    av::CPaddedBuffer rgb;
+    if (!rgb.Resize(size_t(w) * h * 3)) return false;
     for (size_t i = 0; i < rgb.size(); i += 3) {
-        rgb[i] = uint8_t(colorref & 0xFF);
-        rgb[i + 1] = uint8_t((colorref >> 8) & 0xFF);
-        rgb[i + 2] = uint8_t((colorref >> 16) & 0xFF);
+        rgb.data()[i] = uint8_t(colorref & 0xFF);
+        rgb.data()[i + 1] = uint8_t((colorref >> 8) & 0xFF);
+        rgb.data()[i + 2] = uint8_t((colorref >> 16) & 0xFF);
     }
     m_background = av::MakeFrame();
     m_background->format = m_ctx->pix_fmt;

@@ -1,4 +1,5 @@
 #include "controls/browse/BrowseFile.h"
+#include "platform/PathText.h"
 #include "controls/browse/FIO.h"
 #include "controls/browse/FileFilters.h"
 #include "wx/WxTestSupport.h"
@@ -48,40 +49,40 @@ TEST(FIO, AcceptedChoosersGiveTheChosenPaths)
         auto& dialog = dynamic_cast<wxFileDialog&>(d);
         shownFile = dialog.GetFilename();
         shownFolder = dialog.GetDirectory();
-        EXPECT_TRUE(kmtest::AcceptChooser(dialog, wxString(second.wstring())));
+        EXPECT_TRUE(kmtest::AcceptChooser(dialog, wxString(WideFromPath(second))));
     });
-    std::wstring path = first.wstring();
+    std::wstring path = WideFromPath(first);
     EXPECT_EQ(CFIO::OpenMediaFile(FilterForButton(SPB_MEDIA_FILE), path), 1);
-    EXPECT_EQ(path, second.wstring());
+    EXPECT_EQ(path, WideFromPath(second));
     EXPECT_EQ(shownFile, "first.mp4");
-    EXPECT_EQ(shownFolder, wxString(kmtest::TestDir().wstring()));
+    EXPECT_EQ(shownFolder, wxString(WideFromPath(kmtest::TestDir())));
 
     hook.AnswerDialog("dirdialog", wxID_OK, [&](wxDialog& d) {
-        EXPECT_TRUE(kmtest::AcceptChooser(d, wxString(kmtest::TestDir().wstring())));
+        EXPECT_TRUE(kmtest::AcceptChooser(d, wxString(WideFromPath(kmtest::TestDir()))));
     });
     std::wstring folder = L"/tmp";
     EXPECT_EQ(CFIO::BrowseForFolder(folder), 1);
-    EXPECT_EQ(folder, kmtest::TestDir().wstring());
+    EXPECT_EQ(folder, WideFromPath(kmtest::TestDir()));
 
     hook.AnswerDialog("filedialog", wxID_OK, [&](wxDialog& d) {
-        EXPECT_TRUE(kmtest::AcceptChooser(d, wxString(first.wstring())));
+        EXPECT_TRUE(kmtest::AcceptChooser(d, wxString(WideFromPath(first))));
     });
-    EXPECT_EQ(CBrowseFile::BrowseFile(kmtest::TestDir().wstring().c_str(), false, FilterForButton(SPB_MEDIA_FILE), true,
+    EXPECT_EQ(CBrowseFile::BrowseFile(WideFromPath(kmtest::TestDir()).c_str(), false, FilterForButton(SPB_MEDIA_FILE), true,
                                       nullptr),
-              first.wstring());
+              WideFromPath(first));
     hook.AnswerDialog("filedialog", wxID_OK, [&](wxDialog& d) {
-        EXPECT_TRUE(kmtest::AcceptChooser(d, wxString(second.wstring())));
+        EXPECT_TRUE(kmtest::AcceptChooser(d, wxString(WideFromPath(second))));
     });
     std::vector<std::wstring> chosen{L"stale"};
-    EXPECT_TRUE(CBrowseFile::BrowseFile(chosen, kmtest::TestDir().wstring().c_str(), FilterForButton(SPB_MEDIA_FILE),
+    EXPECT_TRUE(CBrowseFile::BrowseFile(chosen, WideFromPath(kmtest::TestDir()).c_str(), FilterForButton(SPB_MEDIA_FILE),
                                         true, nullptr));
-    EXPECT_EQ(chosen, std::vector<std::wstring>{second.wstring()});
+    EXPECT_EQ(chosen, std::vector<std::wstring>{WideFromPath(second)});
 
     // A caller's file that does not exist: the chooser opens with no name.
     hook.AnswerDialog("filedialog", wxID_CANCEL, [&](wxDialog& d) {
         shownFile = dynamic_cast<wxFileDialog&>(d).GetFilename();
     });
-    path = (kmtest::TestDir() / "gone.mp4").wstring();
+    path = WideFromPath((kmtest::TestDir() / "gone.mp4"));
     EXPECT_EQ(CFIO::OpenMediaFile(FilterForButton(SPB_MEDIA_FILE), path), 0);
     EXPECT_EQ(shownFile, "");
     EXPECT_EQ(hook.Unexpected(), 0);

@@ -1,5 +1,7 @@
 #include "controls/color/RecentColors.h"
 
+#include "fixtures/TestEnvironment.h"
+#include "platform/PathText.h"
 #include "platform/Settings.h"
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -11,7 +13,7 @@ protected:
     void SetUp() override
     {
         const char* tmp = std::getenv("KM_TEST_TMP");
-        dir = std::filesystem::path(tmp ? tmp : "/tmp") / ("recent-colors-" + std::to_string(::getpid()));
+        dir = std::filesystem::path(tmp ? tmp : "/tmp") / PathFromWide(kmtest::kAccentedFolder) / ("recent-colors-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
         previous = CSettingsStore::Instance().Path();
         std::filesystem::remove(dir / "settings.ini");

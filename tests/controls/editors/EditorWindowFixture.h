@@ -3,6 +3,7 @@
 // program's player reads, and synthetic mouse and key events sent straight to
 // the window (the pointer never moves).
 #include "controls/ResTestLibrary.h"
+#include "platform/PathText.h"
 #include "fixtures/MediaFixtures.h"
 #include "fixtures/TestEnvironment.h"
 #include "model/source/KMFile.h"
@@ -25,8 +26,8 @@ public:
 inline CKMFilePtr OpenPicture(const std::string& name, int w, int h)
 {
     const auto path = fixtures::WritePicture(kmtest::TestDir() / name, w, h);
-    CKMFilePtr entry = CKMFile::Create(path.wstring(), 0);
-    EXPECT_EQ(entry->OpenMediaSource(path.wstring()), S_OK);
+    CKMFilePtr entry = CKMFile::Create(WideFromPath(path), 0);
+    EXPECT_EQ(entry->OpenMediaSource(WideFromPath(path)), S_OK);
     return entry;
 }
 

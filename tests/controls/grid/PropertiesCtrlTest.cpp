@@ -1,4 +1,5 @@
 #include "controls/grid/PropertiesCtrl.h"
+#include "platform/PathText.h"
 #include "engine/EngineInit.h"
 #include "fixtures/MediaFixtures.h"
 #include "GridOwnerRecorder.h"
@@ -60,8 +61,8 @@ TEST_F(SourceGridTest, NoSourceGivesNoRows)
 TEST_F(SourceGridTest, StreamSwitchWritesTheEntryAndTheEngine)
 {
     const auto clip = fixtures::WriteClip(kmtest::TestDir() / "source-grid.mkv");
-    CKMFilePtr entry = CKMFile::Create(clip.wstring(), 0);
-    ASSERT_EQ(entry->OpenMediaSource(clip.wstring()), S_OK);
+    CKMFilePtr entry = CKMFile::Create(WideFromPath(clip), 0);
+    ASSERT_EQ(entry->OpenMediaSource(WideFromPath(clip)), S_OK);
     grid->SetSource(entry.get());
 
     wxPGProperty* general = Category("General");

@@ -1,61 +1,113 @@
-// FFmpeg's own log reaches standard error at warning level and above only:
-// the encoders' statistics (information level) never fill the terminal.
+// FFmpeg's own log never reaches the terminal: what it warns of while a file
+// converts becomes that file's lines, in words; the rest is dropped.
 #include "engine/EngineInit.h"
-#include "mediaeng/av/LogLevel.h"
+#include "fixtures/MediaFixtures.h"
+#include "mediaeng/av/FfmpegLog.h"
+#include "mediaeng/job/transcode/FileTranscoder.h"
+#include "platform/TextConv.h"
+#include "fixtures/TestEnvironment.h"
 #include <cstdio>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <unistd.h>
 extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
 #include <libavutil/log.h>
 }
 
 namespace {
 
-// What av_log writes to standard error while fn runs.
+namespace fs = std::filesystem;
+using mediaeng::av::CFfmpegLogCapture;
+
+// What reaches standard error while fn runs.
 template <class Fn>
 std::string CaptureStderr(Fn fn)
 {
-    char name[] = "/tmp/km-stderr-XXXXXX";
-    const int file = mkstemp(name);
-    if (file < 0) return "(no capture)";
+    const fs::path name = kmtest::TestDir() / "FfmpegLog" / "stderr.txt";
+    fs::create_directories(name.parent_path());
+    std::FILE* file = std::fopen(name.c_str(), "w");
+    if (!file) return "(no capture)";
     std::fflush(stderr);
     const int saved = dup(2);
-    dup2(file, 2);
+    dup2(fileno(file), 2);
     fn();
     std::fflush(stderr);
     dup2(saved, 2);
     close(saved);
-    close(file);
+    std::fclose(file);
     std::ifstream in(name);
     std::stringstream text;
     text << in.rdbuf();
-    std::remove(name);
     return text.str();
 }
 
-TEST(FfmpegLog, OnlyWarningsAndErrorsReachTheTerminalOnceTheEngineIsUp)
+TEST(FfmpegLog, NothingReachesTheTerminalOnceTheEngineIsUp)
 {
-    const int before = av_log_get_level();
-    av_log_set_level(AV_LOG_INFO);  // as FFmpeg starts
-    mediaeng::av::LimitFfmpegLog();
-    const std::string out = CaptureStderr([] {
+    EngineInitialize();
+    AVFormatContext* demuxer = avformat_alloc_context();
+    const std::string out = CaptureStderr([&] {
         av_log(nullptr, AV_LOG_INFO, "encoder statistics\n");
-        av_log(nullptr, AV_LOG_VERBOSE, "verbose note\n");
         av_log(nullptr, AV_LOG_WARNING, "a warning\n");
-        av_log(nullptr, AV_LOG_ERROR, "an error\n");
+        av_log(demuxer, AV_LOG_ERROR, "moov atom not found\n");
     });
-    EXPECT_EQ(out.find("encoder statistics"), std::string::npos) << out;
-    EXPECT_EQ(out.find("verbose note"), std::string::npos) << out;
-    EXPECT_NE(out.find("a warning"), std::string::npos) << out;
-    EXPECT_NE(out.find("an error"), std::string::npos) << out;
+    avformat_free_context(demuxer);
+    EXPECT_EQ(out, "");
+}
 
-    // A stricter level chosen before is kept.
-    av_log_set_level(AV_LOG_ERROR);
-    mediaeng::av::LimitFfmpegLog();
-    EXPECT_EQ(av_log_get_level(), AV_LOG_ERROR);
-    av_log_set_level(before);
+TEST(FfmpegLog, AFilesWarningsBecomeItsLinesInWordsOnceEachAndAFewAtMost)
+{
+    EngineInitialize();
+    CFfmpegLogCapture capture;
+    AVFormatContext* demuxer = avformat_alloc_context();
+    demuxer->iformat = av_find_input_format("mov");  // a file being read
+    AVCodecContext* decoder = avcodec_alloc_context3(avcodec_find_decoder(AV_CODEC_ID_H264));
+    AVCodecContext* encoder = avcodec_alloc_context3(avcodec_find_encoder(AV_CODEC_ID_MPEG4));
+    ASSERT_TRUE(decoder && encoder);
+    {
+        CFfmpegLogCapture::Scope scope(capture);
+        av_log(demuxer, AV_LOG_ERROR, "moov atom not found\n");
+        av_log(demuxer, AV_LOG_ERROR, "moov atom not found\n");
+        av_log(demuxer, AV_LOG_INFO, "stream notes\n");  // a note, not a warning
+        // Our own output's notes are not the file's.
+        av_log(encoder, AV_LOG_WARNING, "too many threads/slices (9), reducing to 8\n");
+        av_log(nullptr, AV_LOG_WARNING, "no one's\n");
+        for (int i = 0; i < 10; ++i) av_log(decoder, AV_LOG_WARNING, "damaged packet %d\n", i);
+    }
+    av_log(demuxer, AV_LOG_WARNING, "after the file\n");  // no file's: dropped
+    avformat_free_context(demuxer);
+    avcodec_free_context(&decoder);
+    avcodec_free_context(&encoder);
+    const std::vector<std::wstring> lines = capture.Take();
+    ASSERT_EQ(lines.size(), CFfmpegLogCapture::kMaxLines);
+    EXPECT_EQ(lines[0], L"Reading the file: moov atom not found.");
+    EXPECT_EQ(lines[1], L"Decoding the file: damaged packet 0.");
+    EXPECT_EQ(lines[4], L"Decoding the file: damaged packet 3.");
+    EXPECT_TRUE(capture.Take().empty());
+}
+
+TEST(FfmpegLog, ConvertingABrokenFileKeepsTheTerminalQuiet)
+{
+    EngineInitialize();
+    const fs::path dir = kmtest::TestDir() / "FfmpegLogBroken";
+    fs::remove_all(dir);
+    const fs::path cut = fixtures::WriteTruncatedClip(dir / "cut.mp4", 0.4);
+    ASSERT_FALSE(cut.empty());
+    const fs::path target = dir / "out.mkv";
+    mediaeng::job::CTranscodeResult result;
+    const std::string out = CaptureStderr([&] {
+        mediaeng::job::CJobSource source;
+        source.path = Utf8ToWide(cut.string());
+        mediaeng::job::CJobOutput output;
+        output.muxer = "matroska";
+        mediaeng::job::CPassThroughEdit edit;
+        mediaeng::job::CRunControl control;
+        mediaeng::job::CFileTranscoder transcoder(source, output, edit, control);
+        result = transcoder.Run(target, {});
+    });
+    EXPECT_EQ(out, "") << "ok " << result.ok << " " << result.error;
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "engine/FolderFilesManager.h"
+#include "platform/PathText.h"
 #include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -25,10 +26,10 @@ fs::path MakeTree()
 std::vector<std::wstring> Walk(const fs::path& dir, const wchar_t* mask, bool recursive, bool folders)
 {
     CFolderFilesManager walker;
-    walker.Init(dir.wstring().c_str(), mask, nullptr, recursive, folders);
+    walker.Init(WideFromPath(dir).c_str(), mask, nullptr, recursive, folders);
     std::vector<std::wstring> out;
     wchar_t buffer[512];
-    while (walker.GetNext(buffer, 512)) out.push_back(folders ? buffer : fs::path(buffer).lexically_relative(dir).wstring());
+    while (walker.GetNext(buffer, 512)) out.push_back(folders ? buffer : WideFromPath(PathFromWide(buffer).lexically_relative(dir)));
     return out;
 }
 
@@ -62,10 +63,36 @@ TEST(FolderFilesManager, MissingFolderAndSmallBuffer)
     wchar_t buffer[4];
     EXPECT_FALSE(walker.GetNext(buffer, 4));
     fs::path root = MakeTree();
-    ASSERT_TRUE(walker.Init(root.wstring().c_str(), L"*.avi"));
+    ASSERT_TRUE(walker.Init(WideFromPath(root).c_str(), L"*.avi"));
     EXPECT_FALSE(walker.GetNext(buffer, 4));  // the one path does not fit: skipped, not cut
-    EXPECT_TRUE(walker.Init(root.wstring().c_str(), L"*.avi"));
+    EXPECT_TRUE(walker.Init(WideFromPath(root).c_str(), L"*.avi"));
     wchar_t big[512];
     ASSERT_TRUE(walker.GetNext(big, 512));
-    EXPECT_EQ(walker.GetCurrentFile(), (root / "C.avi").wstring());
+    EXPECT_EQ(walker.GetCurrentFile(), WideFromPath((root / "C.avi")));
+}
+
+// Names in any language are listed as their text; a name whose bytes are not
+// UTF-8 (a Latin-1 disk) is left out rather than given back as another name.
+TEST(FolderFilesManager, NamesInAnyLanguageAndBytesThatAreNotUtf8)
+{
+    const char* base = std::getenv("KM_TEST_DIR");
+    const fs::path root = fs::path(base ? base : "/tmp") / PathFromWide(L"\u00e9t\u00e9 \u6d4b\u8bd5");
+    fs::remove_all(root);
+    fs::create_directories(root / PathFromWide(L"sous-dossier \u00e9"));
+    fs::create_directories(root / "latin1 \xE9t\xE9");
+    for (const fs::path& f : {PathFromWide(L"caf\u00e9.mkv"), PathFromWide(L"\u00c9t\u00e9 \u00e0 la plage #1.mp4"),
+                              PathFromWide(L"sous-dossier \u00e9/\u590f.mp4"), fs::path("caf\xE9 latin1.mkv"),
+                              fs::path("latin1 \xE9t\xE9/inside.mkv")})
+        std::ofstream(root / f) << "x";
+    EXPECT_EQ(Walk(root, L"*.*", true, false),
+              (Names{L"caf\u00e9.mkv", L"sous-dossier \u00e9/\u590f.mp4", L"\u00c9t\u00e9 \u00e0 la plage #1.mp4"}));
+    EXPECT_EQ(Walk(root, L"*.*", false, true), (Names{L"sous-dossier \u00e9"}));
+    // Every path given back names a file that is there.
+    CFolderFilesManager walker;
+    ASSERT_TRUE(walker.Init(WideFromPath(root).c_str(), L"*.*", nullptr, true, false));
+    wchar_t buffer[512];
+    while (walker.GetNext(buffer, 512)) {
+        std::error_code ec;
+        EXPECT_TRUE(fs::is_regular_file(PathFromWide(buffer), ec)) << PathFromWide(buffer);
+    }
 }

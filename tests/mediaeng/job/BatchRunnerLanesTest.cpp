@@ -89,7 +89,11 @@ struct Batch {
     {
         for (int i = 0; i < files; ++i) {
             CJobSource s;
-            s.path = Utf8ToWide((dir / ("f" + std::to_string(i) + ".mkv")).string());
+            // Appended, not "f" + std::to_string(i): GCC 12 at -O3 warns (-Wrestrict) on that insert.
+            std::string name = "f";
+            name += std::to_string(i);
+            name += ".mkv";
+            s.path = Utf8ToWide((dir / name).string());
             s.duration = 2.0;
             settings.sources.push_back(s);
         }

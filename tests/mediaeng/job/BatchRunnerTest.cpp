@@ -55,14 +55,15 @@ TEST(BatchRunner, DamagedSourceBetweenTwoGoodOnesGivesTwoOutputsAndOneError)
             EXPECT_NE(l.text.find(L"text.mp4"), std::wstring::npos) << WideToUtf8(l.text);
         }
     }
-    // Order: the first source's link line comes before the second start line.
-    size_t firstLink = lines.size(), secondStart = lines.size();
-    int starts = 0;
+    // Order: a file's start comes before its link line (a second file may
+    // start in between, when files convert side by side).
+    size_t firstLink = lines.size(), firstStart = lines.size();
     for (size_t i = 0; i < lines.size(); ++i) {
         if ((lines[i].flags & MSGF_ENGINE_TEXT) && firstLink == lines.size()) firstLink = i;
-        if ((lines[i].flags & MSGF_START) && ++starts == 2) secondStart = i;
+        if ((lines[i].flags & MSGF_START) && firstStart == lines.size()) firstStart = i;
     }
-    EXPECT_LT(firstLink, secondStart);
+    ASSERT_LT(firstLink, lines.size());
+    EXPECT_LT(firstStart, firstLink);
     EXPECT_NE(lines[firstLink].text.find(L"#*link*#clip.mp4#*#"), std::wstring::npos);
     EXPECT_EQ(lines.back().flags, DWORD(MSGF_FINISHED));
 

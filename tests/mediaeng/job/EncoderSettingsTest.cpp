@@ -60,7 +60,7 @@ TEST(EncoderSettings, TwoPassWritesOneFileAndCleansItsLog)
         const fs::path target = dir / (std::string(encoder) + ".mp4");
         const mediaeng::job::CTranscodeResult r = Convert(SourceOf(src), out, target);
         ASSERT_TRUE(r.ok) << encoder << ": " << r.error;
-        EXPECT_TRUE(r.warnings.empty());
+        EXPECT_TRUE(r.warnings.empty()) << encoder << ": " << (r.warnings.empty() ? "" : WideToUtf8(r.warnings.front()));
         const fixtures::MediaInfo info = fixtures::ReadMedia(target);
         EXPECT_EQ(info.frames, 50) << encoder;
         EXPECT_EQ(info.counters.back(), 49);

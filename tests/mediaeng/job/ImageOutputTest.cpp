@@ -1,6 +1,7 @@
 // The image output: pictures taken from clips, contact sheets, pictures joined
 // into sheets, every image format, and the frame edits on pictures.
 #include "JobTestUtil.h"
+#include "platform/PathText.h"
 #include "RecordingHandler.h"
 #include "fixtures/DvdFixture.h"
 #include "mediaeng/dvd/DvdDisc.h"
@@ -195,7 +196,7 @@ TEST(ImageOutput, EveryImageFormatWithTheFrameEdits)
         mediaeng::job::CJobSettings s = ImageJob(dir / "out", f.encoder, f.ext);
         s.sources = {SourceOf(picture)};
         EXPECT_EQ(RunBatch(s, [&] { return mediaeng::job::MakeEditStage(rotate); }), S_OK) << f.encoder;
-        const fs::path out = dir / "out" / (L"pic." + std::wstring(f.ext));
+        const fs::path out = dir / "out" / PathFromWide(L"pic." + std::wstring(f.ext));
         const fixtures::MediaInfo info = fixtures::ReadMedia(out);
         ASSERT_TRUE(info.ok) << f.encoder << ": " << info.error;
         EXPECT_EQ(info.width, 120) << f.encoder;  // turned a quarter

@@ -1,6 +1,6 @@
-// Files converted side by side report as one after another would: each file's
-// lines in its turn, one bar that only moves forward, and after a stop only
-// what one after another would have said.
+// Files converted side by side: each file's start as it starts, its other
+// lines in its turn, one bar that only moves forward, and after a stop
+// nothing more from the files cut short behind it.
 #include "RecordingHandler.h"
 #include "mediaeng/job/run/OrderedReport.h"
 #include <gtest/gtest.h>
@@ -37,7 +37,7 @@ void Drain(COrderedReport& r)
     r.Pump([] { return true; });
 }
 
-TEST(OrderedReport, LaterFilesWaitForTheEarlierOnesAndKeepTheirOwnOrder)
+TEST(OrderedReport, EveryFileSaysItStartedWhenItStartsAndTheRestWaitsItsTurn)
 {
     CRecordingHandler h;
     mediaeng::job::CJobMessages msg(&h);
@@ -50,11 +50,11 @@ TEST(OrderedReport, LaterFilesWaitForTheEarlierOnesAndKeepTheirOwnOrder)
     r.Error(1, L"/x/b.mkv", L"broken");
     r.End(1, false);
     Drain(r);
-    EXPECT_EQ(Script(h), (std::vector<std::string>{"S a"}));
+    EXPECT_EQ(Script(h), (std::vector<std::string>{"S a", "S b", "S c"}));
     r.Saved(0, L"/out/a.mp4");
     r.End(0, false);
     Drain(r);
-    EXPECT_EQ(Script(h), (std::vector<std::string>{"S a", "L a", "S b", "W b", "E b", "S c", "L c"}));
+    EXPECT_EQ(Script(h), (std::vector<std::string>{"S a", "S b", "S c", "L a", "W b", "E b", "L c"}));
 }
 
 TEST(OrderedReport, ProgressIsOneBarThatOnlyMovesForward)
@@ -90,7 +90,7 @@ TEST(OrderedReport, AfterAStopFilesCutShortBehindItSayNothing)
     r.End(2, true);
     r.End(0, true);
     Drain(r);
-    EXPECT_EQ(Script(h), (std::vector<std::string>{"S a", "S b", "L b"}));
+    EXPECT_EQ(Script(h), (std::vector<std::string>{"S a", "S b", "S c", "L b"}));
 }
 
 }  // namespace

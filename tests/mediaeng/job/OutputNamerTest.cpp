@@ -1,6 +1,7 @@
 // Output names: pattern tokens, wildcards, cases, web-safe names, the numeric
 // variable, duplicates and the never-replace-the-source rule.
 #include "JobTestUtil.h"
+#include "platform/PathText.h"
 #include "mediaeng/job/settings/OutputNamer.h"
 #include <fstream>
 
@@ -25,7 +26,7 @@ TEST_P(OutputName, FollowsThePattern)
     const NameCase& c = GetParam();
     const fs::path dir = TestFolder();
     CNamingSettings s;
-    s.destinationFolder = (dir / "out").wstring();
+    s.destinationFolder = WideFromPath((dir / "out"));
     s.pattern = c.pattern;
     s.nameCase = c.nameCase;
     s.extensionCase = c.extCase;
@@ -67,7 +68,7 @@ TEST(OutputNamer, DuplicatesAreNumberedWhenOverwriteIsOff)
     fs::create_directories(dir / "out");
     std::ofstream(dir / "out" / "clip.mp4") << "x";
     CNamingSettings s;
-    s.destinationFolder = (dir / "out").wstring();
+    s.destinationFolder = WideFromPath((dir / "out"));
     s.overwrite = false;
     s.duplicateFormat = L"(%d)";
     COutputNamer namer(s, L"mp4", 0);
@@ -103,7 +104,7 @@ TEST(OutputNamer, MalformedNumberFormatsFallBackWithAWarning)
     CNamingSettings s;
     s.pattern = L"%f_%n";
     s.numericFormat = L"%s%s%s";
-    s.destinationFolder = TestFolder().wstring();
+    s.destinationFolder = WideFromPath(TestFolder());
     COutputNamer namer(s, L"avi", 0);
     std::wstring warning;
     EXPECT_EQ(namer.MakeName("/x/clip.mkv", 0, &warning).filename(), "clip_00.avi");

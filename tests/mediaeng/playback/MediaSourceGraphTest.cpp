@@ -1,6 +1,7 @@
 // Graphs reached the way the player reaches them: through an engine media
 // source's BuildGraph and ReadFrame.
 #include "fixtures/PlaybackTestSupport.h"
+#include "platform/PathText.h"
 #include "engine/EngineIds.h"
 #include "engine/FrameRecord.h"
 #include "engine/MediaSourceGraph.h"
@@ -20,7 +21,7 @@ ComPtr<IMediaSourceGraph> OpenSource(const fs::path& file)
     ComPtr<IEngineNode> node;
     EXPECT_EQ(CoCreate(CLSID_MediaSource, node), S_OK);
     if (!node) return {};
-    node->SetValue(L"FileName", CVariant(file.wstring()));
+    node->SetValue(L"FileName", CVariant(WideFromPath(file)));
     node->SetValue(L"Type", CVariant(int32_t{0}));
     ComPtr<IMediaSourceGraph> source = node.As<IMediaSourceGraph>();
     EXPECT_EQ(source->Open(nullptr), S_OK) << file;
@@ -92,7 +93,7 @@ TEST(MediaSourceGraph, DvdTitlePlaysAndGrabsLikeAFile)
     if (disc.empty()) GTEST_SKIP() << "no DVD fixture: " << why;
     ComPtr<IEngineNode> dvd;
     ASSERT_EQ(CoCreate(CLSID_MediaSource, dvd), S_OK);
-    dvd->SetValue(L"FileName", CVariant(disc.wstring()));
+    dvd->SetValue(L"FileName", CVariant(WideFromPath(disc)));
     dvd->SetValue(L"Type", CVariant(int32_t{1}));
     auto dvdGraph = dvd.As<IMediaSourceGraph>();
     HRESULT hr = dvdGraph->Open(nullptr);

@@ -2,6 +2,7 @@
 // VIDEO_TS folder) is read as the disc, so its titles are listed; anything
 // else is still looked at as a file.
 #include "engine/MediaSourceGraph.h"
+#include "platform/PathText.h"
 #include "fixtures/DvdImageFixture.h"
 #include "fixtures/MediaFixtures.h"
 #include "mediaeng/dvd/DiscPath.h"
@@ -76,7 +77,7 @@ TEST(DiscPath, ADiscImageOpenedAsAPlainFileListsItsTitles)
         SCOPED_TRACE(where.string());
         ComPtr<IEngineNode> source;
         ASSERT_EQ(CoCreate(CLSID_MediaSource, source), S_OK);
-        source->SetValue(L"FileName", CVariant(where.wstring()));
+        source->SetValue(L"FileName", CVariant(WideFromPath(where)));
         source->SetValue(L"Type", CVariant(int32_t{0}));
         auto graph = source.As<IMediaSourceGraph>();
         ASSERT_EQ(graph->Open(nullptr), MS_OPEN_PENDING);

@@ -1,4 +1,5 @@
 #include "engine/MediaInput.h"
+#include "platform/PathText.h"
 #include "engine/MediaSourceGraph.h"
 #include "fixtures/DvdFixture.h"
 #include "mediaeng/dvd/DvdDisc.h"
@@ -39,13 +40,18 @@ struct Progress : IProgressImpl {
     BOOL go = 1;
 };
 
-ComPtr<IEngineNode> NewSource(const fs::path& path, int type)
+ComPtr<IEngineNode> NewSource(const std::wstring& name, int type)
 {
     ComPtr<IEngineNode> s;
     EXPECT_EQ(CoCreate(CLSID_MediaSource, s), S_OK);
-    s->SetValue(L"FileName", CVariant(path.wstring()));
+    s->SetValue(L"FileName", CVariant(name));
     s->SetValue(L"Type", CVariant(int32_t{type}));
     return s;
+}
+
+ComPtr<IEngineNode> NewSource(const fs::path& path, int type)
+{
+    return NewSource(WideFromPath(path), type);
 }
 
 ComPtr<IUnknown> SubFile(IEngineNode* source, LONG i)
@@ -151,7 +157,7 @@ TEST(DvdMediaSource, CancelAndBadPlacesFailWithAText)
     EXPECT_LT(graph->ContinueOpen(nullptr), 0);
     EXPECT_LT(NewSource(empty / "missing", 1).As<IMediaSourceGraph>()->Open(nullptr), 0);
     // A title name that points nowhere fails cleanly too.
-    EXPECT_LT(NewSource(L"dvdtitle:3:" + empty.wstring(), 0).As<IMediaSourceGraph>()->Open(nullptr), 0);
+    EXPECT_LT(NewSource(L"dvdtitle:3:" + WideFromPath(empty), 0).As<IMediaSourceGraph>()->Open(nullptr), 0);
     std::string disc;
     int n = 0;
     EXPECT_FALSE(mediaeng::ParseDvdTitlePath("dvdtitle:x:/a", &disc, &n));
@@ -270,7 +276,7 @@ TEST(DvdMediaSource, TitlesThatAllPlayNoTimeGiveAClearError)
     ASSERT_TRUE(fixtures::ZeroDvdPlayingTimes(disc));
     std::wstring error;
     EXPECT_LT(OpenDisc(disc, &error), 0);
-    EXPECT_NE(error.find(disc.wstring()), std::wstring::npos) << std::string(error.begin(), error.end());
+    EXPECT_NE(error.find(WideFromPath(disc)), std::wstring::npos) << std::string(error.begin(), error.end());
 }
 
 // A disc that cannot be read says why, not only that it could not: whether
@@ -282,7 +288,7 @@ TEST(DvdMediaSource, ADiscThatCannotBeReadSaysWhy)
     fs::create_directories(empty);
     std::wstring asDisc;
     EXPECT_LT(OpenDisc(empty, &asDisc), 0);
-    auto title = NewSource(L"dvdtitle:1:" + empty.wstring(), 0).As<IMediaSourceGraph>();
+    auto title = NewSource(L"dvdtitle:1:" + WideFromPath(empty), 0).As<IMediaSourceGraph>();
     EXPECT_LT(title->Open(nullptr), 0);
     BSTR text = nullptr;
     title->GetLastError(&text);
@@ -312,7 +318,7 @@ void ExpectOpensWithoutSet(const fs::path& disc, int leftOutSet)
     std::wstring note;
     EXPECT_EQ(OpenDisc(disc, &note, &titles), S_OK);
     EXPECT_EQ(titles, 2);
-    EXPECT_NE(note.find(disc.wstring()), std::wstring::npos) << WideToUtf8(note);
+    EXPECT_NE(note.find(WideFromPath(disc)), std::wstring::npos) << WideToUtf8(note);
     EXPECT_NE(note.find(L"damaged title sets: " + std::to_wstring(leftOutSet) + L"."), std::wstring::npos)
         << WideToUtf8(note);
 }
@@ -354,6 +360,44 @@ TEST(DvdMediaSource, ADamagedTitleSetLeavesOnlyItsTitlesOut)
         EXPECT_EQ(kept, c.keptTitles);
         ExpectOpensWithoutSet(copy, c.damagedSet);
     }
+}
+
+// A title set whose tables are not on the disc at all is named as missing,
+// a damaged one as damaged.
+TEST(DvdMediaSource, AMissingTitleSetIsCalledMissingNotDamaged)
+{
+    const fs::path& twoSets = TwoSetDisc();
+    if (twoSets.empty()) GTEST_SKIP() << "no DVD fixture (dvdauthor missing?)";
+    const fs::path copy = twoSets.parent_path() / "missing-set";
+    fs::remove_all(copy);
+    fs::copy(twoSets, copy, fs::copy_options::recursive);
+    int removed = 0;
+    for (const auto& e : fs::directory_iterator(copy / "VIDEO_TS"))
+        if (e.path().filename().string().rfind("VTS_02_", 0) == 0) removed += fs::remove(e.path());
+    ASSERT_GT(removed, 0);
+
+    std::string reason;
+    auto disc = mediaeng::CDvdDisc::Open(copy.string(), &reason);
+    ASSERT_TRUE(disc) << reason;
+    EXPECT_EQ(disc->LeftOutSets(), std::vector<int>{2});
+    EXPECT_EQ(disc->MissingSets(), std::vector<int>{2});
+    std::wstring said;
+    LONG titles = 0;
+    EXPECT_EQ(OpenDisc(copy, &said, &titles), S_OK);
+    EXPECT_EQ(titles, 2);
+    EXPECT_NE(said.find(L"without its missing title sets: 2."), std::wstring::npos) << WideToUtf8(said);
+    EXPECT_EQ(said.find(L"damaged"), std::wstring::npos) << WideToUtf8(said);
+
+    // Damaged, it is called damaged.
+    const fs::path damaged = twoSets.parent_path() / "damaged-not-missing";
+    fs::remove_all(damaged);
+    fs::copy(twoSets, damaged, fs::copy_options::recursive);
+    ASSERT_TRUE(fixtures::TruncateDvdTitleSet(damaged, 2));
+    auto read = mediaeng::CDvdDisc::Open(damaged.string(), &reason);
+    ASSERT_TRUE(read) << reason;
+    EXPECT_TRUE(read->MissingSets().empty());
+    EXPECT_EQ(OpenDisc(damaged, &said), S_OK);
+    EXPECT_NE(said.find(L"without its damaged title sets: 2."), std::wstring::npos) << WideToUtf8(said);
 }
 
 namespace {

@@ -1,8 +1,10 @@
 #include "engine/MediaInput.h"
+#include "platform/PathText.h"
 #include "engine/MediaSourceGraph.h"
 #include "fixtures/MediaFixtures.h"
 #include "platform/ClassRegistry.h"
 #include "platform/TextConv.h"
+#include "mediaeng/probe/CodecNames.h"
 #include <memory>
 #include <cmath>
 #include <cstdlib>
@@ -40,7 +42,7 @@ Opened OpenSource(const fs::path& path, int type = 0)
 {
     Opened o;
     EXPECT_EQ(CoCreate(CLSID_MediaSource, o.source), S_OK);
-    o.source->SetValue(L"FileName", CVariant(path.wstring()));
+    o.source->SetValue(L"FileName", CVariant(WideFromPath(path)));
     o.source->SetValue(L"Type", CVariant(int32_t{type}));
     ComPtr<IMediaSourceGraph> graph = ComPtr<IEngineNode>(o.source).As<IMediaSourceGraph>();
     EXPECT_TRUE(graph);
@@ -364,3 +366,42 @@ TEST(MediaSource, GridShowsBitrateAndLanguages)
     ASSERT_EQ(plain.hr, S_OK);
     EXPECT_EQ(GroupFact(plain.source.Get(), L"Audio", L"Language").vt, VT_EMPTY);
 }
+
+namespace {
+
+// Codecs read as users know them; a value the file does not give is left out
+// rather than shown as 0.
+TEST(MediaSource, GridNamesCodecsInWordsAndLeavesOutWhatTheFileDoesNotSay)
+{
+    Opened mp4 = OpenSource(Fixtures().mp4);
+    ASSERT_EQ(mp4.hr, S_OK) << WideToUtf8(mp4.error);
+    const std::wstring video = GroupFact(mp4.source.Get(), L"Video", L"Codec").AsString();
+    EXPECT_TRUE(video == L"H.264" || video == L"MPEG-4 Visual") << WideToUtf8(video);
+    EXPECT_EQ(GroupFact(mp4.source.Get(), L"Audio", L"Codec").AsString(), L"AAC");
+
+    // Matroska keeps no rate per stream: no "Bitrate 0" rows.
+    Opened mkv = OpenSource(Fixtures().mkv);
+    ASSERT_EQ(mkv.hr, S_OK) << WideToUtf8(mkv.error);
+    for (const wchar_t* group : {L"Video", L"Audio"}) {
+        const CVariant rate = GroupFact(mkv.source.Get(), group, L"Bitrate");
+        EXPECT_TRUE(rate.vt == VT_EMPTY || rate.AsInt() > 0) << WideToUtf8(group);
+    }
+}
+
+TEST(CodecNames, CommonCodecsHaveTheirUsersNamesAndOthersFfmpegsWithoutRemarks)
+{
+    using mediaeng::probe::CodecDisplayName;
+    struct Case {
+        const char* id;
+        bool still;
+        const wchar_t* name;
+    } cases[] = {
+        {"h264", false, L"H.264"},        {"aac", false, L"AAC"},   {"mpeg2video", false, L"MPEG-2"},
+        {"mjpeg", false, L"Motion JPEG"}, {"mjpeg", true, L"JPEG"}, {"pcm_s16le", false, L"PCM 16-bit"},
+        {"ffv1", false, L"FFmpeg video codec #1"},  // FFmpeg's long name
+        {"no-such-codec", false, L"no-such-codec"},  // nothing better to say
+    };
+    for (const Case& c : cases) EXPECT_EQ(CodecDisplayName(c.id, c.still), c.name) << c.id;
+}
+
+}  // namespace

@@ -4,8 +4,10 @@
 #include "fixtures/PlaybackTestSupport.h"
 #include "engine/MediaSourceGraph.h"
 #include "fixtures/MediaFixtures.h"
+#include "fixtures/TestEnvironment.h"
 #include "mediaeng/job/run/BatchRunner.h"
 #include "platform/ClassRegistry.h"
+#include "platform/PathText.h"
 #include "platform/TextConv.h"
 #include <cstdlib>
 #include <cstring>
@@ -42,7 +44,7 @@ Opened Open(const fs::path& path)
 {
     Opened o;
     EXPECT_EQ(CoCreate(CLSID_MediaSource, o.source), S_OK);
-    o.source->SetValue(L"FileName", CVariant(path.wstring()));
+    o.source->SetValue(L"FileName", CVariant(WideFromPath(path)));
     auto graph = o.source.As<IMediaSourceGraph>();
     o.hr = graph->Open(nullptr);
     BSTR text = nullptr;
@@ -100,7 +102,7 @@ constexpr SparseCase kSparse[] = {
 fs::path SparseClip(const SparseCase& c)
 {
     const char* shared = std::getenv("KM_TEST_TMP");
-    const fs::path dir = shared ? fs::path(shared) / "sparse-keyframes-v1" : Dir();
+    const fs::path dir = shared ? fs::path(shared) / PathFromWide(kmtest::kAccentedFolder) / "sparse-keyframes-v1" : Dir();
     const fs::path file = dir / c.name;
     std::error_code ec;
     if (fs::exists(file, ec)) return file;

@@ -1,6 +1,7 @@
 // Phone clips: a video stream with a display rotation is probed, previewed and
 // converted upright, as players show it; the user's own turns come on top.
 #include "../job/RecordingHandler.h"
+#include "platform/PathText.h"
 #include "fixtures/PlaybackTestSupport.h"
 #include "engine/MediaSourceGraph.h"
 #include "fixtures/MediaFixtures.h"
@@ -106,7 +107,7 @@ TEST(RotatedClips, ProbePreviewAndConversionShowThePictureUpright)
         // The probe: the size as shown.
         ComPtr<IEngineNode> source;
         ASSERT_EQ(CoCreate(CLSID_MediaSource, source), S_OK);
-        source->SetValue(L"FileName", CVariant(phone.wstring()));
+        source->SetValue(L"FileName", CVariant(WideFromPath(phone)));
         ASSERT_EQ(source.As<IMediaSourceGraph>()->Open(nullptr), S_OK);
         EXPECT_EQ(Fact(source.Get(), L"Width").AsInt(), quarter ? 120 : 160);
         EXPECT_EQ(Fact(source.Get(), L"Height").AsInt(), quarter ? 160 : 120);
@@ -140,7 +141,7 @@ TEST(RotatedClips, ProbePreviewAndConversionShowThePictureUpright)
         ExpectUpright(converted, degrees);
         ComPtr<IEngineNode> reopened;
         ASSERT_EQ(CoCreate(CLSID_MediaSource, reopened), S_OK);
-        reopened->SetValue(L"FileName", CVariant((Dir() / "out" / name).wstring()));
+        reopened->SetValue(L"FileName", CVariant(WideFromPath((Dir() / "out" / name))));
         ASSERT_EQ(reopened.As<IMediaSourceGraph>()->Open(nullptr), S_OK);
         EXPECT_EQ(Fact(reopened.Get(), L"Width").AsInt(), quarter ? 120 : 160);
     }

@@ -2,6 +2,7 @@
 // must then be what it was when the probe made it, once, and safe to make
 // after the source itself is gone.
 #include "engine/MediaSourceGraph.h"
+#include "platform/PathText.h"
 #include "engine/MediaSourceKeys.h"
 #include "fixtures/MediaFixtures.h"
 #include "platform/ClassRegistry.h"
@@ -25,7 +26,7 @@ ComPtr<IEngineNode> OpenSource(const fs::path& file)
 {
     ComPtr<IEngineNode> source;
     EXPECT_EQ(CoCreate(CLSID_MediaSource, source), S_OK);
-    source->SetValue(sourcekey::FileName, CVariant(file.wstring()));
+    source->SetValue(sourcekey::FileName, CVariant(WideFromPath(file)));
     EXPECT_EQ(source.As<IMediaSourceGraph>()->Open(nullptr), S_OK);
     return source;
 }
@@ -92,6 +93,6 @@ TEST(SubFileList, ListKeptPastItsSourceStillGivesTheSubFile)
     ASSERT_EQ(count, 1);
     ComPtr<IEngineNode> sub = SubFileAt(list.Get(), 0);
     ASSERT_TRUE(sub);
-    EXPECT_EQ(Value(sub.Get(), sourcekey::FileName).AsString(), Clip().wstring());
+    EXPECT_EQ(Value(sub.Get(), sourcekey::FileName).AsString(), WideFromPath(Clip()));
     EXPECT_EQ(Value(sub.Get(), sourcekey::Width).AsInt(), 160);
 }

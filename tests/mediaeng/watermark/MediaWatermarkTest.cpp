@@ -1,6 +1,7 @@
 // A media-file watermark shows the file's frame at the source's time, holds
 // its last frame after its end, and seeks back when the source does.
 #include "../frame/TestFrames.h"
+#include "platform/PathText.h"
 #include "engine/FrameFilters.h"
 #include "fixtures/MediaFixtures.h"
 #include <cstdlib>
@@ -37,7 +38,7 @@ TEST(MediaWatermark, FollowsTheSourceTime)
     ASSERT_FALSE(clip.empty());
     WatermarkItemDesc d;
     d.kind = WATERMARK_MEDIA;
-    d.path = clip.wstring();
+    d.path = WideFromPath(clip);
     d.posType = 0;
     d.posX = 0;
     d.posY = 0;
@@ -99,7 +100,7 @@ TEST(PictureWatermark, KeepsThePicturesOwnAlpha)
     ASSERT_FALSE(png.empty());
     WatermarkItemDesc d;
     d.kind = WATERMARK_PICTURE;
-    d.path = png.wstring();
+    d.path = WideFromPath(png);
     d.posType = 0;
     d.posX = 0;
     d.posY = 0;
@@ -110,6 +111,40 @@ TEST(PictureWatermark, KeepsThePicturesOwnAlpha)
     EXPECT_EQ(0xFF0000u, PixelAt(f.rec, 0, 0));
     EXPECT_NEAR(128.0, double(PixelAt(f.rec, 1, 0) & 0xFF), 1.0);
     EXPECT_EQ(0u, PixelAt(f.rec, 2, 0));
+}
+
+}  // namespace
+
+#include "mediaeng/watermark/MediaFrameSource.h"
+#include "platform/TextConv.h"
+
+namespace {
+
+// Every pixel of a frame comes out of the conversion, at widths whose rows
+// have no room for libswscale's last block of pixels too: a pixel left out
+// would keep an alpha of 0.
+TEST(MediaWatermark, EveryPixelOfAFrameIsConvertedAtAnyWidth)
+{
+    const char* dir = std::getenv("KM_TEST_DIR");
+    for (int w : {160, 102, 74}) {
+        SCOPED_TRACE(w);
+        fixtures::ClipDesc desc;
+        desc.width = w;
+        desc.height = 48;
+        desc.audio = false;
+        desc.seconds = 0.2;
+        const auto clip =
+            fixtures::WriteClip(std::filesystem::path(dir ? dir : "/tmp") / ("wide" + std::to_string(w) + ".mkv"), desc);
+        ASSERT_FALSE(clip.empty());
+        mediaeng::watermark::CMediaFrameSource source(Utf8ToWide(clip.string()));
+        mediaeng::watermark::BgraPicture picture;
+        ASSERT_TRUE(source.FrameAt(0.0, picture));
+        ASSERT_EQ(picture.width, w);
+        ASSERT_EQ(picture.pixels.size(), size_t(w) * 48 * 4);
+        int clear = 0;
+        for (size_t i = 3; i < picture.pixels.size(); i += 4) clear += picture.pixels[i] != 255;
+        EXPECT_EQ(clear, 0);
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // draw converted by libswscale, the same records, chroma samples averaged over
 // the pixels they cover, fades, and pictures that cannot be drawn on.
 #include "../frame/TestFrames.h"
+#include "platform/PathText.h"
 #include "TestBmp.h"
 #include "engine/WatermarkEngine.h"
 #include "mediaeng/av/AvHandles.h"
@@ -185,7 +186,7 @@ WatermarkItemDesc Picture(int w, int h, int posType, int x, int y, int transpare
             px.push_back(uint32_t(col * 16) << 16 | uint32_t(255 - row * 20) << 8 | uint32_t((col + row) % 3 * 120));
     WatermarkItemDesc d;
     d.kind = WATERMARK_PICTURE;
-    d.path = WriteBmp("planar.bmp", 16, 12, px).wstring();
+    d.path = WideFromPath(WriteBmp("planar.bmp", 16, 12, px));
     d.resize = std::to_wstring(w) + L"x" + std::to_wstring(h);
     d.transparency = transparency;
     d.posType = posType;

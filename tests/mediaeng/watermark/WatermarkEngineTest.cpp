@@ -1,11 +1,15 @@
 // The watermark renderer: placement by anchor, blending, fades and time
 // ranges, text, pictures, zoom for the editor, and bad items skipped.
 #include "../frame/TestFrames.h"
+#include "platform/PathText.h"
 #include "TestBmp.h"
 #include "engine/FrameFilters.h"
 #include "engine/MsgMng.h"
 #include "engine/WatermarkEngine.h"
+#include "mediaeng/watermark/FontCheck.h"
+#include "mediaeng/watermark/SpriteRender.h"
 #include "mediaeng/watermark/WatermarkTiming.h"
+#include "platform/TextConv.h"
 #include <gtest/gtest.h>
 #include <mutex>
 
@@ -241,7 +245,7 @@ TEST(WatermarkEngine, PictureWithItsSizeAndAMissingOneSkippedWithOneWarning)
     const std::vector<uint32_t> px = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF};
     WatermarkItemDesc d;
     d.kind = WATERMARK_PICTURE;
-    d.path = WriteBmp("wm.bmp", 2, 2, px).wstring();
+    d.path = WideFromPath(WriteBmp("wm.bmp", 2, 2, px));
     d.posType = 0;
     d.posX = 1;
     d.posY = 1;
@@ -283,19 +287,48 @@ TEST(WatermarkEngine, AMissingFontIsReplacedWithOneWarning)
     WatermarkItemDesc d;
     d.kind = WATERMARK_TEXT;
     d.text = L"abc";
-    d.fontName = L"No Such Font Anywhere";
+    d.fontName = L"No Such Font For The Note";  // met by no other test of this process
     WatermarkItemDesc installed = d;
     installed.fontName = L"DejaVu Sans";
-    CMngFrameFilters m;
-    m.Watermarks().SetItems({{MakeComObject<CTestItem>(), d}, {MakeComObject<CTestItem>(), installed}});
-    for (int i = 0; i < 2; ++i) {
-        TestFrame f(64, 24, Uniform(64, 24, 0));
-        ASSERT_EQ(S_OK, m.ConvertForItem(64, 24, f.F(), f.PF(), f.D(), f.PD()));
+    // Every file of a run has watermark engines of its own, and a missing
+    // face repeated on each item: the note is made once.
+    for (int file = 0; file < 3; ++file) {
+        CMngFrameFilters m;
+        m.Watermarks().SetItems({{MakeComObject<CTestItem>(), d}, {MakeComObject<CTestItem>(), d},
+                                 {MakeComObject<CTestItem>(), installed}});
+        for (int i = 0; i < 2; ++i) {
+            TestFrame f(64, 24, Uniform(64, 24, 0));
+            ASSERT_EQ(S_OK, m.ConvertForItem(64, 24, f.F(), f.PF(), f.D(), f.PD()));
+        }
+        EXPECT_EQ(3u, m.Watermarks().GetRecords().size());
     }
     __SetMessageHandler(previous);
-    EXPECT_EQ(2u, m.Watermarks().GetRecords().size());
     ASSERT_EQ(1u, capture->texts.size());
-    EXPECT_NE(std::wstring::npos, capture->texts[0].find(L"No Such Font Anywhere"));
+    EXPECT_NE(std::wstring::npos, capture->texts[0].find(L"No Such Font For The Note"));
+    // Named with the desktop's sans-serif face it is drawn with.
+    EXPECT_NE(std::wstring::npos, capture->texts[0].find(mediaeng::watermark::ChosenFontFamily(L"Sans")))
+        << WideToUtf8(capture->texts[0]);
+}
+
+TEST(WatermarkEngine, AMissingFaceIsDrawnWithTheDesktopsSansSerif)
+{
+    EXPECT_EQ(mediaeng::watermark::DrawnFontFamily(L"Tahoma Nowhere"), L"Sans");
+    EXPECT_EQ(mediaeng::watermark::DrawnFontFamily(L""), L"Sans");
+    EXPECT_EQ(mediaeng::watermark::DrawnFontFamily(L"DejaVu Sans"), L"DejaVu Sans");
+    // The same pixels as text asked in "Sans" itself.
+    WatermarkItemDesc missing;
+    missing.kind = WATERMARK_TEXT;
+    missing.text = L"Kestrel";
+    missing.fontSize = 20;
+    missing.fontName = L"Tahoma Nowhere";
+    WatermarkItemDesc sans = missing;
+    sans.fontName = L"Sans";
+    const mediaeng::watermark::CSprite a = mediaeng::watermark::RenderText(missing, 1.0);
+    const mediaeng::watermark::CSprite b = mediaeng::watermark::RenderText(sans, 1.0);
+    ASSERT_FALSE(a.Empty());
+    EXPECT_EQ(a.width, b.width);
+    EXPECT_EQ(a.height, b.height);
+    EXPECT_TRUE(a.pixels == b.pixels);
 }
 
 TEST(WatermarkEngine, UntrustedValuesAreClampedNotTrusted)

@@ -1,4 +1,5 @@
 #include "TransferFixture.h"
+#include "platform/PathText.h"
 #include "model/job/JobMessages.h"
 #include "model/source/PropertyAccess.h"
 #include <filesystem>
@@ -238,13 +239,13 @@ protected:
         for (const char* dir : {"x", "x/deep", "y"}) fs::create_directories(root / dir);
         for (const char* f : {"a.jpg", "skip.jpg", "x/b.jpg", "x/deep/d.jpg", "y/c.jpg"}) std::ofstream(root / f) << "x";
         CInputFolder& folder = project.InputFolder();
-        folder.SetFolder(root.wstring());
+        folder.SetFolder(WideFromPath(root));
         folder.m_recursive = 1;
         folder.m_fileMask = L"*.jpg";
         project.m_sourceType = CParametersTransfer::kSourceFolder;
     }
     ~FolderTransfer() override { fs::remove_all(root); }
-    std::wstring P(const char* rel) const { return (root / rel).wstring(); }
+    std::wstring P(const char* rel) const { return WideFromPath((root / rel)); }
     fs::path root;
 };
 

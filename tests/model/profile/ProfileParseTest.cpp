@@ -1,5 +1,6 @@
 // Reading ".vlprofile" text: line ends, colons in values, names, limits.
 #include "model/config/ConfigMng.h"
+#include "platform/PathText.h"
 #include "model/profile/ProfileEntry.h"
 
 #include <gtest/gtest.h>
@@ -118,12 +119,12 @@ TEST_F(ProfileParse, LoadSetsRelativePathOnlyWhenTheFileWasRead)
     std::ofstream(dir / "small.vlprofile", std::ios::binary) << "video_file.video_bitrate:640;\r\n";
 
     CProfileEntry entry(L"small", &node, 0, 0, 1);
-    ASSERT_TRUE(entry.Load((dir / "small.vlprofile").wstring()));
+    ASSERT_TRUE(entry.Load(WideFromPath((dir / "small.vlprofile"))));
     EXPECT_EQ(entry.GetRelativePath(), L"Phone\\small.vlprofile");
     ASSERT_EQ(entry.m_values.size(), 1u);
 
     CProfileEntry missing(L"none", &node, 0, 0, 1);
-    EXPECT_FALSE(missing.Load((dir / "none.vlprofile").wstring()));
+    EXPECT_FALSE(missing.Load(WideFromPath((dir / "none.vlprofile"))));
     EXPECT_TRUE(missing.GetRelativePath().empty());
     EXPECT_TRUE(missing.m_values.empty());
 }

@@ -3,6 +3,7 @@
 // across a refresh, kept while the disc is gone, and matched again when it
 // is back.
 #include "FakeEngine.h"
+#include "platform/PathText.h"
 #include "fixtures/DvdFixture.h"
 #include "model/source/InputDVD.h"
 #include <gtest/gtest.h>
@@ -22,7 +23,7 @@ TEST(DvdFixture, TitlesAndTheirTrimsSurviveRescans)
     CInputFiles files;
     CInputDVD dvd;
     dvd.m_owner = &files;
-    dvd.SetPath(disc.wstring());
+    dvd.SetPath(WideFromPath(disc));
     ASSERT_EQ(dvd.LoadTitles(dvd.m_path, 0), S_OK) << std::string(error);
     ASSERT_EQ(dvd.m_titles.GetCount(), 2u);
     CKMFile* first = dvd.m_titles.GetAt(0);

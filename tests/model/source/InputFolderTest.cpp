@@ -2,6 +2,7 @@
 // recursion and position, that scans are cached until something changes, the
 // "[..]" navigation, and exclusions of files and sub-folders.
 #include "engine/MsgMng.h"
+#include "platform/PathText.h"
 #include "model/source/InputFolder.h"
 #include "platform/TextConv.h"
 #include <gtest/gtest.h>
@@ -35,12 +36,12 @@ protected:
         fs::create_directories(root / "sub2");
         for (const char* f : {"a.mp4", "b.AVI", "c.txt", "sub1/d.mp4", "sub1/deep/e.mp4"}) Touch(f);
         fs::create_directory_symlink(root / "sub1", root / "link");
-        folder.SetFolder(root.wstring());
+        folder.SetFolder(WideFromPath(root));
     }
     void TearDown() override { fs::remove_all(root); }
 
     void Touch(const std::string& rel) { std::ofstream(root / rel) << "x"; }
-    std::wstring P(const std::string& rel) const { return (root / rel).wstring(); }
+    std::wstring P(const std::string& rel) const { return WideFromPath((root / rel)); }
     std::vector<std::wstring> Listed()
     {
         std::vector<std::wstring> out;
@@ -84,10 +85,22 @@ TEST_F(FolderTree, ScanTable)
         folder.ScanFolder();
         std::vector<std::wstring> files, subs;
         for (auto& f : c.files) files.push_back(P(f));
-        for (auto& s : c.subFolders) subs.push_back(fs::path(s).filename().wstring() + L"=" + P(s) + L"/");
+        for (auto& s : c.subFolders) subs.push_back(WideFromPath(fs::path(s).filename()) + L"=" + P(s) + L"/");
         EXPECT_EQ(Listed(), files);
         EXPECT_EQ(SubFolders(), subs);  // the link to sub1 is never followed
     }
+}
+
+// A folder holding a name whose bytes are not UTF-8 (an old Latin-1 disk)
+// still scans: that file is left out, the others are listed by their text.
+TEST_F(FolderTree, ANameThatIsNotUtf8IsLeftOutAndTheScanGoesOn)
+{
+    Touch("caf\xE9 latin1.mkv");
+    std::ofstream(root / PathFromWide(L"caf\u00e9.mkv")) << "x";
+    folder.SetFileMask(L"*.*");
+    folder.m_recursive = 0;
+    folder.ScanFolder();
+    EXPECT_EQ(Listed(), (std::vector<std::wstring>{P("a.mp4"), P("b.AVI"), P("c.txt"), WideFromPath(root) + L"/caf\u00e9.mkv"}));
 }
 
 TEST_F(FolderTree, RescansOnlyAfterAChange)

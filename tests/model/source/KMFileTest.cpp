@@ -201,7 +201,7 @@ TEST(Chapters, DisplayNames)
 {
     CKMFilePtr entry = CKMFile::Create(L"/m/film.mkv", 0);
     EXPECT_EQ(entry->GetDisplayName(), L"/m/film.mkv");
-    entry->m_chapterId = 3;
+    entry->m_chapterId = 2;  // the third title, as the disc numbers it
     EXPECT_EQ(entry->GetDisplayName(), L"/m/film.mkv#3");
 
     CKMFilePtr other = CKMFile::Create(L"/m/film.mkv", 0);

@@ -2,6 +2,7 @@
 // the facts of each kind of file, and a clear error (never a crash) for
 // files that are no media or are damaged.
 #include "FakeEngine.h"
+#include "platform/PathText.h"
 #include "fixtures/MediaFixtures.h"
 #include "model/source/FileParserImpl.h"
 #include "model/source/MediaKind.h"
@@ -44,7 +45,7 @@ TEST_F(ProbeFixtures, FactsOfEachKind)
     for (const Expect& c : cases) {
         SCOPED_TRACE(c.name);
         CFileParserImpl probe;
-        ASSERT_EQ(probe.OpenMediaSource((set.*c.file).wstring()), S_OK) << std::string(probe.m_openError.begin(), probe.m_openError.end());
+        ASSERT_EQ(probe.OpenMediaSource(WideFromPath((set.*c.file))), S_OK) << std::string(probe.m_openError.begin(), probe.m_openError.end());
         ComPtr<IUnknown> source = probe.CurrentSource();
         EXPECT_EQ(probe.m_width, c.width);
         EXPECT_EQ(probe.m_height, c.height);
@@ -65,10 +66,10 @@ TEST_F(ProbeFixtures, BadFilesFailWithATextAndStayFailed)
     for (const fs::path& file : {set.zeroByte, set.textAsMp4, folder / "missing.mp4"}) {
         SCOPED_TRACE(file.string());
         CFileParserImpl probe;
-        EXPECT_TRUE(FAILED(probe.OpenMediaSource(file.wstring())));
+        EXPECT_TRUE(FAILED(probe.OpenMediaSource(WideFromPath(file))));
         EXPECT_FALSE(probe.m_openError.empty());
         EXPECT_EQ(probe.m_infoRead, 0);
-        EXPECT_EQ(probe.OpenMediaSource(file.wstring()), E_FAIL);
+        EXPECT_EQ(probe.OpenMediaSource(WideFromPath(file)), E_FAIL);
     }
     EXPECT_EQ(document.reports.size(), 3u);
 }
@@ -76,7 +77,7 @@ TEST_F(ProbeFixtures, BadFilesFailWithATextAndStayFailed)
 TEST_F(ProbeFixtures, TruncatedClipOpensOrFailsCleanly)
 {
     CFileParserImpl probe;
-    HRESULT hr = probe.OpenMediaSource(set.truncated.wstring());
+    HRESULT hr = probe.OpenMediaSource(WideFromPath(set.truncated));
     if (SUCCEEDED(hr)) {
         EXPECT_EQ(probe.m_infoRead, 1);
         EXPECT_EQ(probe.m_height, 120);

@@ -232,7 +232,8 @@ TEST_F(MainFrameTest, TogglesStartFromTheirDefaultAndWriteTheOtherValue)
     EXPECT_EQ(CSettingsStore::Instance().GetInt(L"Settings", L"AutoCheck", -1), 0);
     ASSERT_TRUE(frame->DispatchCommand(212));
     EXPECT_EQ(frame->GetApplicationLook(), 212);
-    EXPECT_EQ(CSettingsStore::Instance().GetInt(L"", L"ApplicationLook", 0), 212);
+    EXPECT_EQ(CSettingsStore::Instance().GetInt(L"Workspace", L"ApplicationLook", 0), 212);
+    EXPECT_EQ(CSettingsStore::Instance().GetInt(L"", L"ApplicationLook", 0), 0);  // no nameless section
 }
 
 TEST_F(MainFrameTest, OnlyErrorLinesReachTheCaptionAndAChangeOfFileEmptiesIt)

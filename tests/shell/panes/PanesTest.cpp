@@ -2,6 +2,7 @@
 // watermark list's edits, the filters' engine object, dropping the project on
 // New, and an edit from each pane reaching the converted file.
 #include "controls/small/ListDropDownCtrl.h"
+#include "platform/PathText.h"
 #include "shell/panes/EditingPageFixture.h"
 #include "wx/WxTestSupport.h"
 #include "controls/editors/CropEditCtrl.h"
@@ -253,7 +254,7 @@ TEST_F(PanesTest, TimelineCommandsReachTheCurrentFileAndRefuseAFailedOne)
     // A file the engine could not read is never played.
     const fs::path broken = dir / "broken.mp4";
     { std::ofstream(broken) << "not a video"; }
-    CKMFile* bad = Project().InputFiles().AddFile(broken.wstring());
+    CKMFile* bad = Project().InputFiles().AddFile(WideFromPath(broken));
     app.GetDocument()->SetCurrentFile(bad);
     wxUpdateUIEvent ui(PlayPause);
     EXPECT_TRUE(view->OnUpdateCommand(PlayPause, ui));

@@ -52,8 +52,8 @@ TEST(ConvertLogLines, CommandStatesFollowTheRunAndTheLog)
 {
     using namespace KM::Cmd;
     const ConvertLogState noLog;
-    const ConvertLogState focused{true, 10, false};
-    const ConvertLogState selected{true, 10, true};
+    const ConvertLogState text{10, false};
+    const ConvertLogState selected{10, true};
     struct Case { int command; DWORD state; ConvertLogState log; bool enabled, checked; } cases[] = {
         {ConversionStart, CRunManager::kIdle, noLog, true, false},
         {ConversionStart, CRunManager::kRunning, noLog, true, true},
@@ -62,9 +62,12 @@ TEST(ConvertLogLines, CommandStatesFollowTheRunAndTheLog)
         {ConversionStop, CRunManager::kRunning, noLog, true, false},
         {SendToTray, CRunManager::kIdle, noLog, false, false},
         {SelectAll, CRunManager::kIdle, noLog, false, false},
-        {SelectAll, CRunManager::kIdle, focused, true, false},
-        {EditCopy, CRunManager::kIdle, focused, false, false},
+        {SelectAll, CRunManager::kIdle, text, true, false},
+        {ClearLog, CRunManager::kIdle, noLog, false, false},
+        {ClearLog, CRunManager::kRunning, text, true, false},
+        {EditCopy, CRunManager::kIdle, text, false, false},
         {EditCopy, CRunManager::kIdle, selected, true, false},
+        {EditCut, CRunManager::kRunning, selected, true, false},
     };
     for (const Case& c : cases) {
         const ConvertCommandUi ui = ConvertCommandState(c.command, c.state, c.log);
@@ -125,6 +128,33 @@ TEST_F(ConvertViewTest, StartFromThePageConvertsAndLinksTheOutput)
     const fixtures::MediaInfo info = fixtures::ReadMedia(fs::path(WideToUtf8(link.target)), false);
     EXPECT_GT(info.duration, 0.5);
     EXPECT_TRUE(kmtest::SaveWindowPng(*frame, "conversion-page"));
+}
+
+// The log's menu follows the log's text and selection, wherever the keyboard
+// focus is: a right click on the log never gives it the focus.
+TEST_F(ConvertViewTest, LogMenuFollowsTheLogNotTheFocus)
+{
+    using namespace KM::Cmd;
+    auto enabled = [&](int id) {
+        wxUpdateUIEvent ui(id);
+        EXPECT_TRUE(view->OnUpdateCommand(id, ui));
+        return ui.GetSetEnabled() && ui.GetEnabled();
+    };
+    EXPECT_FALSE(enabled(SelectAll));
+    EXPECT_FALSE(enabled(ClearLog));
+    EXPECT_FALSE(enabled(EditCopy));
+
+    view->GetLog()->ChangeValue("first line\nsecond line\n");
+    frame->SetFocus();
+    ASSERT_FALSE(view->GetLog()->HasFocus());
+    EXPECT_TRUE(enabled(SelectAll));
+    EXPECT_TRUE(enabled(ClearLog));
+    EXPECT_FALSE(enabled(EditCopy));
+    EXPECT_FALSE(enabled(EditCut));
+
+    view->GetLog()->SetSelection(0, 5);
+    EXPECT_TRUE(enabled(EditCopy));
+    EXPECT_TRUE(enabled(EditCut));
 }
 
 // The notification area as the test sets it, for the view's own tray.

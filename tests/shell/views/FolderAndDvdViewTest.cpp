@@ -7,6 +7,7 @@
 #include "wx/WxTestSupport.h"
 #include "controls/convert/OutputRichEditCtrl.h"
 #include "controls/ids/CommandIds.h"
+#include "controls/res/ResourceBridge.h"
 #include "controls/small/ErrorCaptionWnd.h"
 #include "model/project/Project.h"
 #include "platform/Settings.h"
@@ -56,11 +57,16 @@ TEST(DvdDrives, OpticalDrivesThenMountedDiscsHoldingVideoTs)
     fs::create_directories(root / "udf" / "VIDEO_TS");
     fs::create_directories(root / "data" / "FILES");
     fs::create_directories(root / "home" / "VIDEO_TS");
-    const std::string escaped = (root / "My\\040Disc").string();
-    const std::string mounts = "/dev/sr0 " + escaped + " iso9660 ro 0 0\n" +                 // a video disc
-                               "/dev/sr1 " + (root / "udf").string() + " udf ro 0 0\n" +      // another
-                               "/dev/sr2 " + (root / "data").string() + " iso9660 ro 0 0\n" + // no VIDEO_TS
-                               "/dev/sda1 " + (root / "home").string() + " ext4 rw 0 0\n" +    // not a disc
+    // The mount table writes a space as \040, also in the tests' own folder.
+    const auto field = [](const fs::path& p) {
+        std::string out;
+        for (char c : p.string()) out += c == ' ' ? std::string("\\040") : std::string(1, c);
+        return out;
+    };
+    const std::string mounts = "/dev/sr0 " + field(root / "My Disc") + " iso9660 ro 0 0\n" + // a video disc
+                               "/dev/sr1 " + field(root / "udf") + " udf ro 0 0\n" +         // another
+                               "/dev/sr2 " + field(root / "data") + " iso9660 ro 0 0\n" +    // no VIDEO_TS
+                               "/dev/sda1 " + field(root / "home") + " ext4 rw 0 0\n" +      // not a disc
                                "garbage\n";
     const std::vector<std::wstring> drives = ListDvdDrives(root / "block", mounts);
     EXPECT_EQ(drives, (std::vector<std::wstring>{L"/dev/sr0", L"/dev/sr1", Utf8ToWide((root / "My Disc").string()),
@@ -255,9 +261,81 @@ TEST_F(SourcePagesTest, ADvdImageFileListsTheSameTitlesAsItsFolder)
     EXPECT_EQ(Project().InputDVD().m_titles.GetCount(), 2u);
     // A title is shown by the disc's path and its number, not by the path
     // the engine opens it with.
-    for (long row = 0; row < 2; ++row)
-        EXPECT_EQ(view->GetList()->GetItemText(row).ToStdWstring(),
-                  Utf8ToWide(iso.string()) + L"#" + std::to_wstring(row + 1));
+    // The row shows the name whole (the folder maybe shortened), the tip the whole path.
+    for (long row = 0; row < 2; ++row) {
+        const std::wstring title = L"disc.iso#" + std::to_wstring(row + 1);
+        EXPECT_TRUE(view->GetList()->GetItemText(row).EndsWith(L"/" + title)) << view->GetList()->GetItemText(row);
+        EXPECT_EQ(view->RowTip(row), Utf8ToWide((iso.parent_path() / "").string()) + title);
+    }
+}
+
+// Turning "include subfolders" off keeps the marks of the rows that stay:
+// a mark follows the folder's list of unchecked paths, nothing else.
+TEST_F(SourcePagesTest, IncludeSubfoldersOffKeepsTheMarksOfTheTopFolder)
+{
+    const fs::path root = dir / "root";
+    ASSERT_FALSE(fixtures::WriteClip(root / "a.mp4").empty());
+    ASSERT_FALSE(fixtures::WriteClip(root / "b.mp4").empty());
+    ASSERT_FALSE(fixtures::WriteClip(root / "sub" / "c.mp4").empty());
+    kmtest::ModalHook hook;
+    ASSERT_TRUE(frame->DispatchCommand(KM::Cmd::SourceFolder));
+    auto* view = dynamic_cast<CSourceTypeFolderViewFiles*>(frame->FindMainView(kPageFolder));
+    ASSERT_NE(view, nullptr);
+    view->GetPathCombo()->SetValue(wxString::FromUTF8(root.string()));
+    ASSERT_TRUE(view->OnExecuteCommand(KM::Cmd::TakeTypedFolder));
+    CInputFolder& folder = Project().InputFolder();
+    if (!folder.m_recursive) {
+        ASSERT_TRUE(view->OnExecuteCommand(KM::Cmd::FolderRecursive));
+    }
+    wxListCtrl* list = view->GetList();
+    ASSERT_EQ(Rows(list), (std::vector<wxString>{"sub", "a.mp4", "b.mp4"}));
+    list->CheckItem(2, false);  // b.mp4 is left out
+    ASSERT_EQ(folder.IsNotSelected(folder.m_listed.GetAt(1)->m_fileName), 0);
+
+    ASSERT_TRUE(view->OnExecuteCommand(KM::Cmd::FolderRecursive));
+    ASSERT_EQ(folder.m_recursive, 0);
+    ASSERT_EQ(Rows(list), (std::vector<wxString>{"a.mp4", "b.mp4"}));
+    EXPECT_TRUE(list->IsItemChecked(0));
+    EXPECT_FALSE(list->IsItemChecked(1));
+    EXPECT_EQ(folder.IsNotSelected(folder.m_listed.GetAt(0)->m_fileName), 1);
+    EXPECT_EQ(folder.IsNotSelected(folder.m_listed.GetAt(1)->m_fileName), 0);
+
+    // Back on: the subfolder is there again, checked, and the marks stay.
+    ASSERT_TRUE(view->OnExecuteCommand(KM::Cmd::FolderRecursive));
+    ASSERT_EQ(Rows(list), (std::vector<wxString>{"sub", "a.mp4", "b.mp4"}));
+    EXPECT_TRUE(list->IsItemChecked(0));
+    EXPECT_TRUE(list->IsItemChecked(1));
+    EXPECT_FALSE(list->IsItemChecked(2));
+}
+
+// The boxes and buttons of the folder and DVD toolbars say what they are for.
+TEST_F(SourcePagesTest, TheFolderAndDvdToolbarsShowTheirTips)
+{
+    kmtest::ModalHook hook;
+    ASSERT_TRUE(frame->DispatchCommand(KM::Cmd::SourceFolder));
+    auto* folder = dynamic_cast<CSourceTypeFolderViewFiles*>(frame->FindMainView(kPageFolder));
+    ASSERT_NE(folder, nullptr);
+    ASSERT_TRUE(frame->DispatchCommand(KM::Cmd::SourceDvd));
+    auto* dvd = dynamic_cast<CSourceTypeDVDView*>(frame->FindMainView(kPageDvd));
+    ASSERT_NE(dvd, nullptr);
+    const auto tipOf = [](wxWindow* view, int id) {
+        wxWindow* control = view->FindWindow(id);
+        return control ? control->GetToolTipText() : wxString("(none)");
+    };
+    const struct {
+        wxString shown;
+        unsigned stringId;
+    } cases[] = {
+        {folder->GetPathCombo()->GetToolTipText(), 481},
+        {folder->GetMaskCombo()->GetToolTipText(), 442},
+        {tipOf(folder, KM::Cmd::BrowseFolder), 447},
+        {dvd->GetDriveCombo()->GetToolTipText(), 482},
+        {tipOf(dvd, KM::Cmd::BrowseDvd), 449},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(KM::Res::LoadString(c.stringId).empty()) << c.stringId;
+        EXPECT_EQ(c.shown, KM::Res::LoadString(c.stringId)) << c.stringId;
+    }
 }
 
 }  // namespace

@@ -28,6 +28,7 @@
 #include "shell/views/SourceTypeFileViewProperties.h"
 #include "shell/views/SourceTypeFolderViewFiles.h"
 #include <wx/button.h>
+#include <wx/checkbox.h>
 #include <wx/combobox.h>
 #include <wx/listctrl.h>
 #include <wx/textctrl.h>
@@ -106,6 +107,34 @@ TEST_F(SourcePagesSerialTest, OnTheFolderPageADoubleClickPlaysAFileAndEnterOpens
     EXPECT_TRUE(kmtest::PumpUntil([&] { return list->GetItemCount() == 2 && list->GetItemText(0) == "sub"; }));
 }
 
+// A click on the page's "include subfolders" box keeps the marks of the
+// top folder's files.
+TEST_F(SourcePagesSerialTest, ClickingIncludeSubfoldersOffKeepsTheFilesMarks)
+{
+    const fs::path root = dir / "root";
+    ASSERT_FALSE(fixtures::WriteClip(root / "a.mp4").empty());
+    ASSERT_FALSE(fixtures::WriteClip(root / "b.mp4").empty());
+    ASSERT_FALSE(fixtures::WriteClip(root / "sub" / "c.mp4").empty());
+    kmtest::ModalHook hook;
+    ASSERT_TRUE(frame->DispatchCommand(SourceFolder));
+    auto* view = dynamic_cast<CSourceTypeFolderViewFiles*>(frame->FindMainView(kPageFolder));
+    ASSERT_NE(view, nullptr);
+    view->GetPathCombo()->SetValue(wxString::FromUTF8(root.string()));
+    ASSERT_TRUE(view->OnExecuteCommand(KM::Cmd::TakeTypedFolder));
+    wxListCtrl* list = view->GetList();
+    ASSERT_EQ(list->GetItemCount(), 3);  // "sub", a.mp4, b.mp4
+    list->CheckItem(2, false);
+    auto* box = dynamic_cast<wxCheckBox*>(wxWindow::FindWindowByLabel("+", view));
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(box->GetValue());
+    kmtest::PumpFor(std::chrono::milliseconds(100));  // the page laid out in the window
+    Click(*box);
+    ASSERT_TRUE(kmtest::PumpUntil([&] { return list->GetItemCount() == 2; }));
+    EXPECT_EQ(Project().InputFolder().m_recursive, 0);
+    EXPECT_TRUE(list->IsItemChecked(0));
+    EXPECT_FALSE(list->IsItemChecked(1));
+}
+
 TEST_F(SourcePagesSerialTest, TheDvdPagesJoinButtonShowsAndTogglesTheJoinFlag)
 {
     std::string error;
@@ -128,6 +157,7 @@ TEST_F(SourcePagesSerialTest, TheDvdPagesJoinButtonShowsAndTogglesTheJoinFlag)
     EXPECT_EQ(join->GetValue(), before != 0);
 
     app.GetDocument()->SetModifiedFlag(false);
+    kmtest::PumpFor(std::chrono::milliseconds(100));  // the toolbar laid out in the window
     Click(*join);
     EXPECT_TRUE(kmtest::PumpUntil([&] { return Project().InputDVD().m_join == 1 - before; }));
     EXPECT_TRUE(app.GetDocument()->IsModified());

@@ -1,6 +1,7 @@
 // The file list page inside the main window: files dropped, pasted, cut and
 // removed, and the selected row shown by the properties beside it.
 #include "shell/ShellTestSupport.h"
+#include "platform/PathText.h"
 #include "fixtures/DvdImageFixture.h"
 #include "fixtures/MediaFixtures.h"
 #include "wx/WxTestSupport.h"
@@ -109,7 +110,7 @@ TEST_F(FileViewTest, CutTakesNonAdjacentRowsLastFirstAndPasteBringsThemBack)
     ASSERT_EQ(Files().GetCount(), 2u);
     // The row starts with the entry's name (these clips are not media, so the
     // reason follows it).
-    EXPECT_EQ(view->GetList()->GetItemText(0).ToStdWstring().rfind(Files().GetAt(0)->GetDisplayName(), 0), 0u);
+    EXPECT_EQ(view->RowTip(0).rfind(Files().GetAt(0)->GetDisplayName(), 0), 0u);
     EXPECT_NE(Files().GetAt(0)->GetDisplayName().find(L"Clip1"), std::wstring::npos);
     EXPECT_NE(Files().GetAt(1)->GetDisplayName().find(L"Clip3"), std::wstring::npos);
 
@@ -119,7 +120,7 @@ TEST_F(FileViewTest, CutTakesNonAdjacentRowsLastFirstAndPasteBringsThemBack)
     ASSERT_EQ(onClipboard.size(), 3u);
     for (size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(onClipboard[i], clips[i * 2]);  // capitals kept: the pasted path names the same file
-        EXPECT_TRUE(fs::exists(fs::path(onClipboard[i])));
+        EXPECT_TRUE(fs::exists(PathFromWide(onClipboard[i])));
     }
     ASSERT_TRUE(frame->DispatchCommand(KM::Cmd::EditPaste));
     EXPECT_EQ(Files().GetCount(), 5u);
@@ -221,7 +222,7 @@ TEST_F(FileViewTest, ADiscImageSplitIntoTitlesShowsEveryTitleAsItsRowAtOnce)
         SCOPED_TRACE(disc.string());
         ASSERT_EQ(list->GetItemCount(), 1);
         EXPECT_TRUE(Files().GetAt(0)->m_openError.empty()) << Files().GetAt(0)->m_openError;
-        EXPECT_EQ(list->GetItemText(0).ToStdWstring(), Utf8ToWide(disc.string()));
+        EXPECT_EQ(view->RowTip(0), Utf8ToWide(disc.string()));
         list->SetItemState(0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
                            wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
         ASSERT_TRUE(kmtest::PumpUntil([&] { return Files().GetCount() == 2u; }));
@@ -231,7 +232,7 @@ TEST_F(FileViewTest, ADiscImageSplitIntoTitlesShowsEveryTitleAsItsRowAtOnce)
         // keeps the disc's path and the title's index for the engine.
         for (long row = 0; row < 2; ++row) {
             const CKMFile* entry = Files().GetAt(static_cast<uint32_t>(row));
-            EXPECT_EQ(list->GetItemText(row).ToStdWstring(), Utf8ToWide(disc.string()) + L"#" + std::to_wstring(row + 1));
+            EXPECT_EQ(view->RowTip(row), Utf8ToWide(disc.string()) + L"#" + std::to_wstring(row + 1));
             EXPECT_EQ(view->EntryAt(row), entry);
             EXPECT_EQ(entry->m_fileName, Utf8ToWide(disc.string()));
             EXPECT_EQ(entry->m_chapterId, row);
@@ -242,7 +243,7 @@ TEST_F(FileViewTest, ADiscImageSplitIntoTitlesShowsEveryTitleAsItsRowAtOnce)
         ASSERT_TRUE(frame->DispatchCommand(KM::Cmd::EditCopy));
         const std::vector<std::wstring> copied = CSourceTypeFileView::ClipboardFiles();
         if (!copied.empty()) {
-            EXPECT_EQ(copied, std::vector<std::wstring>{list->GetItemText(1).ToStdWstring()});
+            EXPECT_EQ(copied, std::vector<std::wstring>{view->RowTip(1)});
         }
     };
     Drop({Utf8ToWide(iso.string())});
@@ -373,7 +374,13 @@ void ExpectMarked(wxListCtrl& list, long row, CKMFile& entry)
 {
     ASSERT_LT(row, list.GetItemCount());
     ASSERT_FALSE(entry.m_openError.empty()) << "the garbage was read";
-    EXPECT_EQ(list.GetItemText(row).ToStdWstring(), entry.GetDisplayName() + L"  \u2014  " + entry.m_openError);
+    // The name is fitted to the column: the file's own name stays whole.
+    const std::wstring reason = L"  \u2014  " + entry.m_openError;
+    const std::wstring text = list.GetItemText(row).ToStdWstring();
+    const std::wstring name = entry.GetDisplayName();
+    ASSERT_GT(text.size(), reason.size());
+    EXPECT_EQ(text.substr(text.size() - reason.size()), reason);
+    EXPECT_TRUE(wxString(text.substr(0, text.size() - reason.size())).EndsWith(name.substr(name.rfind(L'/')))) << text;
     EXPECT_EQ(list.GetItemTextColour(row), wxColour(192, 0, 0));
 }
 
@@ -389,7 +396,7 @@ TEST_F(FileViewTest, AnUnreadableFileStaysMarkedAfterAPageSwitchAndInALoadedProj
     wxListCtrl* list = view->GetList();
     ASSERT_EQ(list->GetItemCount(), 2);
     ASSERT_NO_FATAL_FAILURE(ExpectMarked(*list, 1, *Files().GetAt(1)));
-    EXPECT_EQ(list->GetItemText(0).ToStdWstring(), Files().GetAt(0)->GetDisplayName());
+    EXPECT_TRUE(list->GetItemText(0).EndsWith(L"/good.mp4")) << list->GetItemText(0);
 
     frame->ShowViewGroup(kPageOutput);
     frame->ShowViewGroup(kPageFiles);
@@ -409,7 +416,7 @@ TEST_F(FileViewTest, AnUnreadableFileStaysMarkedAfterAPageSwitchAndInALoadedProj
     kmtest::PumpFor(std::chrono::milliseconds(50));
     SCOPED_TRACE("in the loaded project");
     ExpectMarked(*list, 1, *Files().GetAt(1));
-    EXPECT_EQ(list->GetItemText(0).ToStdWstring(), Files().GetAt(0)->GetDisplayName());
+    EXPECT_TRUE(list->GetItemText(0).EndsWith(L"/good.mp4")) << list->GetItemText(0);
 }
 
 // Another row splitting into titles rewrites only the rows whose names
@@ -428,8 +435,8 @@ TEST_F(FileViewTest, AnUnreadableFileStaysMarkedWhenAnotherRowSplitsIntoTitles)
     list->SetItemState(1, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
     ASSERT_TRUE(kmtest::PumpUntil([&] { return list->GetItemCount() == 3; }));
     ExpectMarked(*list, 0, *Files().GetAt(0));
-    EXPECT_EQ(list->GetItemText(1).ToStdWstring(), Utf8ToWide(iso.string()) + L"#1");
-    EXPECT_EQ(list->GetItemText(2).ToStdWstring(), Utf8ToWide(iso.string()) + L"#2");
+    EXPECT_TRUE(list->GetItemText(1).EndsWith(L"/" + Utf8ToWide(iso.filename().string()) + L"#1"));
+    EXPECT_TRUE(list->GetItemText(2).EndsWith(L"/" + Utf8ToWide(iso.filename().string()) + L"#2"));
 }
 
 }  // namespace

@@ -1,0 +1,85 @@
+#include "mediaeng/av/FfmpegLog.h"
+#include "platform/TextConv.h"
+#include <algorithm>
+#include <cstdio>
+#include <utility>
+extern "C" {
+#include <libavutil/log.h>
+}
+
+namespace mediaeng::av {
+
+namespace {
+thread_local CFfmpegLogCapture* t_capture = nullptr;
+
+// Who speaks, as the user knows the step; null for what does not concern
+// the file itself (the encoders' and writers' notes on our own settings).
+const char* StepOf(int category)
+{
+    switch (category) {
+    case AV_CLASS_CATEGORY_DECODER:
+        return "Decoding the file";
+    case AV_CLASS_CATEGORY_DEMUXER:
+    case AV_CLASS_CATEGORY_INPUT:
+        return "Reading the file";
+    default:
+        return nullptr;
+    }
+}
+
+int CategoryOf(void* context)
+{
+    if (!context) return AV_CLASS_CATEGORY_NA;
+    const AVClass* cls = *static_cast<const AVClass**>(context);
+    if (!cls) return AV_CLASS_CATEGORY_NA;
+    return cls->get_category ? cls->get_category(context) : cls->category;
+}
+
+void OnFfmpegLog(void* context, int level, const char* format, va_list args)
+{
+    // Only a file being converted has a line to give FFmpeg's warnings.
+    CFfmpegLogCapture* capture = t_capture;
+    if (!capture || level > AV_LOG_WARNING) return;
+    char text[512];
+    std::vsnprintf(text, sizeof text, format, args);
+    capture->Add(CategoryOf(context), text);
+}
+}  // namespace
+
+void RouteFfmpegLog()
+{
+    av_log_set_level(AV_LOG_WARNING);
+    av_log_set_callback(OnFfmpegLog);
+}
+
+CFfmpegLogCapture::Scope::Scope(CFfmpegLogCapture& capture) : m_previous(t_capture)
+{
+    t_capture = &capture;
+}
+
+CFfmpegLogCapture::Scope::~Scope()
+{
+    t_capture = m_previous;
+}
+
+void CFfmpegLogCapture::Add(int category, const char* text)
+{
+    const char* step = StepOf(category);
+    if (!step) return;
+    std::string said(text ? text : "");
+    while (!said.empty() && (said.back() == '\n' || said.back() == '\r' || said.back() == ' ' || said.back() == '.'))
+        said.pop_back();
+    if (said.empty()) return;
+    std::wstring line = Utf8ToWide(std::string(step) + ": " + said + ".");
+    std::lock_guard<std::mutex> lk(m_mutex);
+    if (m_lines.size() >= kMaxLines || std::find(m_lines.begin(), m_lines.end(), line) != m_lines.end()) return;
+    m_lines.push_back(std::move(line));
+}
+
+std::vector<std::wstring> CFfmpegLogCapture::Take()
+{
+    std::lock_guard<std::mutex> lk(m_mutex);
+    return std::exchange(m_lines, {});
+}
+
+}  // namespace mediaeng::av
