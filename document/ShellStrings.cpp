@@ -9,7 +9,7 @@ void DeclareShellStringArgs()
                     IDS_PROJECT_NOT_SAVED, IDS_PROJECT_CMDLINE, IDS_SAVE_CHANGES})
         CMsgMng::SetMessageArgs(id, "s");
     CMsgMng::SetMessageArgs(IDS_RUN_START, "ss");
-    CMsgMng::SetMessageArgs(IDS_RUN_START_FAILED, "sx");
+    CMsgMng::SetMessageArgs(IDS_RUN_START_FAILED, "s");
 }
 
 std::wstring ShellText(UINT id, const std::vector<CMsgArg>& args)
@@ -28,15 +28,7 @@ CMsgArg TextArg(const std::wstring& text)
     return a;
 }
 
-CMsgArg CodeArg(HRESULT hr)
-{
-    CMsgArg a;
-    a.kind = CMsgArg::Unsigned;
-    a.number = static_cast<uint32_t>(hr);
-    return a;
-}
-
 std::vector<CMsgArg> CauseArgs(HRESULT hr)
 {
-    return {TextArg(ResultText(hr)), CodeArg(hr)};
+    return {TextArg(ResultText(hr))};
 }

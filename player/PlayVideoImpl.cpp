@@ -19,7 +19,7 @@ HRESULT CPlayVideoImpl::OpenGraph()
     if (SUCCEEDED(hr) && !(m_pGraph = built.As<IGraphBuilder>())) hr = E_NOINTERFACE;
     if (FAILED(hr)) {
         m_pGraph = nullptr;
-        m_msg.SendMsgError(IDS_PLAY_GRAPH_FAILED, ResultText(hr).c_str(), static_cast<unsigned>(hr));
+        m_msg.SendMsgError(IDS_PLAY_GRAPH_FAILED, ResultText(hr).c_str());
         return hr;
     }
     NewGraphGeneration();

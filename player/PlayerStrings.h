@@ -5,7 +5,7 @@
 enum : unsigned {
     IDS_GRAB_NO_FRAME = 233,       // a grab ended without a picture
     IDS_GRAB_GRAPH_FAILED = 234,   // no grab graph could be built
-    IDS_PLAY_GRAPH_FAILED = 524,   // no playback graph could be built; arguments: the cause in words, the result code
+    IDS_PLAY_GRAPH_FAILED = 524,   // no playback graph could be built; argument: the cause in words
 };
 
 // The text of id, or a short fallback when the library lacks it.

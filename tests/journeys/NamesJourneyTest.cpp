@@ -139,11 +139,12 @@ TEST(NamesJourney, AFolderHoldingSuchNamesConverts)
         folder->GetPathCombo()->SetValue(wxString(WideFromPath(root)));
         ASSERT_TRUE(folder->OnExecuteCommand(KM::Cmd::TakeTypedFolder));
     }
-    // The page lists the file by its full name and the subfolder by its own.
+    // The page lists the file under its full name (the row's tip; the row
+    // shows it fitted to the column).
     wxListCtrl* list = folder->GetList();
     std::vector<std::wstring> rows;
     for (long r = 0; r < list->GetItemCount(); ++r)
-        rows.push_back(list->GetItemText(r).ToStdWstring());
+        rows.push_back(folder->RowTip(r));
     EXPECT_NE(std::find(rows.begin(), rows.end(), WideFromPath(root / PathFromWide(kCafe))), rows.end());
 
     ChooseVideoProfile(program, L"Phone 480p", out);

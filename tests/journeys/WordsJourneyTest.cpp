@@ -42,11 +42,12 @@ T* FindShown(wxWindow* window)
     return nullptr;
 }
 
-std::vector<std::wstring> Rows(wxListCtrl& list)
+// Each row's whole name (its tip); the row itself shows the name fitted to the column.
+std::vector<std::wstring> Rows(const CBaseFilesView& view)
 {
     std::vector<std::wstring> rows;
-    for (long row = 0; row < list.GetItemCount(); ++row)
-        rows.push_back(list.GetItemText(row).ToStdWstring());
+    for (long row = 0; row < view.GetList()->GetItemCount(); ++row)
+        rows.push_back(view.RowTip(row));
     return rows;
 }
 
@@ -82,18 +83,19 @@ TEST(Words, ADiscImagesTitlesKeepTheirNamesWhenTheProjectIsOpenedAgainAndTheLogU
         Select(*list, 0);
         ASSERT_TRUE(kmtest::PumpUntil([&] { return list->GetItemCount() == 2; }));
         kmtest::PumpFor(std::chrono::milliseconds(50));
-        EXPECT_EQ(Rows(*list), names);
+        EXPECT_EQ(Rows(*files), names);
         ASSERT_TRUE(program.app.GetDocument()->OnSaveDocument(Utf8ToWide(project.string())));
     }
     Program program(Utf8ToWide(project.string()));
     ASSERT_TRUE(program.started);
     EXPECT_EQ(program.Project().InputFiles().GetCount(), 2u);
-    wxListCtrl* list = program.Page<CSourceTypeFileView>(kPageFiles)->GetList();
+    auto* view = program.Page<CSourceTypeFileView>(kPageFiles);
+    wxListCtrl* list = view->GetList();
     ASSERT_TRUE(kmtest::PumpUntil([&] { return list->GetItemCount() == 2; })) << list->GetItemCount();
-    EXPECT_EQ(Rows(*list), names);  // before any title is opened again
+    EXPECT_EQ(Rows(*view), names);  // before any title is opened again
     Select(*list, 1);
     kmtest::PumpFor(std::chrono::milliseconds(100));
-    EXPECT_EQ(Rows(*list), names);  // and after
+    EXPECT_EQ(Rows(*view), names);  // and after
 
     ChooseVideoProfile(program, L"Web small", dir / "out");
     kmtest::ModalHook hook;

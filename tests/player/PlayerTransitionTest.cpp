@@ -161,7 +161,8 @@ TEST(PlayerCore, AFailedPlayReportsTheCodeAndDoesNotShowPlaying)
     EXPECT_EQ(r.player.PlayState(), 0);
     EXPECT_EQ(r.player.m_bGraphReady, 0);
     ASSERT_EQ(handler.texts.size(), 1u);
-    EXPECT_NE(handler.texts[0].find(L"80070005"), std::wstring::npos) << "the code is the message's argument";
+    EXPECT_NE(handler.texts[0].find(L"access is denied"), std::wstring::npos) << "the cause in words";
+    EXPECT_EQ(handler.texts[0].find(L"80070005"), std::wstring::npos) << "words, not the code";
     EXPECT_TRUE(handler.lastFlags & MSGF_ERROR);
 }
 

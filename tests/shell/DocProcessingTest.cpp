@@ -289,7 +289,7 @@ TEST_F(DocRun, FailedStartRestoresStateAndSaysWhy)
     ASSERT_FALSE(heard.empty());
     EXPECT_EQ(heard.back(), Msg(LOG_ERROR, ShellText(IDS_RUN_START_FAILED, CauseArgs(E_ACCESSDENIED))));
     EXPECT_NE(heard.back().find(L"access is denied"), std::wstring::npos);
-    EXPECT_NE(heard.back().find(L"0x80070005"), std::wstring::npos);
+    EXPECT_EQ(heard.back().find(L"80070005"), std::wstring::npos) << "words, not the code";
 }
 
 TEST_F(DocRun, FailedResumeStaysPaused)

@@ -1,6 +1,7 @@
 // A plain batch converts several files side by side: its messages still come
 // in the order of the files, from one thread, and a stop ends every file under
 // way without leaving a partial output.
+#include <algorithm>
 #include "JobTestUtil.h"
 #include "RecordingHandler.h"
 #include "mediaeng/job/run/BatchRunner.h"
@@ -78,17 +79,30 @@ TEST(BatchSideBySide, LinesComeInTheOrderOfTheFilesFromOneThread)
     EXPECT_EQ(runner.Result(), S_OK);
     EXPECT_EQ(handler.threads.size(), 1u);
 
-    // Start, link, file line for each clip in turn, then the summary.
+    // A file's start is told when it starts, so starts of files side by side
+    // may come early; every other line comes in the order of the files, and
+    // no line of a file comes before its start.
     std::vector<std::pair<DWORD, int>> got;
-    for (const auto& l : handler.lines.Lines()) got.emplace_back(l.flags, ClipOf(l.text));
+    std::vector<int> starts;
+    for (const auto& l : handler.lines.Lines()) {
+        const int clip = ClipOf(l.text);
+        if (l.flags == MSGF_START) {
+            starts.push_back(clip);
+            continue;
+        }
+        if (clip >= 0) {
+            EXPECT_NE(std::find(starts.begin(), starts.end(), clip), starts.end()) << clip;
+        }
+        got.emplace_back(l.flags, clip);
+    }
     std::vector<std::pair<DWORD, int>> want;
     for (int i = 0; i < 5; ++i) {
-        want.emplace_back(MSGF_START, i);
         want.emplace_back(MSGF_ENGINE_TEXT, i);
         want.emplace_back(MSGF_FILE_DONE, i);
     }
     want.emplace_back(MSGF_FINISHED, -1);
     EXPECT_EQ(got, want);
+    EXPECT_EQ(starts, (std::vector<int>{0, 1, 2, 3, 4}));
     DWORD last = 0;
     for (const auto& e : handler.lines.Events()) {
         if (e.id != MSGE_FILE_POS) continue;
