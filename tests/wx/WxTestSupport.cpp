@@ -250,6 +250,23 @@ void ClickListRow(wxListCtrl& list, long row, bool twice)
     Click(ListMouseWindow(list), ListRowPoint(list, row), twice);
 }
 
+#ifdef __WXGTK3__
+namespace {
+
+void FindChooserWidget(GtkWidget* widget, gpointer found)
+{
+    auto* result = static_cast<GtkWidget**>(found);
+    if (*result)
+        return;
+    if (GTK_IS_FILE_CHOOSER_WIDGET(widget))
+        *result = widget;
+    else if (GTK_IS_CONTAINER(widget))
+        gtk_container_forall(GTK_CONTAINER(widget), FindChooserWidget, found);
+}
+
+}  // namespace
+#endif
+
 bool AcceptChooser(wxDialog& chooser, const wxString& path)
 {
     auto* file = dynamic_cast<wxFileDialog*>(&chooser);
@@ -271,8 +288,23 @@ bool AcceptChooser(wxDialog& chooser, const wxString& path)
     }, std::chrono::seconds(10));
     if (!taken)
         return false;
+    // A save chooser holds the answer back while it checks the name in the
+    // background, then asks for it again. Torn down before then, it leaves
+    // that check running, and its end later touches the destroyed widgets.
+    // So wait until the answer has gone through or been asked for again.
+    bool answered = false;
+    auto asks = +[](GtkWidget*, gpointer flag) { *static_cast<bool*>(flag) = true; };
+    auto gives = +[](GtkDialog*, gint, gpointer flag) { *static_cast<bool*>(flag) = true; };
+    GtkWidget* inner = nullptr;
+    gtk_container_forall(GTK_CONTAINER(chooser.m_widget), FindChooserWidget, &inner);
+    const gulong asked = inner ? g_signal_connect(inner, "response-requested", G_CALLBACK(asks), &answered) : 0;
+    const gulong through = g_signal_connect_after(chooser.m_widget, "response", G_CALLBACK(gives), &answered);
     gtk_dialog_response(GTK_DIALOG(chooser.m_widget), GTK_RESPONSE_ACCEPT);
-    return true;
+    const bool ended = PumpUntil([&] { return answered; }, std::chrono::seconds(10));
+    g_signal_handler_disconnect(chooser.m_widget, through);
+    if (asked)
+        g_signal_handler_disconnect(inner, asked);
+    return ended;
 #else
     return false;
 #endif
