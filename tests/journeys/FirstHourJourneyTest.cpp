@@ -136,18 +136,6 @@ TEST(FirstHour, AProjectSavedFromTheSaveChangesPromptIsTheOneTheNextStartOpens)
     EXPECT_EQ(program.Project().InputFiles().GetCount(), 1u);
 }
 
-// The first shown window of type T under window.
-template <class T>
-T* FindShown(wxWindow* window)
-{
-    if (auto* found = dynamic_cast<T*>(window); found && found->IsShownOnScreen())
-        return found;
-    for (wxWindow* child : window->GetChildren())
-        if (T* found = FindShown<T>(child))
-            return found;
-    return nullptr;
-}
-
 TEST(FirstHour, AFileThatCannotBeReadSaysSoAndWhyAsSoonAsItIsAdded)
 {
     const fs::path dir = FreshFolder("FirstHourBroken");

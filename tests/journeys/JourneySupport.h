@@ -74,4 +74,16 @@ void ChooseVideoProfile(Program& program, const std::wstring& text, const std::f
 // Starts from the ribbon and waits for the end; the log's text.
 wxString ConvertAndWait(Program& program, kmtest::ModalHook& hook);
 
+// The first shown window of type T under window.
+template <class T>
+T* FindShown(wxWindow* window)
+{
+    if (auto* found = dynamic_cast<T*>(window); found && found->IsShownOnScreen())
+        return found;
+    for (wxWindow* child : window->GetChildren())
+        if (T* found = FindShown<T>(child))
+            return found;
+    return nullptr;
+}
+
 }  // namespace journey

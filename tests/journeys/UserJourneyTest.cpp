@@ -340,6 +340,23 @@ double GreenShare(const std::vector<uint8_t>& rgb)
     return rgb.empty() ? 0 : static_cast<double>(green) / static_cast<double>(rgb.size() / 3);
 }
 
+// The clip dropped on the Files list, set to convert to MP4 at its own size
+// into out, and chosen on the Editing tab; that tab's view, or null.
+CEditingView* EditAsMp4(Program& program, const fs::path& clip, const fs::path& out)
+{
+    DropFiles(*program.Page<CSourceTypeFileView>(kPageFiles), {clip});
+    CVideoFileObj* video = program.Project().GetVideoOutput();
+    video->SetValue(L"is_create", CVariant(int32_t{1}));
+    video->SetValue(L"file_format", CVariant(int32_t{13}));  // MP4 at the source's size
+    video->SetValue(L"destination", CVariant(Utf8ToWide(out.string())));
+    program.ShowTab(kCategoryEditing);
+    auto* editing = program.Page<CEditingView>(kPageEditing);
+    program.frame->GetFileCombo()->SetSelection(0);
+    if (!editing || !program.frame->DispatchCommand(KM::Cmd::CurrentFileCombo))
+        return nullptr;
+    return editing;
+}
+
 void SendMouse(wxWindow& window, wxEventType type, wxPoint at)
 {
     wxMouseEvent event(type);
@@ -365,17 +382,8 @@ TEST(UserJourney, AFileEditedInEveryPaneConvertsWithItsEditsAndReopensWithThem)
     {
         Program program;
         ASSERT_TRUE(program.started);
-        DropFiles(*program.Page<CSourceTypeFileView>(kPageFiles), {clip});
-        CVideoFileObj* video = program.Project().GetVideoOutput();
-        video->SetValue(L"is_create", CVariant(int32_t{1}));
-        video->SetValue(L"file_format", CVariant(int32_t{13}));  // MP4 at the source's size
-        video->SetValue(L"destination", CVariant(Utf8ToWide(out.string())));
-
-        program.ShowTab(kCategoryEditing);
-        auto* editing = program.Page<CEditingView>(kPageEditing);
+        CEditingView* editing = EditAsMp4(program, clip, out);
         ASSERT_NE(editing, nullptr);
-        program.frame->GetFileCombo()->SetSelection(0);
-        ASSERT_TRUE(program.frame->DispatchCommand(KM::Cmd::CurrentFileCombo));
         CKMFile* entry = program.app.GetDocument()->GetCurrentFile();
         ASSERT_NE(entry, nullptr);
 
@@ -466,16 +474,8 @@ TEST(UserJourney, ACropDrawnBeforeATurnKeepsWhatWasDrawn)
     const fs::path out = dir / "out";
     Program program;
     ASSERT_TRUE(program.started);
-    DropFiles(*program.Page<CSourceTypeFileView>(kPageFiles), {clip});
-    CVideoFileObj* video = program.Project().GetVideoOutput();
-    video->SetValue(L"is_create", CVariant(int32_t{1}));
-    video->SetValue(L"file_format", CVariant(int32_t{13}));  // MP4 at the source's size
-    video->SetValue(L"destination", CVariant(Utf8ToWide(out.string())));
-    program.ShowTab(kCategoryEditing);
-    auto* editing = program.Page<CEditingView>(kPageEditing);
+    CEditingView* editing = EditAsMp4(program, clip, out);
     ASSERT_NE(editing, nullptr);
-    program.frame->GetFileCombo()->SetSelection(0);
-    ASSERT_TRUE(program.frame->DispatchCommand(KM::Cmd::CurrentFileCombo));
 
     // The right edge dragged in to 40 % of the picture's width.
     ASSERT_TRUE(program.frame->DispatchCommand(KM::Cmd::ShowCropPane));

@@ -31,17 +31,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace journey;
 
-template <class T>
-T* FindShown(wxWindow* window)
-{
-    if (auto* found = dynamic_cast<T*>(window); found && found->IsShownOnScreen())
-        return found;
-    for (wxWindow* child : window->GetChildren())
-        if (T* found = FindShown<T>(child))
-            return found;
-    return nullptr;
-}
-
 // Each row's whole name (its tip); the row itself shows the name fitted to the column.
 std::vector<std::wstring> Rows(const CBaseFilesView& view)
 {

@@ -4,6 +4,7 @@
 #include "mediaeng/job/transcode/FrameChainEdit.h"
 #include "engine/EditChainRunner.h"
 #include "../frame/TestFrames.h"
+#include <functional>
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <string>
@@ -30,8 +31,10 @@ mediaeng::av::FramePtr Converted(const AVFrame* f, AVPixelFormat fmt);
 constexpr int kCutTolerance = 6;
 constexpr int kBoxTolerance = 9;
 
-// A busy picture: gradients, waves and saturated colour bars.
-mediaeng::av::FramePtr MakePicture(int w, int h, AVPixelFormat fmt)
+mediaeng::av::FramePtr Converted(const AVFrame* f, AVPixelFormat fmt);
+
+// A BGR picture whose pixels paint(x, y, bgr) gives, in fmt.
+mediaeng::av::FramePtr Painted(int w, int h, AVPixelFormat fmt, const std::function<void(int, int, uint8_t*)>& paint)
 {
     mediaeng::av::FramePtr rgb = mediaeng::av::MakeFrame();
     rgb->format = AV_PIX_FMT_BGR24;
@@ -40,14 +43,21 @@ mediaeng::av::FramePtr MakePicture(int w, int h, AVPixelFormat fmt)
     EXPECT_GE(av_frame_get_buffer(rgb.get(), 0), 0);
     for (int y = 0; y < h; ++y) {
         uint8_t* p = rgb->data[0] + y * rgb->linesize[0];
-        for (int x = 0; x < w; ++x, p += 3) {
-            const bool bar = y > h * 3 / 4;
-            p[0] = uint8_t(bar ? (x / 16 % 2) * 255 : (x * 255) / w);
-            p[1] = uint8_t(bar ? 40 : (y * 255) / h);
-            p[2] = uint8_t(bar ? 220 : 128 + 100 * std::sin(x / 7.0) * std::cos(y / 5.0));
-        }
+        for (int x = 0; x < w; ++x, p += 3)
+            paint(x, y, p);
     }
     return fmt == AV_PIX_FMT_BGR24 ? std::move(rgb) : Converted(rgb.get(), fmt);
+}
+
+// A busy picture: gradients, waves and saturated colour bars.
+mediaeng::av::FramePtr MakePicture(int w, int h, AVPixelFormat fmt)
+{
+    return Painted(w, h, fmt, [w, h](int x, int y, uint8_t* p) {
+        const bool bar = y > h * 3 / 4;
+        p[0] = uint8_t(bar ? (x / 16 % 2) * 255 : (x * 255) / w);
+        p[1] = uint8_t(bar ? 40 : (y * 255) / h);
+        p[2] = uint8_t(bar ? 220 : 128 + 100 * std::sin(x / 7.0) * std::cos(y / 5.0));
+    });
 }
 
 mediaeng::av::FramePtr Ref(const AVFrame* f)
@@ -105,20 +115,11 @@ std::vector<uint8_t> Planes(const AVFrame* f)
 mediaeng::av::FramePtr MakeChecker(int w, int h, AVPixelFormat fmt)
 {
     static constexpr uint8_t kColours[4][3] = {{60, 80, 200}, {90, 190, 60}, {210, 90, 70}, {70, 200, 210}};  // BGR
-    mediaeng::av::FramePtr rgb = mediaeng::av::MakeFrame();
-    rgb->format = AV_PIX_FMT_BGR24;
-    rgb->width = w;
-    rgb->height = h;
-    EXPECT_GE(av_frame_get_buffer(rgb.get(), 0), 0);
-    for (int y = 0; y < h; ++y) {
-        uint8_t* p = rgb->data[0] + y * rgb->linesize[0];
-        for (int x = 0; x < w; ++x, p += 3) {
-            const uint8_t* c = kColours[(y >= h / 2) * 2 + (x >= w / 2)];
-            const bool light = (x / 4 + y / 4) % 2 == 0;
-            for (int i = 0; i < 3; ++i) p[i] = uint8_t(light ? c[i] : c[i] / 4);
-        }
-    }
-    return fmt == AV_PIX_FMT_BGR24 ? std::move(rgb) : Converted(rgb.get(), fmt);
+    return Painted(w, h, fmt, [w, h](int x, int y, uint8_t* p) {
+        const uint8_t* c = kColours[(y >= h / 2) * 2 + (x >= w / 2)];
+        const bool light = (x / 4 + y / 4) % 2 == 0;
+        for (int i = 0; i < 3; ++i) p[i] = uint8_t(light ? c[i] : c[i] / 4);
+    });
 }
 
 // The preview runner's picture of a BGR source at the output's own size

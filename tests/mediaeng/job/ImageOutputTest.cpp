@@ -18,12 +18,7 @@ mediaeng::job::CJobSettings ImageJob(const fs::path& out, const char* encoder = 
 {
     mediaeng::job::CJobSettings s;
     s.output.naming.destinationFolder = Utf8ToWide(out.string());
-    s.output.muxer = "image2";
-    s.output.extension = ext;
-    s.output.video.enabled = false;
-    s.output.audio.enabled = false;
-    s.operations.image.enabled = true;
-    s.operations.image.encoder = encoder;
+    SetPictureOutput(s, encoder, ext);
     return s;
 }
 

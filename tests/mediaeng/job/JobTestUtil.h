@@ -2,6 +2,7 @@
 // Helpers shared by the conversion job's tests: a private folder per test and
 // a generated source clip.
 #include "fixtures/MediaFixtures.h"
+#include "mediaeng/job/settings/JobSettings.h"
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -31,6 +32,17 @@ inline int HiddenFiles(const fs::path& dir)
     for (const auto& e : fs::recursive_directory_iterator(dir))
         if (e.path().filename().string().rfind(".", 0) == 0) ++n;
     return n;
+}
+
+// Pictures instead of a video file: one per picture taken, no sound.
+inline void SetPictureOutput(mediaeng::job::CJobSettings& s, const char* encoder = "png", const wchar_t* ext = L"png")
+{
+    s.output.muxer = "image2";
+    s.output.extension = ext;
+    s.output.video.enabled = false;
+    s.output.audio.enabled = false;
+    s.operations.image.enabled = true;
+    s.operations.image.encoder = encoder;
 }
 
 }  // namespace jobtest

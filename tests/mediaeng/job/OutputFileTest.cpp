@@ -40,14 +40,8 @@ TEST(OutputFile, BatchErrorsOfVideoAndPictureOutputsNameTheOutput)
         source.duration = 0.4;
         s.sources = {source};
         s.output.naming.destinationFolder = Utf8ToWide(kUnwritable.string());
-        if (picture) {
-            s.output.muxer = "image2";
-            s.output.extension = L"png";
-            s.output.video.enabled = false;
-            s.output.audio.enabled = false;
-            s.operations.image.enabled = true;
-            s.operations.image.encoder = "png";
-        }
+        if (picture)
+            SetPictureOutput(s);
         CRecordingHandler handler;
         mediaeng::job::CBatchRunner runner;
         ASSERT_EQ(runner.Start(s, &handler), S_OK);

@@ -59,12 +59,7 @@ mediaeng::job::CJobSettings SettingsFor(const Row& row)
         s.operations.split.count = 2;
     }
     if (row.op == EOp::kImage || row.op == EOp::kImageSequence) {
-        s.output.muxer = "image2";
-        s.output.extension = L"png";
-        s.output.video.enabled = false;
-        s.output.audio.enabled = false;
-        s.operations.image.enabled = true;
-        s.operations.image.encoder = "png";
+        jobtest::SetPictureOutput(s);
         if (row.op == EOp::kImageSequence) {
             s.operations.split.use = true;
             s.operations.split.type = mediaeng::job::kSplitByCount;

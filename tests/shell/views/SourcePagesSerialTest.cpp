@@ -68,6 +68,18 @@ protected:
         return list.ClientToScreen(wxPoint(r.x + std::min(r.width / 2, 60), r.y + r.height / 2));
     }
     void ShowTab(int position) { frame->GetRibbon()->SetActiveCategory(frame->GetCategory(position)); }
+    // The Folder page (its chooser, which opens first, cancelled) listing root.
+    CSourceTypeFolderViewFiles* OpenFolderPage(const fs::path& root)
+    {
+        kmtest::ModalHook hook;
+        if (!frame->DispatchCommand(SourceFolder))
+            return nullptr;
+        auto* view = dynamic_cast<CSourceTypeFolderViewFiles*>(frame->FindMainView(kPageFolder));
+        if (!view)
+            return nullptr;
+        view->GetPathCombo()->SetValue(wxString::FromUTF8(root.string()));
+        return view->OnExecuteCommand(KM::Cmd::TakeTypedFolder) ? view : nullptr;
+    }
 
     wxUIActionSimulator sim;
 };
@@ -77,12 +89,8 @@ TEST_F(SourcePagesSerialTest, OnTheFolderPageADoubleClickPlaysAFileAndEnterOpens
     const fs::path root = dir / "root";
     ASSERT_FALSE(fixtures::WriteClip(root / "a.mp4").empty());
     ASSERT_FALSE(fixtures::WriteClip(root / "sub" / "b.mp4").empty());
-    kmtest::ModalHook hook;  // the folder chooser the page opens first
-    ASSERT_TRUE(frame->DispatchCommand(SourceFolder));
-    auto* view = dynamic_cast<CSourceTypeFolderViewFiles*>(frame->FindMainView(kPageFolder));
+    CSourceTypeFolderViewFiles* view = OpenFolderPage(root);
     ASSERT_NE(view, nullptr);
-    view->GetPathCombo()->SetValue(wxString::FromUTF8(root.string()));
-    ASSERT_TRUE(view->OnExecuteCommand(KM::Cmd::TakeTypedFolder));
     wxListCtrl* list = view->GetList();
     ASSERT_EQ(list->GetItemCount(), 2);  // "sub", a.mp4
     ASSERT_TRUE(OnScreen(*list));
@@ -115,12 +123,8 @@ TEST_F(SourcePagesSerialTest, ClickingIncludeSubfoldersOffKeepsTheFilesMarks)
     ASSERT_FALSE(fixtures::WriteClip(root / "a.mp4").empty());
     ASSERT_FALSE(fixtures::WriteClip(root / "b.mp4").empty());
     ASSERT_FALSE(fixtures::WriteClip(root / "sub" / "c.mp4").empty());
-    kmtest::ModalHook hook;
-    ASSERT_TRUE(frame->DispatchCommand(SourceFolder));
-    auto* view = dynamic_cast<CSourceTypeFolderViewFiles*>(frame->FindMainView(kPageFolder));
+    CSourceTypeFolderViewFiles* view = OpenFolderPage(root);
     ASSERT_NE(view, nullptr);
-    view->GetPathCombo()->SetValue(wxString::FromUTF8(root.string()));
-    ASSERT_TRUE(view->OnExecuteCommand(KM::Cmd::TakeTypedFolder));
     wxListCtrl* list = view->GetList();
     ASSERT_EQ(list->GetItemCount(), 3);  // "sub", a.mp4, b.mp4
     list->CheckItem(2, false);
