@@ -156,17 +156,6 @@ void CBaseFilesView::CheckRowsOnShow()
         ShowRowState(row);
 }
 
-namespace {
-const std::wstring kReasonSeparator = L"  \u2014  ";
-
-// The name a row was given, without the reason that may follow it.
-std::wstring NameOfRowText(const std::wstring& text)
-{
-    const size_t at = text.find(kReasonSeparator);
-    return at == std::wstring::npos ? text : text.substr(0, at);
-}
-}  // namespace
-
 void CBaseFilesView::ShowRowState(long row)
 {
     CKMFile* entry = EntryAt(row);
@@ -273,17 +262,17 @@ void CBaseFilesView::ApplyPendingRowChanges()
 {
     const bool suspended = m_bSuspend;
     m_bSuspend = true;
+    // The rows show fitted names, so the renamed entries' old names are not
+    // read back from them: the index is made again from the entries.
+    m_rowTexts.clear();
     for (long row = 0; row < m_list->GetItemCount(); ++row) {
         CKMFile* entry = EntryAt(row);
-        const std::wstring old = m_list->GetItemText(row).ToStdWstring();
-        // A row that says why its file cannot be read is as it should be.
-        if (!entry || old == RowLabel(*entry))
+        if (!entry)
             continue;
-        const auto it = m_rowTexts.find(NormalisedRowText(NameOfRowText(old)));
-        if (it != m_rowTexts.end())
-            m_rowTexts.erase(it);
-        ShowRowState(row);
         m_rowTexts.insert(NormalisedRowText(entry->GetDisplayName()));
+        // A row that says why its file cannot be read is as it should be.
+        if (m_list->GetItemText(row) != wxString(RowLabel(*entry)))
+            ShowRowState(row);
     }
     AppendSplitRows();
     m_bSuspend = suspended;

@@ -437,6 +437,10 @@ TEST_F(FileViewTest, AnUnreadableFileStaysMarkedWhenAnotherRowSplitsIntoTitles)
     ExpectMarked(*list, 0, *Files().GetAt(0));
     EXPECT_TRUE(list->GetItemText(1).EndsWith(L"/" + Utf8ToWide(iso.filename().string()) + L"#1"));
     EXPECT_TRUE(list->GetItemText(2).EndsWith(L"/" + Utf8ToWide(iso.filename().string()) + L"#2"));
+    // The rows' index names the titles, and no longer the image.
+    EXPECT_FALSE(view->HasRowText(Utf8ToWide(iso.string())));
+    EXPECT_TRUE(view->HasRowText(Files().GetAt(1)->GetDisplayName()));
+    EXPECT_TRUE(view->HasRowText(Files().GetAt(2)->GetDisplayName()));
 }
 
 }  // namespace
