@@ -36,25 +36,6 @@ size_t SequenceLength(std::string_view s, size_t i)
     return static_cast<size_t>(extra) + 1;
 }
 
-// The text of bytes that may hold stray bytes: each becomes U+FFFD, so an
-// overlong "/" never turns into a separator.
-std::wstring TextOfName(std::string_view s)
-{
-    if (IsUtf8Name(s)) return Utf8ToWide(s);
-    std::wstring out;
-    size_t i = 0;
-    while (i < s.size()) {
-        const size_t n = SequenceLength(s, i);
-        if (n == 0) {
-            out += L'\uFFFD';
-            ++i;
-        } else {
-            out += Utf8ToWide(s.substr(i, n));
-            i += n;
-        }
-    }
-    return out;
-}
 }  // namespace
 
 fs::path PathFromWide(std::wstring_view text)
@@ -64,22 +45,22 @@ fs::path PathFromWide(std::wstring_view text)
 
 std::wstring WideFromPath(const fs::path& path)
 {
-    return TextOfName(path.native());
+    return Utf8ToWide(path.native());
 }
 
 std::wstring WideFileName(const fs::path& path)
 {
-    return TextOfName(path.filename().native());
+    return Utf8ToWide(path.filename().native());
 }
 
 std::wstring WideStem(const fs::path& path)
 {
-    return TextOfName(path.stem().native());
+    return Utf8ToWide(path.stem().native());
 }
 
 std::wstring WideExtension(const fs::path& path)
 {
-    return TextOfName(path.extension().native());
+    return Utf8ToWide(path.extension().native());
 }
 
 

@@ -108,7 +108,10 @@ std::wstring Utf8ToWide(std::string_view s)
             }
             c = (c << 6) | (cb & 0x3F);
         }
-        if (!ok) {
+        // An overlong form (such as C0 AF for "/") is a stray byte, never the
+        // character it spells: file names and separators are read from this.
+        static constexpr char32_t kLeast[4] = {0, 0x80, 0x800, 0x10000};
+        if (!ok || c < kLeast[extra]) {
             AppendWide(out, 0xFFFD);
             ++i;
             continue;

@@ -2,7 +2,6 @@
 #include "platform/PathText.h"
 
 #include "controls/browse/FileFilters.h"
-#include "platform/TextConv.h"
 #include <filesystem>
 #include <system_error>
 #include <wx/dirdlg.h>
@@ -35,26 +34,21 @@ int CFIO::BrowseForFolder(std::wstring& path, wxWindow* parent)
 
 namespace {
 
+// A disc given as a file is an image; anything else is taken as a folder.
 bool IsImageFile(const std::wstring& path)
 {
     std::error_code ec;
-    return !path.empty() && std::filesystem::is_regular_file(std::filesystem::path(WideToUtf8(path)), ec);
+    return !path.empty() && std::filesystem::is_regular_file(PathFromWide(path), ec);
 }
 
 std::wstring FolderOf(const std::wstring& path)
 {
-    return Utf8ToWide(std::filesystem::path(WideToUtf8(path)).parent_path().string());
+    return WideFromPath(PathFromWide(path).parent_path());
 }
 
-std::wstring NameOf(const std::wstring& path)
+int BrowseForDiscImage(std::wstring& path, wxWindow* parent, bool known)
 {
-    return Utf8ToWide(std::filesystem::path(WideToUtf8(path)).filename().string());
-}
-
-int BrowseForDiscImage(std::wstring& path, wxWindow* parent)
-{
-    const bool known = IsImageFile(path);
-    wxFileDialog dialog(parent, wxS("Choose a disc image"), known ? FolderOf(path) : std::wstring(), known ? NameOf(path) : std::wstring(),
+    wxFileDialog dialog(parent, wxS("Choose a disc image"), known ? FolderOf(path) : std::wstring(), known ? WideFileName(PathFromWide(path)) : std::wstring(),
                         wxS("Disc images (*.iso)|*.iso;*.ISO|All files|*"), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (dialog.ShowModal() != wxID_OK) return 0;
     const wxString chosen = dialog.GetPath();
@@ -70,10 +64,11 @@ int CFIO::BrowseForDisc(std::wstring& path, wxWindow* parent)
     const wxString kinds[] = {wxS("A disc folder (holding VIDEO_TS)"), wxS("A disc image file (.iso)")};
     wxSingleChoiceDialog choice(parent, wxS("What is the disc to read?"), wxS("Choose a disc"), 2, kinds);
     choice.SetName(kDiscKindDialog);
-    choice.SetSelection(IsImageFile(path) ? kDiscImage : kDiscFolder);
+    const bool image = IsImageFile(path);
+    choice.SetSelection(image ? kDiscImage : kDiscFolder);
     if (choice.ShowModal() != wxID_OK) return 0;
-    if (choice.GetSelection() == kDiscImage) return BrowseForDiscImage(path, parent);
-    std::wstring folder = IsImageFile(path) ? FolderOf(path) : path;
+    if (choice.GetSelection() == kDiscImage) return BrowseForDiscImage(path, parent, image);
+    std::wstring folder = image ? FolderOf(path) : path;
     if (!BrowseForFolder(folder, parent)) return 0;
     path = folder;
     return 1;

@@ -5,7 +5,6 @@
 #include <memory>
 #include <mutex>
 #include <set>
-#include <wctype.h>
 
 namespace mediaeng::watermark {
 
@@ -14,14 +13,6 @@ namespace {
 struct PatternFreer {
     void operator()(FcPattern* p) const { FcPatternDestroy(p); }
 };
-
-bool SameName(const std::wstring& a, const std::wstring& b)
-{
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (towlower(wint_t(a[i])) != towlower(wint_t(b[i]))) return false;
-    return true;
-}
 
 std::mutex g_fontsMutex;
 
@@ -36,7 +27,7 @@ std::wstring DrawnFontFamily(const std::wstring& asked)
         if (auto it = drawn.find(asked); it != drawn.end()) return it->second;
     }
     const std::wstring chosen = ChosenFontFamily(asked);
-    const std::wstring family = !chosen.empty() && SameName(chosen, asked) ? asked : L"Sans";
+    const std::wstring family = !chosen.empty() && EqualsNoCase(chosen, asked) ? asked : L"Sans";
     std::lock_guard<std::mutex> lk(g_fontsMutex);
     drawn.emplace(asked, family);
     return family;

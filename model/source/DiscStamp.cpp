@@ -1,5 +1,5 @@
 #include "model/source/DiscStamp.h"
-#include "platform/TextConv.h"
+#include "platform/PathText.h"
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -43,7 +43,7 @@ CDiscStamp CDiscStamp::Of(const std::wstring& discPath)
 {
     CDiscStamp stamp;
     if (discPath.empty()) return stamp;
-    fs::path path(WideToUtf8(discPath));
+    fs::path path = PathFromWide(discPath);
     std::error_code ec;
     if (fs::is_regular_file(path, ec) && IsTableFile(path)) path = path.parent_path();
     if (fs::is_regular_file(path, ec)) {

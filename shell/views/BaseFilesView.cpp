@@ -41,9 +41,11 @@ bool CBaseFilesView::Create(wxWindow* parent, wxWindowID id)
     m_list->Bind(wxEVT_LIST_ITEM_ACTIVATED, &CBaseFilesView::OnActivated, this);
     m_list->Bind(wxEVT_LEFT_UP, &CBaseFilesView::OnLeftClick, this);
     m_list->Bind(wxEVT_MOTION, &CBaseFilesView::OnListMotion, this);
+    // Only a new width changes what the rows' names can show.
     m_list->Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
         e.Skip();
-        AutoSizeColumn();
+        if (m_list->GetColumnCount() > 0 && m_list->GetColumnWidth(0) != std::max(m_list->GetClientSize().x, 50))
+            AutoSizeColumn();
     });
     if (CKestrelMediaDoc* doc = GetDocument())
         m_projectRegistration = doc->GetProjectReplacedNotice().Register(this);

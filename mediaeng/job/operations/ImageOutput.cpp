@@ -51,12 +51,12 @@ AVPixelFormat EncoderFormat(const AVCodec* codec)
 
 CImageOutput::CImageOutput(const CJobSettings& settings, CRunControl& control, EditMaker makeEdit, CJobMessages& msg,
                            std::time_t runStart)
-    : m_settings(settings), m_control(control), m_makeEdit(std::move(makeEdit)), m_msg(msg),
-      m_namer(std::make_unique<COutputNamer>(settings.output.naming, settings.output.extension, runStart,
-                                             RunSourceFiles(settings.sources))),
-      m_numbered(std::make_unique<COutputNamer>(NumberedNaming(settings.output.naming), settings.output.extension,
-                                                runStart, RunSourceFiles(settings.sources)))
+    : m_settings(settings), m_control(control), m_makeEdit(std::move(makeEdit)), m_msg(msg)
 {
+    const auto sources = RunSourceFiles(settings.sources);
+    m_namer = std::make_unique<COutputNamer>(settings.output.naming, settings.output.extension, runStart, sources);
+    m_numbered = std::make_unique<COutputNamer>(NumberedNaming(settings.output.naming), settings.output.extension,
+                                                runStart, sources);
 }
 
 CImageOutput::~CImageOutput() = default;
