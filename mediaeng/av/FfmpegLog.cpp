@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <utility>
+#include <set>
 extern "C" {
+#include <libavcodec/avcodec.h>
 #include <libavutil/log.h>
 }
 
@@ -11,6 +13,10 @@ namespace mediaeng::av {
 
 namespace {
 thread_local CFfmpegLogCapture* t_capture = nullptr;
+
+// The captures alive now: a decoder's tie is followed only to one of them.
+std::mutex g_liveMutex;
+std::set<const void*> g_live;
 
 // Who speaks, as the user knows the step; null for what does not concern
 // the file itself (the encoders' and writers' notes on our own settings).
@@ -38,11 +44,21 @@ int CategoryOf(void* context)
 void OnFfmpegLog(void* context, int level, const char* format, va_list args)
 {
     // Only a file being converted has a line to give FFmpeg's warnings.
-    CFfmpegLogCapture* capture = t_capture;
-    if (!capture || level > AV_LOG_WARNING) return;
+    if (level > AV_LOG_WARNING) return;
+    const int category = CategoryOf(context);
     char text[512];
+    if (CFfmpegLogCapture* capture = t_capture) {
+        std::vsnprintf(text, sizeof text, format, args);
+        capture->Add(category, text);
+        return;
+    }
+    // A decoding thread of FFmpeg's own: its context is a copy of the tied one.
+    if (category != AV_CLASS_CATEGORY_DECODER) return;
+    void* tie = static_cast<AVCodecContext*>(context)->opaque;
+    std::lock_guard<std::mutex> lk(g_liveMutex);
+    if (!tie || !g_live.count(tie)) return;
     std::vsnprintf(text, sizeof text, format, args);
-    capture->Add(CategoryOf(context), text);
+    static_cast<CFfmpegLogCapture*>(tie)->Add(category, text);
 }
 }  // namespace
 
@@ -50,6 +66,23 @@ void RouteFfmpegLog()
 {
     av_log_set_level(AV_LOG_WARNING);
     av_log_set_callback(OnFfmpegLog);
+}
+
+void TieDecoderToCapture(AVCodecContext* decoder)
+{
+    if (decoder) decoder->opaque = t_capture;
+}
+
+CFfmpegLogCapture::CFfmpegLogCapture()
+{
+    std::lock_guard<std::mutex> lk(g_liveMutex);
+    g_live.insert(this);
+}
+
+CFfmpegLogCapture::~CFfmpegLogCapture()
+{
+    std::lock_guard<std::mutex> lk(g_liveMutex);
+    g_live.erase(this);
 }
 
 CFfmpegLogCapture::Scope::Scope(CFfmpegLogCapture& capture) : m_previous(t_capture)

@@ -5,21 +5,33 @@
 // statistics, the notes of a probe the program words itself) is dropped.
 //
 // A file's lines are gathered by a capture that the threads converting the
-// file join for their lifetime (CFfmpegLogCapture::Scope); FFmpeg's own
-// worker threads join none, so what they log is dropped too.
+// file join for their lifetime (CFfmpegLogCapture::Scope). A decoder tied to
+// the capture (TieDecoderToCapture) is heard from FFmpeg's own decoding
+// threads too.
 #include <mutex>
 #include <string>
 #include <vector>
+
+struct AVCodecContext;
 
 namespace mediaeng::av {
 
 // Installs the route; the engine calls it once at its start.
 void RouteFfmpegLog();
 
+// Before the decoder opens: what it says from any thread goes to the capture
+// the calling thread has joined, while that capture lives.
+void TieDecoderToCapture(AVCodecContext* decoder);
+
 class CFfmpegLogCapture {
 public:
     // At most this many lines a file: a damaged stream repeats itself.
     static constexpr size_t kMaxLines = 5;
+
+    CFfmpegLogCapture();
+    ~CFfmpegLogCapture();
+    CFfmpegLogCapture(const CFfmpegLogCapture&) = delete;
+    CFfmpegLogCapture& operator=(const CFfmpegLogCapture&) = delete;
 
     // While it lives, FFmpeg's warnings and errors logged on this thread go
     // to the capture.

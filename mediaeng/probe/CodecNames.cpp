@@ -22,7 +22,7 @@ constexpr Known kKnown[] = {
     {"flv1", L"Sorenson Spark"}, {"dvvideo", L"DV"},             {"prores", L"Apple ProRes"},
     {"rawvideo", L"Uncompressed video"}, {"gif", L"GIF"},        {"png", L"PNG"},
     {"bmp", L"BMP"},            {"tiff", L"TIFF"},               {"webp", L"WebP"},
-    {"aac", L"AAC"},            {"mp3", L"MP3"},                 {"mp3float", L"MP3"},
+    {"aac", L"AAC"},            {"mp3", L"MP3"},
     {"mp2", L"MPEG Audio Layer 2"}, {"ac3", L"Dolby Digital (AC-3)"}, {"eac3", L"Dolby Digital Plus (E-AC-3)"},
     {"dts", L"DTS"},            {"opus", L"Opus"},               {"vorbis", L"Vorbis"},
     {"flac", L"FLAC"},          {"alac", L"Apple Lossless"},     {"wmav1", L"Windows Media Audio 1"},

@@ -1,5 +1,6 @@
 #include "mediaeng/job/transcode/SourceReader.h"
 #include "mediaeng/core/EngineTexts.h"
+#include "mediaeng/av/FfmpegLog.h"
 #include "mediaeng/frame/DisplayTurn.h"
 #include "mediaeng/probe/StreamNumbering.h"
 #include "platform/TextConv.h"
@@ -57,6 +58,7 @@ bool CSourceReader::OpenDecoder(AVMediaType type, int nth, Stream& s, std::strin
             return error = EngineTextUtf8(text::kDecoderNotSetUp), false;
         s.ctx->thread_count = 0;
         s.ctx->pkt_timebase = st->time_base;
+        av::TieDecoderToCapture(s.ctx.get());  // its own threads' warnings are the file's too
         const int rc = avcodec_open2(s.ctx.get(), codec, nullptr);
         if (rc < 0) {
             error = EngineTextUtf8(text::kCannotOpenDecoderOf, avcodec_get_name(st->codecpar->codec_id),

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <thread>
 #include <unistd.h>
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -86,6 +87,33 @@ TEST(FfmpegLog, AFilesWarningsBecomeItsLinesInWordsOnceEachAndAFewAtMost)
     EXPECT_EQ(lines[1], L"Decoding the file: damaged packet 0.");
     EXPECT_EQ(lines[4], L"Decoding the file: damaged packet 3.");
     EXPECT_TRUE(capture.Take().empty());
+}
+
+// A decoder decodes on threads of its own, which join no capture: a decoder
+// tied to the file's capture is heard from them, and only while it lives.
+TEST(FfmpegLog, ATiedDecoderIsHeardFromItsOwnThreads)
+{
+    EngineInitialize();
+    AVCodecContext* decoder = avcodec_alloc_context3(avcodec_find_decoder(AV_CODEC_ID_H264));
+    ASSERT_NE(decoder, nullptr);
+    std::vector<std::wstring> lines;
+    std::string out;
+    {
+        CFfmpegLogCapture capture;
+        {
+            CFfmpegLogCapture::Scope scope(capture);
+            mediaeng::av::TieDecoderToCapture(decoder);
+        }
+        out = CaptureStderr([&] {
+            std::thread([&] { av_log(decoder, AV_LOG_ERROR, "error while decoding MB 3 7\n"); }).join();
+        });
+        lines = capture.Take();
+    }
+    // The capture is gone: the tie leads nowhere.
+    out += CaptureStderr([&] { std::thread([&] { av_log(decoder, AV_LOG_ERROR, "later\n"); }).join(); });
+    avcodec_free_context(&decoder);
+    EXPECT_EQ(lines, std::vector<std::wstring>{L"Decoding the file: error while decoding MB 3 7."});
+    EXPECT_EQ(out, "");
 }
 
 TEST(FfmpegLog, ConvertingABrokenFileKeepsTheTerminalQuiet)
