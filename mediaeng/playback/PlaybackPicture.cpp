@@ -1,4 +1,5 @@
 #include "mediaeng/playback/PlaybackPicture.h"
+#include "mediaeng/av/PackedScale.h"
 #include <cstring>
 
 namespace mediaeng::playback {
@@ -25,30 +26,11 @@ HRESULT CPlaybackPicture::Convert(const AVFrame* frame)
         }
         std::memset(m_data.data(), 0, m_data.size());
     }
-    const int w = frame->width, h = frame->height;
-    const int stride = static_cast<int>(DibStride(w, 24));
-    // libswscale leaves a row's last pixels unconverted when the row has no
-    // room for its last block of pixels: such widths go through rows with
-    // room, then a row's bytes at a time into the picture.
-    const bool roomy = stride >= FFALIGN(w, av::kPixelBlock) * 3;
-    uint8_t* dst[4] = {};
-    int dstStride[4] = {};
-    if (roomy) {
-        // Bottom-up: write the first picture row into the last buffer row and walk back.
-        dst[0] = m_data.data() + static_cast<size_t>(stride) * static_cast<size_t>(h - 1);
-        dstStride[0] = -stride;
-    } else {
-        dstStride[0] = av::PixelStride(w, 3);
-        if (!m_roomy.Resize(static_cast<size_t>(dstStride[0]) * static_cast<size_t>(h))) return E_OUTOFMEMORY;
-        dst[0] = m_roomy.data();
-    }
-    const int rows = sws_scale(m_sws.get(), frame->data, frame->linesize, 0, h, dst, dstStride);
-    if (rows != h) return E_FAIL;
-    if (!roomy)
-        for (int y = 0; y < h; ++y)
-            std::memcpy(m_data.data() + static_cast<size_t>(stride) * static_cast<size_t>(h - 1 - y),
-                        m_roomy.data() + static_cast<size_t>(dstStride[0]) * static_cast<size_t>(y),
-                        static_cast<size_t>(w) * 3);
+    const int h = frame->height;
+    const int stride = static_cast<int>(DibStride(frame->width, 24));
+    // Bottom-up: the first picture row goes into the last buffer row.
+    uint8_t* first = m_data.data() + static_cast<size_t>(stride) * static_cast<size_t>(h - 1);
+    if (!av::ScalePacked(m_sws.get(), frame, first, -stride, 3, true, m_roomy)) return E_FAIL;
     return S_OK;
 }
 

@@ -1,4 +1,5 @@
 #include "mediaeng/watermark/MediaFrameSource.h"
+#include "mediaeng/av/PackedScale.h"
 #include "mediaeng/av/PaddedBuffer.h"
 #include "mediaeng/av/AvHandles.h"
 #include "platform/TextConv.h"
@@ -82,19 +83,9 @@ struct CMediaFrameSource::Impl {
         held.width = w;
         held.height = h;
         held.pixels.resize(static_cast<size_t>(w) * h * 4);
-        // libswscale leaves a row's last pixels unconverted when the row has
-        // no room for its last block of pixels, and writes past the last row:
-        // it converts into padded rows with room, copied a row at a time.
-        const int roomy = av::PixelStride(w, 4);
-        if (!rows.Resize(static_cast<size_t>(roomy) * static_cast<size_t>(h))) return false;
-        uint8_t* dst[4] = {rows.data(), nullptr, nullptr, nullptr};
-        int dstStride[4] = {roomy, 0, 0, 0};
-        sws_scale(sws.get(), frame->data, frame->linesize, 0, h, dst, dstStride);
-        for (int y = 0; y < h; ++y)
-            std::memcpy(held.pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(w) * 4,
-                        rows.data() + static_cast<size_t>(y) * static_cast<size_t>(roomy), static_cast<size_t>(w) * 4);
+        // The held pixels have no padding: libswscale writes padded rows first.
         // Formats without alpha leave it at 255; formats with it keep theirs.
-        return true;
+        return av::ScalePacked(sws.get(), frame.get(), held.pixels.data(), w * 4, 4, false, rows);
     }
 
     double FrameTime() const
