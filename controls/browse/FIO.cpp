@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <system_error>
 #include <wx/dirdlg.h>
-#include <wx/choicdlg.h>
+#include <wx/msgdlg.h>
 #include <wx/filedlg.h>
 
 int CFIO::OpenMediaFile(const wchar_t* filter, std::wstring& path, wxWindow* parent)
@@ -61,13 +61,16 @@ int BrowseForDiscImage(std::wstring& path, wxWindow* parent, bool known)
 
 int CFIO::BrowseForDisc(std::wstring& path, wxWindow* parent)
 {
-    const wxString kinds[] = {wxS("A disc folder (holding VIDEO_TS)"), wxS("A disc image file (.iso)")};
-    wxSingleChoiceDialog choice(parent, wxS("What is the disc to read?"), wxS("Choose a disc"), 2, kinds);
-    choice.SetName(kDiscKindDialog);
+    // Two buttons rather than a list: a list this short leaves GTK too little
+    // room for its scroll bar, and it says so on the terminal.
     const bool image = IsImageFile(path);
-    choice.SetSelection(image ? kDiscImage : kDiscFolder);
-    if (choice.ShowModal() != wxID_OK) return 0;
-    if (choice.GetSelection() == kDiscImage) return BrowseForDiscImage(path, parent, image);
+    wxMessageDialog choice(parent, wxS("What is the disc to read?"), wxS("Choose a disc"),
+                           wxYES_NO | wxCANCEL | wxICON_QUESTION | (image ? wxNO_DEFAULT : wxYES_DEFAULT));
+    choice.SetYesNoCancelLabels(wxS("A disc folder (holding VIDEO_TS)"), wxS("A disc image file (.iso)"), wxS("Cancel"));
+    choice.SetName(kDiscKindDialog);
+    const int kind = choice.ShowModal();
+    if (kind != kDiscFolder && kind != kDiscImage) return 0;
+    if (kind == kDiscImage) return BrowseForDiscImage(path, parent, image);
     std::wstring folder = image ? FolderOf(path) : path;
     if (!BrowseForFolder(folder, parent)) return 0;
     path = folder;

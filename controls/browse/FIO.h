@@ -2,6 +2,7 @@
 // Single-file open ("Open Media File") and folder choosers of the settings
 // grids, the watermark pane, the folder source view and the disc page. No state between calls.
 #include <string>
+#include <wx/defs.h>
 
 class wxWindow;
 
@@ -15,10 +16,10 @@ public:
     // 1 when chosen, 0 on cancel with path unchanged.
     static int BrowseForFolder(std::wstring& path, wxWindow* parent = nullptr);
     // A disc is a folder (holding VIDEO_TS) or an image file (.iso): a small
-    // choice (dialog name kDiscKindDialog) asks which, then the folder or
-    // file chooser opens. path in: the current disc; out: the chosen one.
+    // question (dialog name kDiscKindDialog, its answer an EDiscKind) asks
+    // which, then the folder or file chooser opens. path in: the current disc; out: the chosen one.
     // 1 when chosen, 0 on cancel with path unchanged.
     static int BrowseForDisc(std::wstring& path, wxWindow* parent = nullptr);
     static constexpr const char* kDiscKindDialog = "disckind";
-    enum EDiscKind { kDiscFolder = 0, kDiscImage = 1 };
+    enum EDiscKind { kDiscFolder = wxID_YES, kDiscImage = wxID_NO };
 };

@@ -21,7 +21,6 @@
 #include "shell/views/OutputView.h"
 #include "shell/views/SourceTypeFileView.h"
 #include <gtest/gtest.h>
-#include <wx/choicdlg.h>
 #include <wx/choice.h>
 
 namespace {
@@ -59,9 +58,7 @@ TEST(Choosers, EveryChooserOpenedAndCancelledChangesNothingAndWarnsOfNothing)
     for (int kind : {CFIO::kDiscFolder, CFIO::kDiscImage}) {
         SCOPED_TRACE(kind);
         kmtest::ModalHook hook;
-        hook.AnswerDialog(CFIO::kDiscKindDialog, wxID_OK, [kind](wxDialog& d) {
-            dynamic_cast<wxSingleChoiceDialog&>(d).SetSelection(kind);
-        });
+        hook.AnswerDialog(CFIO::kDiscKindDialog, kind);
         hook.ShowAndCancel(kind == CFIO::kDiscImage ? "filedialog" : "dirdialog");
         if (kind == CFIO::kDiscFolder)
             frame.DispatchCommand(KM::Cmd::SourceDvd);

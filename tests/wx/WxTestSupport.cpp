@@ -351,7 +351,7 @@ bool ModalHook::Matches(const Answer& answer, wxDialog& dialog) const
     const bool isMessageBox = dynamic_cast<wxMessageDialogBase*>(&dialog) != nullptr;
     switch (answer.kind) {
     case Answer::Kind::Id: return !isMessageBox && dialog.GetId() == answer.id;
-    case Answer::Kind::Name:
+    case Answer::Kind::Name: return dialog.GetName() == answer.name;  // a question of our own has one too
     case Answer::Kind::ShowAndCancel: return !isMessageBox && dialog.GetName() == answer.name;
     case Answer::Kind::MessageBox: return isMessageBox;
     }
