@@ -70,11 +70,13 @@ struct Child {
     Fd output;         // the read end of its standard output, non-blocking
     std::vector<uint8_t> bytes;
 
-    // Takes what the child has written so far.
+    // Takes what the child has written so far. Once kMaxOutput bytes are in,
+    // it reads no more: a child that writes without end is not followed past
+    // the deadline, it waits on its full pipe until it is stopped.
     void Drain()
     {
         uint8_t buffer[256];
-        for (;;) {
+        while (bytes.size() < kMaxOutput) {
             const ssize_t n = read(output.fd, buffer, sizeof buffer);
             if (n <= 0) return;
             const size_t room = kMaxOutput - bytes.size();

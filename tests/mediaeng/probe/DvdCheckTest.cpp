@@ -4,6 +4,7 @@
 #include "engine/EngineIds.h"
 #include "engine/MediaSourceGraph.h"
 #include "fixtures/DvdFixture.h"
+#include "mediaeng/dvd/CheckProcess.h"
 #include "mediaeng/dvd/DvdDisc.h"
 #include "platform/ClassRegistry.h"
 #include "platform/TextConv.h"
@@ -178,4 +179,14 @@ TEST(DvdTableCheck, AMissingCheckerRefusesDiscsAndIsReportedOnce)
     EXPECT_NE(warnings[0].find(L"missing or cannot be started"), std::wstring::npos);
     // With the checker back, the disc opens.
     EXPECT_TRUE(mediaeng::CDvdDisc::Open(disc.string(), &reason)) << reason;
+}
+
+// A checker that writes without end (yes(1)) is not read past what a check
+// may write: it waits on its full pipe and is stopped at the deadline.
+TEST(DvdTableCheck, ACheckerThatWritesWithoutEndFailsAtTheDeadline)
+{
+    namespace dc = mediaeng::dvdcheck;
+    const auto results = dc::RunChecks("/usr/bin/yes", {{"set"}}, dc::CheckClock::now() + 300ms, 1);
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0].outcome, dc::ChildCheck::Failed);
 }
