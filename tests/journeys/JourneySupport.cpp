@@ -179,6 +179,7 @@ void ChooseVideoProfile(Program& program, const std::wstring& text, const fs::pa
     ASSERT_GE(index, 0);
     output->GetProfileList()->SetSelection(index);
     ASSERT_TRUE(program.frame->DispatchCommand(KM::Cmd::ChooseProfile));
+    if (out.empty()) return;  // the outputs stay beside their sources
     ASSERT_TRUE(TypeIntoGrid(*output->GetGrid(), &program.Project().GetVideoOutput()->destination,
                              wxString::FromUTF8(out.string())));
 }

@@ -69,7 +69,7 @@ wxPGProperty* RowOf(CPropertiesEditCtrl& grid, const void* field);
 // Selects row and presses the "..." button of its editor, as a click on it does.
 bool PressRowButton(CPropertiesEditCtrl& grid, wxPGProperty* row);
 // The output page's video kind, the first profile whose name holds text, and
-// the destination typed into the grid.
+// the destination typed into the grid (none when out is empty).
 void ChooseVideoProfile(Program& program, const std::wstring& text, const std::filesystem::path& out);
 // Starts from the ribbon and waits for the end; the log's text.
 wxString ConvertAndWait(Program& program, kmtest::ModalHook& hook);

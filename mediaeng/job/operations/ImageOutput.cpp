@@ -5,6 +5,7 @@
 #include "mediaeng/job/transcode/FrameGeometry.h"
 #include "mediaeng/job/operations/FrameGrabber.h"
 #include "mediaeng/job/transcode/JobInput.h"
+#include "mediaeng/job/transcode/OutputPlace.h"
 #include "mediaeng/job/settings/NumberedNaming.h"
 #include "mediaeng/job/settings/OutputNamer.h"
 #include "mediaeng/job/settings/RunSources.h"
@@ -53,7 +54,7 @@ CImageOutput::CImageOutput(const CJobSettings& settings, CRunControl& control, E
                            std::time_t runStart)
     : m_settings(settings), m_control(control), m_makeEdit(std::move(makeEdit)), m_msg(msg)
 {
-    const auto sources = RunSourceFiles(settings.sources);
+    const CFileSet sources = RunFiles(settings);
     m_namer = std::make_unique<COutputNamer>(settings.output.naming, settings.output.extension, runStart, sources);
     m_numbered = std::make_unique<COutputNamer>(NumberedNaming(settings.output.naming), settings.output.extension,
                                                 runStart, sources);
@@ -123,7 +124,7 @@ av::FramePtr CImageOutput::Shape(av::FramePtr frame, double time, IFrameEditStag
     return out;
 }
 
-bool CImageOutput::Save(const AVFrame* rgb, const fs::path& target, std::string& error)
+bool CImageOutput::Save(const AVFrame* rgb, fs::path& target, std::string& error)
 {
     const AVCodec* codec = avcodec_find_encoder_by_name(m_settings.operations.image.encoder.c_str());
     if (!codec) return error = EngineTextUtf8(text::kPictureEncoderMissing, m_settings.operations.image.encoder), false;
@@ -165,10 +166,14 @@ bool CImageOutput::Save(const AVFrame* rgb, const fs::path& target, std::string&
 
     std::error_code ec;
     fs::create_directories(target.parent_path(), ec);
-    const fs::path temp = HiddenSibling(target, ".part");
-    std::FILE* f = std::fopen(temp.c_str(), "wbe");
+    int why = 0;
+    const fs::path temp = CreateHiddenSibling(target, ".part", why);
+    std::FILE* f = temp.empty() ? nullptr : std::fopen(temp.c_str(), "wbe");
     if (!f) {
-        const int why = errno;
+        if (!temp.empty()) {
+            why = errno;
+            fs::remove(temp, ec);
+        }
         return error = EngineTextUtf8(text::kCannotCreateIn, target.filename().string(), target.parent_path().string(),
                                       std::strerror(why)),
                false;
@@ -179,8 +184,7 @@ bool CImageOutput::Save(const AVFrame* rgb, const fs::path& target, std::string&
         fs::remove(temp, ec);
         return error = EngineTextUtf8(text::kCannotWriteDiskFull, target.string()), false;
     }
-    fs::rename(temp, target, ec);
-    if (ec) {
+    if (PlaceOutput(temp, target, m_settings.output.naming) != 0) {
         fs::remove(temp, ec);
         return error = EngineTextUtf8(text::kCannotRename, target.string()), false;
     }
@@ -192,7 +196,7 @@ bool CImageOutput::FlushPictureSheet()
     if (!m_pictureSheet || m_pictureSheet->Empty()) return true;
     av::FramePtr sheet = m_pictureSheet->Take();
     std::wstring warning;
-    const fs::path target = m_names.Take(*m_namer, NamingPathOf(m_sheetSource), m_sheetIndex, &warning);
+    fs::path target = m_names.Take(*m_namer, NamingPathOf(m_sheetSource), m_sheetIndex, &warning);
     std::string error;
     if (!Save(sheet.get(), target, error)) {
         m_msg.FileError(m_sheetSource, Utf8ToWide(error));
@@ -231,7 +235,7 @@ bool CImageOutput::Convert(const CJobSource& source, int index)
             return !m_pictureSheet->Full() || FlushPictureSheet();
         }
         std::wstring warning;
-        const fs::path target = m_names.Take(*m_namer, NamingPathOf(source.path), index, &warning);
+        fs::path target = m_names.Take(*m_namer, NamingPathOf(source.path), index, &warning);
         if (!Save(rgb.get(), target, error)) return fail(error);
         m_msg.FileSaved(Utf8ToWide(target.string()));
         return true;
@@ -247,7 +251,7 @@ bool CImageOutput::Convert(const CJobSource& source, int index)
     CContactSheet sheet(ops.image.rows, ops.image.cols);
     auto save = [&](const AVFrame* pic) {
         std::wstring warning;
-        const fs::path target = m_names.Take(namer, NamingPathOf(source.path), index, &warning);
+        fs::path target = m_names.Take(namer, NamingPathOf(source.path), index, &warning);
         std::string why;
         if (!Save(pic, target, why)) return fail(why);
         m_msg.FileSaved(Utf8ToWide(target.string()));

@@ -37,7 +37,8 @@ public:
 private:
     bool Convert(const CJobSource& source, int index);
     bool FlushPictureSheet();
-    bool Save(const AVFrame* rgb, const std::filesystem::path& target, std::string& error);
+    // target receives the name the picture was saved under.
+    bool Save(const AVFrame* rgb, std::filesystem::path& target, std::string& error);
     av::FramePtr Shape(av::FramePtr frame, double time, IFrameEditStage& edit, std::string& error);
 
     const CJobSettings& m_settings;

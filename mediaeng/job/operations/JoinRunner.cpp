@@ -294,6 +294,7 @@ CTranscodeResult CJoinRunner::Run(const std::vector<CJobSource>& input, const fs
 
     COutputFile out;
     if (!out.Create(finalPath, m_output.muxer, result.error)) return result;
+    out.SetNaming(m_output.naming);
     CVideoEncoder venc;
     CAudioEncoder aenc;
     if (haveVideo && !venc.Open(out.Context(), m_output.video, vin, result.warnings, result.error)) return result;
@@ -345,6 +346,7 @@ CTranscodeResult CJoinRunner::Run(const std::vector<CJobSource>& input, const fs
     if (haveVideo && !venc.Encode(nullptr, 0, out, error)) return result.error = error, result;
     if (haveAudio && !aenc.Encode(nullptr, out, error)) return result.error = error, result;
     result.ok = out.Commit(result.error);
+    if (result.ok) result.saved = out.FinalPath();
     return result;
 }
 

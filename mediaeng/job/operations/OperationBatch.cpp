@@ -67,7 +67,7 @@ COutputNamer& COperationBatch::NamerFor(const CJobSource& source, bool numbered)
     std::unique_ptr<COutputNamer>& namer = m_namers[ext + (numbered ? L"#n" : L"")];
     if (!namer) {
         const CNamingSettings naming = numbered ? NumberedNaming(m_settings.output.naming) : m_settings.output.naming;
-        namer = std::make_unique<COutputNamer>(naming, ext, m_runStart, RunSourceFiles(m_settings.sources));
+        namer = std::make_unique<COutputNamer>(naming, ext, m_runStart, RunFiles(m_settings));
     }
     return *namer;
 }
@@ -83,7 +83,7 @@ void COperationBatch::Progress(double share)
 
 CTranscodeResult COperationBatch::WritePart(const CJobSource& part, const fs::path& target)
 {
-    if (m_settings.operations.streamCopy) return CStreamCopy(m_control).Run({part}, target);
+    if (m_settings.operations.streamCopy) return CStreamCopy(m_control, m_settings.output.naming).Run({part}, target);
     std::unique_ptr<IFrameEditStage> edit = MakeEdit();
     CFileTranscoder transcoder(part, m_settings.output, *edit, m_control);
     return transcoder.Run(target, [&](double s) { Progress((m_done + m_partFrom + s * m_partSpan) / m_total); });
@@ -98,7 +98,7 @@ void COperationBatch::Report(const CJobSource& source, const CTranscodeResult& r
         m_msg.FileError(source.path, Utf8ToWide(r.error));
         return;
     }
-    m_msg.FileSaved(Utf8ToWide(target.string()));
+    m_msg.FileSaved(Utf8ToWide((r.saved.empty() ? target : r.saved).string()));
     if (!r.sourceWarnings.empty()) ++m_shortened;
 }
 
@@ -168,7 +168,9 @@ bool COperationBatch::Join(const std::vector<CJobSource>& sources, int index)
     if (!warning.empty()) m_msg.FileWarning(first.path, warning);
     CTranscodeResult r;
     if (m_settings.operations.streamCopy) {
-        r = CStreamCopy(m_control).Run(sources, target, [&](double s) { Progress((m_done + s) / m_total); });
+        r = CStreamCopy(m_control, m_settings.output.naming).Run(sources, target, [&](double s) {
+            Progress((m_done + s) / m_total);
+        });
     } else {
         CJoinRunner join(m_settings.output, m_settings.operations.join, m_control, [this] { return MakeEdit(); });
         r = join.Run(sources, target, [&](double s) { Progress((m_done + s * double(sources.size())) / m_total); });

@@ -11,13 +11,13 @@ constexpr int kSizeAttempts = 6;
 constexpr double kMinSizePart = 0.2;  // seconds; below this a part cannot shrink further
 }  // namespace
 
-bool CSplitRunner::WritePart(const CJobSource& source, const CPart& part, const fs::path& target,
-                             CSplitOutcome& outcome)
+bool CSplitRunner::WritePart(const CJobSource& source, const CPart& part, fs::path& target, CSplitOutcome& outcome)
 {
     CJobSource cut = source;
     cut.ranges = {{std::llround(part.start * 1e7), std::llround(part.end * 1e7)}};
     cut.duration = part.end - part.start;
     CTranscodeResult r = m_writer(cut, target);
+    if (r.ok && !r.saved.empty()) target = r.saved;
     for (std::wstring& w : r.warnings) outcome.warnings.push_back(std::move(w));
     if (!r.sourceWarnings.empty()) outcome.sourceEndedEarly = true;
     for (CSourceWarning& w : r.sourceWarnings) outcome.warnings.push_back(std::move(w.text));  // the one source split
@@ -39,7 +39,7 @@ CSplitOutcome CSplitRunner::Run(const CJobSource& source, double duration,
         }
     if (parts.empty()) outcome.error = EngineTextUtf8(text::kNothingToSplit);
     for (const CPart& part : parts) {
-        const fs::path target = nextName();
+        fs::path target = nextName();
         if (!WritePart(source, part, target, outcome)) break;
         outcome.written.push_back(target);
     }
@@ -55,15 +55,19 @@ CSplitOutcome CSplitRunner::RunBySize(const CJobSource& source, double duration,
     double at = std::max(0, m_settings.startSeconds);
     if (duration - at < 0.1) outcome.error = EngineTextUtf8(text::kNothingToSplit);
     while (duration - at >= 0.1) {
-        const fs::path target = nextName();
+        const fs::path name = nextName();
+        fs::path target = name;
         CPart part{at, std::min(duration, at + length)};
         bool fits = false;
         for (int attempt = 0; attempt < kSizeAttempts && !fits; ++attempt) {
-            if (!WritePart(source, part, target, outcome)) {
+            if (attempt > 0) {
+                // The earlier, too big attempt is no part; removed first so
+                // the next one is not numbered past it.
                 std::error_code ec;
-                if (attempt > 0) fs::remove(target, ec);  // the earlier, too big attempt is no part
-                return outcome;
+                fs::remove(target, ec);
+                target = name;
             }
+            if (!WritePart(source, part, target, outcome)) return outcome;
             std::error_code ec;
             const double size = double(fs::file_size(target, ec));
             fits = !ec && size <= limit;

@@ -37,7 +37,8 @@ public:
                       const std::function<std::filesystem::path()>& nextName);
 
 private:
-    bool WritePart(const CJobSource& source, const CPart& part, const std::filesystem::path& target,
+    // target receives the name the part was saved under.
+    bool WritePart(const CJobSource& source, const CPart& part, std::filesystem::path& target,
                    CSplitOutcome& outcome);
     CSplitOutcome RunBySize(const CJobSource& source, double duration,
                             const std::function<std::filesystem::path()>& nextName);

@@ -238,6 +238,7 @@ CTranscodeResult CStreamCopy::Run(const std::vector<CJobSource>& segments, const
     if (muxer.empty()) return result.error = EngineTextUtf8(text::kNoCopyContainer), result;
     Impl impl(m_control, result);
     if (!impl.out.Create(finalPath, muxer, result.error)) return result;
+    impl.out.SetNaming(m_naming);
     AVCodecParameters* firstVideo = nullptr;
     AVCodecParameters* firstAudio = nullptr;
     std::vector<AVCodecParameters*> owned;
@@ -309,6 +310,7 @@ CTranscodeResult CStreamCopy::Run(const std::vector<CJobSource>& segments, const
     if (!result.error.empty()) return result;
     if (!impl.out.WriteError().empty()) return result.error = impl.out.WriteError(), result;
     result.ok = impl.out.Commit(result.error);
+    if (result.ok) result.saved = impl.out.FinalPath();
     return result;
 }
 

@@ -17,7 +17,11 @@ namespace mediaeng::job {
 
 class CStreamCopy {
 public:
-    explicit CStreamCopy(CRunControl& control) : m_control(control) {}
+    // naming: whether the final rename may replace an older file ("overwrite").
+    explicit CStreamCopy(CRunControl& control, const CNamingSettings& naming = {})
+        : m_control(control), m_naming(naming)
+    {
+    }
 
     // Copies every segment (a source with its ranges; none: the whole file) in
     // order into finalPath. Warnings carry the keyframe cuts.
@@ -31,6 +35,7 @@ public:
 private:
     struct Impl;
     CRunControl& m_control;
+    CNamingSettings m_naming;
 };
 
 }  // namespace mediaeng::job

@@ -156,7 +156,7 @@ bool CBatchRunner::ConvertOne(size_t index, const fs::path& target, IFrameEditSt
     if (r.stopped) return false;
     if (r.ok && !r.sourceWarnings.empty()) ++m_shortened;
     if (r.ok)
-        report.Saved(index, Utf8ToWide(target.string()));
+        report.Saved(index, Utf8ToWide((r.saved.empty() ? target : r.saved).string()));
     else
         report.Error(index, source.path, Utf8ToWide(r.error));
     return r.ok;
@@ -171,7 +171,7 @@ int CBatchRunner::ConvertPlain(const CJobMessages& msg)
     // Every name is kept off every source before the first file starts, so a
     // file converting beside another never writes over what that one reads.
     COutputNamer namer(m_settings.output.naming, m_settings.output.extension, std::time(nullptr),
-                       RunSourceFiles(sources));
+                       RunFiles(m_settings));
     const unsigned lanes = FilesAtOnce(sources.size());
 
     // Files are named, given their edit stage and started in order on this

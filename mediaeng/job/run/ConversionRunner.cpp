@@ -33,7 +33,9 @@ HRESULT CConversionRunner::Run(LONG, LONG, LONG, IMsgHandler* handler)
         return hr;
     }
     ComPtr<IEngineNode> format = FirstFormatNodeOf(m_job);
-    m_batch.SetEditFactory([chain = ReadEditChain(format.Get())] {
+    EditChain chain = ReadEditChain(format.Get());
+    settings.alsoReads = WatermarkFiles(chain);
+    m_batch.SetEditFactory([chain = std::move(chain)] {
         return MakeEditStage(chain);
     });
     return m_batch.Start(settings, handler);

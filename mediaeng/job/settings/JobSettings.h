@@ -102,6 +102,9 @@ struct CJobSettings {
     int leftOut = 0;
     CJobOutput output;
     CJobOperations operations;
+    // Files the run reads besides its sources (watermark pictures and videos):
+    // no output is named after one of them.
+    std::vector<std::wstring> alsoReads;
 };
 
 }  // namespace mediaeng::job

@@ -3,8 +3,8 @@
 // outputs): a name one namer gave is never given again by another, so no
 // output of the run replaces another.
 #include "mediaeng/job/settings/OutputNamer.h"
+#include "mediaeng/job/settings/SameFile.h"
 #include <filesystem>
-#include <set>
 #include <string>
 
 namespace mediaeng::job {
@@ -16,13 +16,14 @@ public:
     {
         std::filesystem::path name = namer.MakeName(source, index, warning);
         // Each call reserves the name and moves on, so this ends.
-        for (int tries = 0; tries < 10000 && !m_given.insert(name).second; ++tries)
+        for (int tries = 0; tries < 10000 && m_given.Contains(name); ++tries)
             name = namer.MakeName(source, index, nullptr);
+        m_given.Add(name);
         return name;
     }
 
 private:
-    std::set<std::filesystem::path> m_given;
+    CFileSet m_given;
 };
 
 }  // namespace mediaeng::job

@@ -1,6 +1,5 @@
 #include "mediaeng/job/settings/OutputNamer.h"
 #include "mediaeng/core/EngineTexts.h"
-#include "mediaeng/job/settings/RunSources.h"
 #include "platform/TextConv.h"
 #include <cwctype>
 
@@ -39,7 +38,7 @@ std::wstring NoSeparators(std::wstring name)
 }  // namespace
 
 COutputNamer::COutputNamer(const CNamingSettings& settings, const std::wstring& formatExtension, std::time_t runStart,
-                           std::set<fs::path> keepOut)
+                           CFileSet keepOut)
     : m_settings(settings), m_extension(formatExtension), m_stamp(StampOf(runStart)),
       m_nextNumber(settings.numericStart), m_keepOut(std::move(keepOut))
 {
@@ -127,14 +126,11 @@ fs::path COutputNamer::DestinationFor(const fs::path& source) const
     return fs::path(WideToUtf8(m_settings.destinationFolder));
 }
 
-bool COutputNamer::IsTaken(const fs::path& candidate, const fs::path& source) const
+bool COutputNamer::IsTaken(const fs::path& candidate, const CFileSet& source) const
 {
+    // Another file of the run may not have been read yet, or be read right now.
+    if (source.Contains(candidate) || m_keepOut.Contains(candidate) || m_given.Contains(candidate)) return true;
     std::error_code ec;
-    if (m_given.count(candidate.lexically_normal())) return true;
-    if (fs::exists(candidate, ec) && fs::equivalent(candidate, source, ec)) return true;
-    if (candidate.lexically_normal() == fs::absolute(source, ec).lexically_normal()) return true;
-    // Another source of the run may not have been read yet, or be read right now.
-    if (!m_keepOut.empty() && m_keepOut.count(ComparablePath(candidate))) return true;
     return !m_settings.overwrite && fs::exists(candidate, ec);
 }
 
@@ -175,12 +171,14 @@ fs::path COutputNamer::MakeName(const fs::path& source, int index, std::wstring*
             *warning = EngineText(text::kBadDuplicateFormat, dupFormat);
         dupFormat = L"%02d";
     }
-    for (long long n = 1; IsTaken(candidate, source) && n < 1000000; ++n) {
+    CFileSet own;
+    own.Add(source);
+    for (long long n = 1; IsTaken(candidate, own) && n < 1000000; ++n) {
         std::wstring suffix;
         FormatNumber(dupFormat, n, suffix);
         candidate = compose(L"_" + suffix);
     }
-    m_given.insert(candidate);
+    m_given.Add(candidate);
     return candidate;
 }
 

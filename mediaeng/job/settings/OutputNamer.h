@@ -13,18 +13,18 @@
 // the last dot for the format's extension ("*.*" is the source name with the
 // format's extension).
 #include "mediaeng/job/settings/JobSettings.h"
+#include "mediaeng/job/settings/SameFile.h"
 #include <ctime>
 #include <filesystem>
-#include <set>
 #include <string>
 
 namespace mediaeng::job {
 
 class COutputNamer {
 public:
-    // keepOut: the run's source files in comparable form (RunSourceFiles).
+    // keepOut: the files the run reads (RunFiles).
     COutputNamer(const CNamingSettings& settings, const std::wstring& formatExtension, std::time_t runStart,
-                 std::set<std::filesystem::path> keepOut = {});
+                 CFileSet keepOut = {});
 
     // The final path for source number index (0-based) of the batch; the name
     // is reserved for this run. warning receives a text when a setting had to
@@ -41,14 +41,14 @@ public:
 
 private:
     std::wstring ExpandPattern(const std::filesystem::path& source, int index, long long number) const;
-    bool IsTaken(const std::filesystem::path& candidate, const std::filesystem::path& source) const;
+    bool IsTaken(const std::filesystem::path& candidate, const CFileSet& source) const;
 
     CNamingSettings m_settings;
     std::wstring m_extension;
     std::wstring m_stamp;
     long long m_nextNumber;
-    std::set<std::filesystem::path> m_given;
-    std::set<std::filesystem::path> m_keepOut;
+    CFileSet m_given;
+    CFileSet m_keepOut;
 };
 
 }  // namespace mediaeng::job

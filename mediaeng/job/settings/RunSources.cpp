@@ -14,15 +14,17 @@ fs::path ComparablePath(const fs::path& path)
     return full.lexically_normal();
 }
 
-std::set<fs::path> RunSourceFiles(const std::vector<CJobSource>& sources)
+CFileSet RunFiles(const CJobSettings& settings)
 {
-    std::set<fs::path> files;
-    for (const CJobSource& s : sources) {
+    CFileSet files;
+    for (const CJobSource& s : settings.sources) {
         std::string path = WideToUtf8(s.path);
         std::string disc;
         if (ParseDvdTitlePath(path, &disc, nullptr)) path = disc;
-        if (!path.empty()) files.insert(ComparablePath(fs::path(path)));
+        if (!path.empty()) files.Add(fs::path(path));
     }
+    for (const std::wstring& file : settings.alsoReads)
+        if (!file.empty()) files.Add(fs::path(WideToUtf8(file)));
     return files;
 }
 

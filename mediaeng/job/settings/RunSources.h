@@ -1,9 +1,8 @@
 #pragma once
 // The files a run reads, so that no output of the run replaces one of them.
 #include "mediaeng/job/settings/JobSettings.h"
+#include "mediaeng/job/settings/SameFile.h"
 #include <filesystem>
-#include <set>
-#include <vector>
 
 namespace mediaeng::job {
 
@@ -11,8 +10,9 @@ namespace mediaeng::job {
 // a link to it): absolute, with links resolved as far as the path exists.
 std::filesystem::path ComparablePath(const std::filesystem::path& path);
 
-// The real file of each source, in comparable form: the file itself, or for a
-// disc title the disc image or folder it is read from.
-std::set<std::filesystem::path> RunSourceFiles(const std::vector<CJobSource>& sources);
+// Every file the run reads: the real file of each source (the file itself, or
+// for a disc title the disc image or folder it is read from) and the other
+// files it reads (watermark pictures and videos).
+CFileSet RunFiles(const CJobSettings& settings);
 
 }  // namespace mediaeng::job

@@ -146,6 +146,7 @@ bool CFileTranscoder::RunPass(int pass, int passes, const fs::path& finalPath, c
 
     COutputFile out;
     if (!(pass == 1 ? out.CreateNull(result.error) : out.Create(finalPath, m_output.muxer, result.error))) return false;
+    out.SetNaming(m_output.naming);
     CVideoEncoder venc;
     CAudioEncoder aenc;
     if (video) {
@@ -240,7 +241,9 @@ bool CFileTranscoder::RunPass(int pass, int passes, const fs::path& finalPath, c
     if (pass == 1) m_stats = venc.PassStats();
     if (pass != 1 && reader.EndsEarlyAt() >= 0)
         result.sourceWarnings.push_back({m_source.path, EndsEarlyText(reader.EndsEarlyAt())});
-    return out.Commit(result.error);
+    if (!out.Commit(result.error)) return false;
+    result.saved = out.FinalPath();
+    return true;
 }
 
 }  // namespace mediaeng::job

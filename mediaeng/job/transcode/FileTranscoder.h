@@ -28,6 +28,7 @@ struct CTranscodeResult {
     std::string error;                  // why it failed
     std::vector<std::wstring> warnings; // settings replaced by what the encoders take
     std::vector<CSourceWarning> sourceWarnings;  // a source that ends early
+    std::filesystem::path saved;        // the name written (numbered on when a file took the given one)
 };
 
 class CFileTranscoder {

@@ -59,6 +59,15 @@ EditChain ReadEditChain(IEngineNode* n)
     return s;
 }
 
+std::vector<std::wstring> WatermarkFiles(const EditChain& chain)
+{
+    std::vector<std::wstring> files;
+    for (const WatermarkEntry& w : chain.watermarks)
+        if ((w.desc.kind == WATERMARK_PICTURE || w.desc.kind == WATERMARK_MEDIA) && !w.desc.path.empty())
+            files.push_back(w.desc.path);
+    return files;
+}
+
 std::unique_ptr<IFrameEditStage> MakeEditStage(const EditChain& chain)
 {
     if (chain.IsIdentity()) return std::make_unique<CPassThroughEdit>();

@@ -7,6 +7,8 @@
 #include "engine/EditChain.h"
 #include "mediaeng/job/transcode/FrameEditStage.h"
 #include <memory>
+#include <string>
+#include <vector>
 
 struct IEngineNode;
 
@@ -15,6 +17,8 @@ namespace mediaeng::job {
 // The edits of a format node ("Rotate", "FlipH", "FlipV", "Crop_*",
 // "Eraser*", its "Filters" item and "Watermarks"); no edits when null.
 EditChain ReadEditChain(IEngineNode* format);
+// The files the chain's watermarks read (pictures and videos), as given.
+std::vector<std::wstring> WatermarkFiles(const EditChain& chain);
 // A stage for one file (a pass-through one when nothing is to be done).
 std::unique_ptr<IFrameEditStage> MakeEditStage(const EditChain& chain);
 

@@ -1,6 +1,7 @@
 #include "mediaeng/core/EngineTexts.h"
 #include "platform/HiddenSibling.h"
 #include "mediaeng/job/transcode/OutputFile.h"
+#include "mediaeng/job/transcode/OutputPlace.h"
 #include <cerrno>
 #include <cstring>
 #include <unistd.h>
@@ -44,9 +45,8 @@ bool COutputFile::Create(const fs::path& finalPath, const std::string& muxer, st
         error = EngineTextUtf8(text::kCannotCreateFolder, finalPath.parent_path().string(), ec.message());
         return false;
     }
-    m_temp = HiddenSibling(finalPath, ".part");
     AVFormatContext* raw = nullptr;
-    const int rc = avformat_alloc_output_context2(&raw, nullptr, muxer.c_str(), m_temp.c_str());
+    const int rc = avformat_alloc_output_context2(&raw, nullptr, muxer.c_str(), finalPath.c_str());
     if (rc < 0 || !raw) {
         error = EngineTextUtf8(text::kMuxerMissing, muxer);
         return false;
@@ -70,6 +70,14 @@ bool COutputFile::CreateNull(std::string& error)
 bool COutputFile::Begin(std::string& error)
 {
     if (!(m_oc->oformat->flags & AVFMT_NOFILE)) {
+        int err = 0;
+        m_temp = CreateHiddenSibling(m_final, ".part", err);
+        if (m_temp.empty()) {
+            error = EngineTextUtf8(text::kCannotCreateIn, m_final.filename().string(), m_final.parent_path().string(),
+                                   std::strerror(err));
+            return false;
+        }
+        m_opened = true;  // ours from here on: removed unless committed
         const int rc = avio_open(&m_oc->pb, m_temp.c_str(), AVIO_FLAG_WRITE);
         if (rc < 0) {
             // The temporary name is ours: the user looks for the final one.
@@ -77,7 +85,6 @@ bool COutputFile::Begin(std::string& error)
                                    av::AvErrorText(rc));
             return false;
         }
-        m_opened = true;
     }
     const int rc = avformat_write_header(m_oc.get(), nullptr);
     if (rc < 0) {
@@ -118,10 +125,8 @@ bool COutputFile::Commit(std::string& error)
     }
     m_oc.reset();
     if (!m_opened) return m_committed = true;
-    std::error_code ec;
-    fs::rename(m_temp, m_final, ec);
-    if (ec) {
-        error = EngineTextUtf8(text::kCannotRenameBecause, m_final.string(), ec.message());
+    if (const int err = PlaceOutput(m_temp, m_final, m_naming); err != 0) {
+        error = EngineTextUtf8(text::kCannotRenameBecause, m_final.string(), std::strerror(err));
         Discard();
         return false;
     }

@@ -14,6 +14,8 @@
 #include "platform/ClassRegistry.h"
 #include "platform/TextConv.h"
 #include <atomic>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 namespace {
@@ -90,6 +92,31 @@ TEST_F(JobRun, TreeSettingsReachTheOutput)
     EXPECT_EQ(info.channels, 1);
     EXPECT_EQ(info.sampleRate, 22050);
     EXPECT_EQ(handler.Count(MSGF_FINISHED), 1);
+}
+
+// A watermark video beside its source, named as the source's output would be:
+// the run reads it, so the output takes the numbered name.
+TEST_F(JobRun, AWatermarkFileIsNeverAnOutputsName)
+{
+    const fs::path dir = TestFolder();
+    AddSource(fixtures::WriteClip(dir / "x.mkv"));
+    Set(L"OutputFormatID", CVariant(int32_t{13}));  // MP4, beside the source
+    fixtures::ClipDesc small;
+    small.width = 32;
+    small.height = 24;
+    const fs::path mark = fixtures::WriteClip(dir / "x.mp4", small);
+    ASSERT_FALSE(mark.empty());
+    std::ifstream in(mark, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    ComPtr<IUnknown> marks, item;
+    ASSERT_EQ(m_format->GetItem(L"Watermarks", marks.ReleaseAndGetAddressOf()), S_OK);
+    ASSERT_EQ(marks.As<IFilesNode>()->CreateItem(CLSID_WatermarkItem4, item.ReleaseAndGetAddressOf()), S_OK);
+    item.As<IEngineNode>()->SetValue(L"PathToFile", CVariant(Utf8ToWide(mark.string())));
+    CRecordingHandler handler;
+    ASSERT_EQ(RunToEnd(handler), S_OK);
+    std::ifstream after(mark, std::ios::binary);
+    EXPECT_TRUE(std::string((std::istreambuf_iterator<char>(after)), {}) == bytes);
+    EXPECT_TRUE(fixtures::ReadMedia(dir / "x_01.mp4", false).ok);
 }
 
 // The program tells the job how many of the user's sources it could not hand

@@ -4,7 +4,10 @@
 #include "RecordingHandler.h"
 #include "mediaeng/job/run/BatchRunner.h"
 #include "mediaeng/job/transcode/OutputFile.h"
+#include "mediaeng/job/transcode/OutputPlace.h"
 #include "platform/TextConv.h"
+#include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -56,6 +59,46 @@ TEST(OutputFile, BatchErrorsOfVideoAndPictureOutputsNameTheOutput)
             EXPECT_EQ(text.find(".part"), std::string::npos) << text;
         }
         EXPECT_EQ(errors, 1);
+    }
+}
+
+// A file that took the output's name while it was written: replaced only when
+// "overwrite" is on; else kept, and the output numbered past it.
+TEST(OutputFile, FinalRenameKeepsAFileThatAppearedUnlessOverwriting)
+{
+    const fs::path dir = TestFolder();
+    auto bytes = [](const fs::path& f) {
+        std::ifstream in(f, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const struct {
+        bool overwrite;
+        std::vector<std::string> taken;
+        std::string savedAs;
+    } cases[] = {
+        {true, {"x.mp4"}, "x.mp4"},
+        {false, {"x.mp4"}, "x_001.mp4"},
+        {false, {"x.mp4", "x_001.mp4"}, "x_002.mp4"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const fs::path sub = dir / std::to_string(n++);
+        fs::create_directories(sub);
+        for (const std::string& name : c.taken) std::ofstream(sub / name) << "someone's " << name;
+        std::ofstream(sub / ".temp") << "output";
+        mediaeng::job::CNamingSettings naming;
+        naming.overwrite = c.overwrite;
+        naming.duplicateFormat = L"%03d";
+        fs::path target = sub / "x.mp4";
+        ASSERT_EQ(mediaeng::job::PlaceOutput(sub / ".temp", target, naming), 0);
+        EXPECT_EQ(target, sub / c.savedAs);
+        EXPECT_EQ(bytes(target), "output");
+        for (const std::string& name : c.taken) {
+            if (name != c.savedAs) {
+                EXPECT_EQ(bytes(sub / name), "someone's " + name);
+            }
+        }
+        EXPECT_FALSE(fs::exists(sub / ".temp"));
     }
 }
 

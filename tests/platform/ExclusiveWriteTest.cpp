@@ -1,0 +1,64 @@
+// Temporary output files are never shared by two writers, and a rename that
+// must not replace leaves a file that took the name in place.
+#include "platform/HiddenSibling.h"
+#include "platform/RenameNoReplace.h"
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path Folder(const char* name)
+{
+    const char* base = std::getenv("KM_TEST_DIR");
+    const fs::path dir = fs::path(base ? base : fs::temp_directory_path().c_str()) / name;
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+std::string Bytes(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+}  // namespace
+
+// Two writers of one output reached through a linked folder each get a file of their own.
+TEST(ExclusiveWrite, HiddenSiblingsThroughTwoPathsAreTwoFiles)
+{
+    const fs::path dir = Folder("ExclusiveWrite.Siblings");
+    fs::create_directory_symlink(".", dir / "link");
+    int err = 0;
+    const fs::path first = CreateHiddenSibling(dir / "x.mp4", ".part", err);
+    const fs::path second = CreateHiddenSibling(dir / "link" / "x.mp4", ".part", err);
+    ASSERT_FALSE(first.empty()) << err;
+    ASSERT_FALSE(second.empty()) << err;
+    EXPECT_FALSE(fs::equivalent(first, second));
+    EXPECT_EQ(first.filename().string().rfind(".x.mp4.", 0), 0u) << first;
+    EXPECT_EQ(fs::file_size(first), 0u);
+
+    const fs::path none = CreateHiddenSibling(dir / "missing" / "x.mp4", ".part", err);
+    EXPECT_TRUE(none.empty());
+    EXPECT_EQ(err, ENOENT);
+}
+
+TEST(ExclusiveWrite, RenameNoReplaceKeepsAFileThatTookTheName)
+{
+    const fs::path dir = Folder("ExclusiveWrite.NoReplace");
+    std::ofstream(dir / "temp") << "new";
+    std::ofstream(dir / "taken") << "someone's";
+    EXPECT_EQ(RenameNoReplace(dir / "temp", dir / "taken"), EEXIST);
+    EXPECT_EQ(Bytes(dir / "taken"), "someone's");
+    EXPECT_EQ(Bytes(dir / "temp"), "new");
+
+    EXPECT_EQ(RenameNoReplace(dir / "temp", dir / "free"), 0);
+    EXPECT_EQ(Bytes(dir / "free"), "new");
+    EXPECT_FALSE(fs::exists(dir / "temp"));
+}
