@@ -1,4 +1,5 @@
 #include "shell/KestrelMediaApp.h"
+#include "controls/browse/ChooserFolders.h"
 #include "model/profile/ProfilesMng.h"
 #include "model/util/ResourceModule.h"
 #include "platform/ResourceLibrary.h"
@@ -257,9 +258,12 @@ void CKestrelMediaApp::OnFileNew()
 void CKestrelMediaApp::OnFileOpen()
 {
     if (!m_doc || !m_doc->SaveModified()) return;
-    wxFileDialog dialog(m_mainFrame, wxFileSelectorPromptStr, wxEmptyString, wxEmptyString, ProjectFileFilter(),
-                        wxFD_OPEN | wxFD_FILE_MUST_EXIST);
-    if (dialog.ShowModal() == wxID_OK) OpenDocumentFile(dialog.GetPath().ToStdWstring());
+    wxFileDialog dialog(m_mainFrame, wxFileSelectorPromptStr, ChooserFolder(EChooserKind::Project), wxEmptyString,
+                        ProjectFileFilter(), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    if (dialog.ShowModal() != wxID_OK) return;
+    const std::wstring path = dialog.GetPath().ToStdWstring();
+    RememberChooserFolder(EChooserKind::Project, path);
+    OpenDocumentFile(path);
 }
 
 bool CKestrelMediaApp::OnFileSave()

@@ -1,4 +1,5 @@
 #include "shell/WxDocumentUi.h"
+#include "controls/browse/ChooserFolders.h"
 #include "document/ShellStrings.h"
 #include "platform/ResourceLibrary.h"
 #include <wx/app.h>
@@ -55,8 +56,10 @@ IDocumentUi::Answer CWxDocumentUi::AskSaveChanges(const std::wstring& text)
 
 std::wstring CWxDocumentUi::AskSavePath(const std::wstring& proposedName)
 {
-    wxFileDialog dialog(Parent(), wxFileSelectorPromptStr, wxEmptyString, proposedName, ProjectFileFilter(),
-                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    wxFileDialog dialog(Parent(), wxFileSelectorPromptStr, ChooserFolder(EChooserKind::Project), proposedName,
+                        ProjectFileFilter(), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (dialog.ShowModal() != wxID_OK) return {};
-    return dialog.GetPath().ToStdWstring();
+    const std::wstring path = dialog.GetPath().ToStdWstring();
+    RememberChooserFolder(EChooserKind::Project, path);
+    return path;
 }

@@ -1,6 +1,7 @@
 #include "controls/browse/FIO.h"
 #include "platform/PathText.h"
 
+#include "controls/browse/ChooserFolders.h"
 #include "controls/browse/FileFilters.h"
 #include <filesystem>
 #include <system_error>
@@ -48,12 +49,14 @@ std::wstring FolderOf(const std::wstring& path)
 
 int BrowseForDiscImage(std::wstring& path, wxWindow* parent, bool known)
 {
-    wxFileDialog dialog(parent, wxS("Choose a disc image"), known ? FolderOf(path) : std::wstring(), known ? WideFileName(PathFromWide(path)) : std::wstring(),
+    const std::wstring folder = known ? FolderOf(path) : ChooserFolder(EChooserKind::DiscImage);
+    wxFileDialog dialog(parent, wxS("Choose a disc image"), folder, known ? WideFileName(PathFromWide(path)) : std::wstring(),
                         wxS("Disc images (*.iso)|*.iso;*.ISO|All files|*"), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (dialog.ShowModal() != wxID_OK) return 0;
     const wxString chosen = dialog.GetPath();
     if (chosen.empty()) return 0;
     path = chosen.ToStdWstring();
+    RememberChooserFolder(EChooserKind::DiscImage, path);
     return 1;
 }
 

@@ -27,7 +27,17 @@ void CCropEditCtrl::SetCrop(CCropObj* crop, bool edit)
 {
     m_pModel->SetCropObj(crop);
     m_pModel->SetEditMode(edit);
+    if (!edit)
+        SetCursor(wxNullCursor);  // a resize cursor must not outlive the edit
     Redraw();
+}
+
+// The model's cursor for the point: the arrow wherever nothing can be
+// dragged (the result shown, the editor disabled, beside the frame).
+void CCropEditCtrl::ShowCursorAt(const wxPoint& p)
+{
+    const EEditCursor shown = m_pModel->CursorAt(POINT{p.x, p.y});
+    SetCursor(shown == EEditCursor::Arrow ? wxNullCursor : wxCursor(ToStockCursor(shown)));
 }
 
 void CCropEditCtrl::SyncView()
@@ -81,11 +91,9 @@ void CCropEditCtrl::OnMouseMove(wxMouseEvent& event)
 {
     const wxPoint p = event.GetPosition();
     m_pModel->SetEnabled(IsEnabled());
-    if (m_pModel->IsEditMode()) {
-        if (m_pModel->OnMouseMove(POINT{p.x, p.y}))
-            Redraw();
-        SetCursor(wxCursor(ToStockCursor(m_pModel->CursorAt(POINT{p.x, p.y}))));
-    }
+    if (m_pModel->IsEditMode() && m_pModel->OnMouseMove(POINT{p.x, p.y}))
+        Redraw();
+    ShowCursorAt(p);
     event.Skip();
 }
 

@@ -42,6 +42,7 @@ private:
     void OnKeyDown(wxKeyEvent& event);
     void EndDrag();
     void SyncView();
+    void ShowCursorAt(const wxPoint& p);
 
     std::unique_ptr<CCropEditModel> m_pModel;
     CEditMarks m_marks;

@@ -1,4 +1,5 @@
 #include "controls/editors/EraserPreviewCtrl.h"
+#include <wx/cursor.h>
 
 CEraserPreviewCtrl::CEraserPreviewCtrl()
     : CCropEditCtrl(std::make_unique<CEraserEditModel>()), m_pEraserModel(static_cast<CEraserEditModel*>(&Model()))
@@ -9,6 +10,8 @@ void CEraserPreviewCtrl::SetEraser(CEraserObj* eraser, bool edit)
 {
     m_pEraserModel->SetEraserObj(eraser);
     m_pEraserModel->SetEraserEditMode(edit);
+    if (!edit)
+        SetCursor(wxNullCursor);  // a resize cursor must not outlive the edit
     Redraw();
 }
 

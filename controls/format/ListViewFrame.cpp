@@ -199,7 +199,7 @@ void CListViewFrameAdv::FillForKind(int kind)
 void CListViewFrameAdv::GetSelectionText(wxString& title, wxString& description) const
 {
     const long row = SelectedRow();
-    int code = 1;
+    int code = 0;  // no operation chosen: the output is written as it is set
     if (row >= 0) {
         title = GetList()->GetItemText(row);
         code = static_cast<int>(GetList()->GetItemData(row));

@@ -9,6 +9,7 @@ namespace KM::Str {
 // Program.
 inline constexpr unsigned ProgramName = 100;
 inline constexpr unsigned ConversionFinished = 241;
+inline constexpr unsigned DroppedFilesNotAdded = 7209;
 
 // Ribbon: file page and quick access.
 inline constexpr unsigned CurrentFileLabel = 242;

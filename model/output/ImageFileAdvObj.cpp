@@ -28,8 +28,9 @@ void CImageFileAdvObj::CreateSchema()
     AddProperty(61406, split, ADV_PROP_START_TIME, SCHEMA_TYPE_INT, &adv_split_start_time, 0);
     CSchemaProperty::FillOptions(
         CImageSplitType(), AddProperty(61413, split, ADV_PROP_SPLIT_TYPE, SCHEMA_TYPE_INT, &adv_split_type, 9));
-    AddProperty(61405, split, ADV_PROP_SPLIT_TIME, SCHEMA_TYPE_INT, &adv_split_time, 0);
-    AddProperty(61407, split, ADV_PROP_SPLIT_COUNT, SCHEMA_TYPE_INT, &adv_split_count_part, 0);
+    // Pictures are taken, not parts cut: the rows say so in their own words.
+    AddProperty(61418, split, ADV_PROP_SPLIT_TIME, SCHEMA_TYPE_INT, &adv_split_time, 0);
+    AddProperty(61419, split, ADV_PROP_SPLIT_COUNT, SCHEMA_TYPE_INT, &adv_split_count_part, 0);
 }
 
 void CImageFileAdvObj::UpdateStates()

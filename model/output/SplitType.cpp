@@ -9,6 +9,6 @@ CSplitType::CSplitType()
 
 CImageSplitType::CImageSplitType()
 {
-    AddItem(SPLIT_BY_TIME, 61395, 61396);
-    AddItem(SPLIT_BY_COUNT, 61397, 61398);
+    AddItem(SPLIT_BY_TIME, 61395, 61421);
+    AddItem(SPLIT_BY_COUNT, 61420, 61423);
 }

@@ -13,6 +13,7 @@
 #include "shell/frame/FrameLayout.h"
 #include "shell/frame/KMRibbonBar.h"
 #include "shell/frame/PageKinds.h"
+#include "shell/frame/ProjectDrop.h"
 #include "shell/update/UpdateChecker.h"
 #include "shell/update/UpdateService.h"
 #include "shell/update/WxUpdateUi.h"
@@ -45,11 +46,12 @@ wxSize StoredFrameSize()
     return {store.GetInt(L"Workspace", L"client_x", 700), store.GetInt(L"Workspace", L"client_y", 525)};
 }
 
+// The project's name, marked "*" while it has unsaved changes, and the program's.
 wxString FrameTitle(CKestrelMediaApp& app)
 {
     const wxString name = KM::Res::LoadString(KM::Str::ProgramName);
     if (CKestrelMediaDoc* doc = app.GetDocument())
-        return wxString(doc->GetTitle()) + " - " + name;
+        return (doc->IsModified() ? "*" : "") + wxString(doc->GetTitle()) + " - " + name;
     return name;
 }
 
@@ -113,9 +115,12 @@ void CMainFrame::BindCommands()
     Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateUI, this);
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
     Bind(wxEVT_SIZE, &CMainFrame::OnFrameSize, this);
-    Bind(wxEVT_ACTIVATE, [this](wxActivateEvent& e) {
-        if (!m_shutDown)  // the application may be gone before the window
-            SetTitle(FrameTitle(m_app));
+    // A project dropped on any part of the window; the source list's own target comes first over the list.
+    SetDropTarget(new CProjectDropTarget);  // the window owns it
+    // Whatever changed the project or put another in its place (a command, a
+    // drop, a list of recent projects), the title follows before the user looks.
+    Bind(wxEVT_IDLE, [this](wxIdleEvent& e) {
+        ShowDocumentTitle();
         e.Skip();
     });
     // The editing tab's file choice goes to the page as its command, so the
@@ -128,6 +133,15 @@ void CMainFrame::BindCommands()
             if (CKestrelMediaDoc* doc = Document())
                 doc->SetCurrentFile(GetComboFileEntry(this));
         });
+}
+
+void CMainFrame::ShowDocumentTitle()
+{
+    if (m_shutDown)  // the application may be gone before the window
+        return;
+    const wxString title = FrameTitle(m_app);
+    if (GetTitle() != title)
+        SetTitle(title);
 }
 
 void CMainFrame::OnCommandEvent(wxCommandEvent& event)
@@ -256,7 +270,7 @@ void CMainFrame::RegisterApplicationCommands()
     auto titled = [this](auto command) {
         return [this, command] {
             command(m_app);
-            SetTitle(FrameTitle(m_app));
+            ShowDocumentTitle();
         };
     };
     m_applicationCommands.Add(FileNew, titled([](CKestrelMediaApp& app) { app.OnFileNew(); }))

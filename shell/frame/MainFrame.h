@@ -45,6 +45,7 @@ private:
     void OnUpdateUI(wxUpdateUIEvent& event);
     void OnClose(wxCloseEvent& event);
     void OnFrameSize(wxSizeEvent& event);
+    void ShowDocumentTitle();
     bool RouteToShownPage(int command);
     bool RouteUpdateToShownPage(wxUpdateUIEvent& ui);
     void SetSourceType(int type, int pageKind, int viewCommand);

@@ -40,7 +40,7 @@ bool CBaseFilesView::Create(wxWindow* parent, wxWindowID id)
     m_list->Bind(wxEVT_LIST_ITEM_SELECTED, &CBaseFilesView::OnItemFocused, this);
     m_list->Bind(wxEVT_LIST_ITEM_ACTIVATED, &CBaseFilesView::OnActivated, this);
     m_list->Bind(wxEVT_LEFT_UP, &CBaseFilesView::OnLeftClick, this);
-    m_list->Bind(wxEVT_MOTION, &CBaseFilesView::OnListMotion, this);
+    BindRowTips();
     // Only a new width changes what the rows' names can show.
     m_list->Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
         e.Skip();

@@ -96,12 +96,18 @@ private:
     // Names and tips of the file rows (BaseFilesViewLabels.cpp).
     void FitRowTexts();
     int RowTextWidth() const;
+    // A row's tip belongs to the row under the pointer: it goes when the
+    // pointer leaves that row or the rows change.
+    wxWindow* RowsWindow() const;
+    void BindRowTips();
+    void DropRowTip();
     void OnListMotion(wxMouseEvent& event);
 
     bool m_bClosing = false;
     std::multiset<std::wstring> m_rowTexts;
     std::map<std::vector<std::string>, int> m_iconCache;
     long m_nLastSelected = -1;
+    long m_tipRow = -1;  // the row whose tip the list shows
     wxWindow* m_pProperties = nullptr;
     wxWindow* m_pPreview = nullptr;
     CProjectReplacedNotice::CRegistration m_projectRegistration;

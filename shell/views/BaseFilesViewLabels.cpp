@@ -42,15 +42,61 @@ void CBaseFilesView::FitRowTexts()
         }
 }
 
+// The generic list draws its rows in a child window of its own, beside the
+// column titles; a tip set on the list itself would show over the titles and
+// the scroll bars too.
+wxWindow* CBaseFilesView::RowsWindow() const
+{
+    for (wxWindow* child : m_list->GetChildren())
+        if (child->GetName() != "wxlistctrlcolumntitles")
+            return child;
+    return m_list;
+}
+
+void CBaseFilesView::BindRowTips()
+{
+    wxWindow* rows = RowsWindow();
+    rows->Bind(wxEVT_MOTION, &CBaseFilesView::OnListMotion, this);
+    rows->Bind(wxEVT_LEAVE_WINDOW, [this](wxMouseEvent& e) {
+        e.Skip();
+        DropRowTip();
+    });
+    // A tip never outlives the rows it was shown for.
+    const auto rowsChanged = [this](wxListEvent& e) {
+        e.Skip();
+        DropRowTip();
+    };
+    m_list->Bind(wxEVT_LIST_INSERT_ITEM, rowsChanged);
+    m_list->Bind(wxEVT_LIST_DELETE_ITEM, rowsChanged);
+    m_list->Bind(wxEVT_LIST_DELETE_ALL_ITEMS, rowsChanged);
+    m_list->Bind(wxEVT_SHOW, [this](wxShowEvent& e) {
+        e.Skip();
+        DropRowTip();
+    });
+}
+
+void CBaseFilesView::DropRowTip()
+{
+    m_tipRow = -1;
+    if (m_bClosing || !m_list)  // the list's last events, as it goes
+        return;
+    wxWindow* rows = RowsWindow();
+    if (rows->GetToolTip())
+        rows->UnsetToolTip();
+}
+
 void CBaseFilesView::OnListMotion(wxMouseEvent& event)
 {
     event.Skip();
     int flags = 0;
-    const wxString tip(RowTip(m_list->HitTest(event.GetPosition(), flags)));
-    if (tip.empty()) {
-        if (m_list->GetToolTip())
-            m_list->UnsetToolTip();
-    }
-    else if (m_list->GetToolTipText() != tip)
-        m_list->SetToolTip(tip);
+    const long row = m_list->HitTest(event.GetPosition(), flags);
+    const wxString tip(RowTip(row));
+    wxWindow* rows = RowsWindow();
+    // Another row: the shown tip goes first, so the new one starts afresh at
+    // the pointer and no tip of an old row lies over the rows to take a click.
+    if (row != m_tipRow || tip.empty())
+        DropRowTip();
+    if (!tip.empty() && rows->GetToolTipText() != tip)
+        rows->SetToolTip(tip);
+    m_tipRow = tip.empty() ? -1 : row;
 }

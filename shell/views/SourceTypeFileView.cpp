@@ -2,12 +2,10 @@
 #include "controls/ids/CommandIds.h"
 #include "model/project/Project.h"
 #include "document/KestrelMediaDoc.h"
-#include "model/config/ConfigMng.h"
-#include "shell/KestrelMediaApp.h"
+#include "shell/frame/ProjectDrop.h"
 #include "shell/views/SourceListPage.h"
 #include "shell/views/FileListDropTarget.h"
 #include "shell/views/SourceRowText.h"
-#include <algorithm>
 #include <filesystem>
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
@@ -109,15 +107,8 @@ void CSourceTypeFileView::AddFiles(const std::vector<std::wstring>& paths)
 
 void CSourceTypeFileView::DropFiles(const std::vector<std::wstring>& paths)
 {
-    const auto project = std::find_if(paths.begin(), paths.end(), CConfigMng::IsConfigFile);
-    if (project == paths.end()) {
+    if (!OpenDroppedProject(paths))
         AddFiles(paths);
-        return;
-    }
-    // The save question is a modal box: not inside the toolkit's drop.
-    CallAfter([path = *project] {
-        if (CKestrelMediaApp* app = CKestrelMediaApp::Get()) app->OpenProject(path);
-    });
 }
 
 void CSourceTypeFileView::RemoveAll()

@@ -51,9 +51,9 @@ void ExpectReadableRows(CSourceTypeFileView& view, const std::vector<fs::path>& 
         EXPECT_TRUE(seen.insert(text).second) << when << ": two rows read " << text;
         EXPECT_EQ(view.RowTip(r), path) << when;
     }
-    // The tip shows when the pointer rests on a row.
-    // The list hands on its rows' mouse events in the rows' own coordinates,
-    // which HitTest takes.
+    // The tip shows when the pointer rests on a row: the rows' own window
+    // takes it (in its coordinates, which HitTest takes), not the list with
+    // its column titles.
     wxPoint over(20, -1);
     for (int y = 0; y < list->GetClientSize().y && over.y < 0; ++y) {
         int flags = 0;
@@ -61,11 +61,12 @@ void ExpectReadableRows(CSourceTypeFileView& view, const std::vector<fs::path>& 
             over.y = y;
     }
     ASSERT_GE(over.y, 0) << when;
+    wxWindow& rows = kmtest::ListMouseWindow(*list);
     wxMouseEvent motion(wxEVT_MOTION);
     motion.SetPosition(over);
-    motion.SetEventObject(list);
-    list->GetEventHandler()->ProcessEvent(motion);
-    EXPECT_EQ(list->GetToolTipText().ToStdWstring(), Utf8ToWide(files[1].string())) << when;
+    motion.SetEventObject(&rows);
+    rows.GetEventHandler()->ProcessEvent(motion);
+    EXPECT_EQ(rows.GetToolTipText().ToStdWstring(), Utf8ToWide(files[1].string())) << when;
 }
 
 TEST(NamesAndRoom, FileNamesStayWholeAndThePreviewGrowsWithTheWindow)

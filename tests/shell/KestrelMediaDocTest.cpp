@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <sys/fsuid.h>
 #include <unistd.h>
 
 using namespace shelltest;
@@ -266,17 +268,43 @@ TEST_F(Doc, FailedSaveKeepsTheOldFileAndTheModifiedFlag)
     EXPECT_EQ(doc.GetPathName(), W(file));
 }
 
+// While it lives, this thread reaches files as a user without privileges:
+// folder permissions bind root too (the file-system user id is per thread, and
+// root's override of permissions goes with it).
+class AsUnprivilegedUser {
+public:
+    AsUnprivilegedUser() : m_was(::setfsuid(static_cast<uid_t>(-1))) { ::setfsuid(kNobody); }
+    ~AsUnprivilegedUser() { ::setfsuid(m_was); }
+    AsUnprivilegedUser(const AsUnprivilegedUser&) = delete;
+    AsUnprivilegedUser& operator=(const AsUnprivilegedUser&) = delete;
+    bool Active() const { return ::setfsuid(static_cast<uid_t>(-1)) == static_cast<int>(kNobody); }
+
+private:
+    static constexpr uid_t kNobody = 65534;
+    uid_t m_was;
+};
+
 TEST_F(Doc, SaveIntoReadOnlyFolderKeepsTheOldFile)
 {
-    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
     fs::path ro = dir / "ro";
     fs::create_directory(ro);
     fs::path file = ro / "p.km";
     ASSERT_TRUE(doc.OnSaveDocument(W(file)));
     std::vector<uint8_t> before = ReadAll(file);
     doc.GetProject()->InputFiles().AddFile(L"/m/new.mp4");
-    fs::permissions(ro, fs::perms::owner_read | fs::perms::owner_exec);
-    EXPECT_FALSE(doc.OnSaveDocument(W(file)));
+    // Anyone may enter the folder and read the file; nobody may write there.
+    fs::permissions(ro, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                            fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                              fs::perms::others_read);
+    {
+        std::optional<AsUnprivilegedUser> other;
+        if (::geteuid() == 0) {
+            other.emplace();
+            ASSERT_TRUE(other->Active());
+        }
+        EXPECT_FALSE(doc.OnSaveDocument(W(file)));
+    }
     fs::permissions(ro, fs::perms::owner_all);
     EXPECT_EQ(ReadAll(file), before);
     EXPECT_EQ(ui.errors.size(), 1u);

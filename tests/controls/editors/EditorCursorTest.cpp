@@ -12,6 +12,7 @@
 #include "model/edit/EraserObj.h"
 #include "model/edit/WatermarksObj.h"
 #include <algorithm>
+#include <functional>
 #include <gtk/gtk.h>
 #include <wx/cursor.h>
 
@@ -82,6 +83,59 @@ TEST(EditorCursors, CropFrameHandlesAndInsideShowTheirCursors)
     w.editor->SetCrop(&crop, true);
     ASSERT_TRUE(w.Shown());
     ExpectFrameCursors(w);
+}
+
+// A resize cursor left from the edit would promise a drag that does not come:
+// the result shown, or the editor disabled, shows the arrow everywhere.
+// edit(true / false) switches the editor between editing and "Result".
+template <class Editor>
+void ExpectArrowWhereNothingCanBeDragged(EditorWindow<Editor>& w, const std::function<void(bool)>& edit)
+{
+    edit(true);
+    ASSERT_TRUE(w.Shown());
+    CCropEditModel& model = w.editor->Model();
+    const RECT rc = model.GetCropRect(model.ImageRect());
+    const wxPoint corner(rc.left + 1, rc.top + 1), moved = corner + wxPoint(6, 6);
+    const wxPoint middle((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
+    w.Drag(corner, moved);  // an edit that ends on the frame's corner
+    ASSERT_NE(ShownCursor(*w.editor), GDK_LEFT_PTR);
+
+    edit(false);
+    EXPECT_EQ(ShownCursor(*w.editor), GDK_LEFT_PTR) << "at once, before the mouse moves";
+    for (const wxPoint at : {corner, moved, middle}) {
+        Move(w, at);
+        EXPECT_EQ(ShownCursor(*w.editor), GDK_LEFT_PTR) << "result at " << at.x << "," << at.y;
+    }
+
+    edit(true);
+    Move(w, moved);
+    ASSERT_NE(ShownCursor(*w.editor), GDK_LEFT_PTR);
+    w.editor->Disable();
+    for (const wxPoint at : {moved, middle}) {
+        Move(w, at);
+        EXPECT_EQ(ShownCursor(*w.editor), GDK_LEFT_PTR) << "disabled at " << at.x << "," << at.y;
+    }
+}
+
+TEST(EditorCursors, TheCropAndEraserShowTheArrowOverAPictureThatCannotBeDragged)
+{
+    {
+        CKMFilePtr entry = edtest::OpenPicture("cursor-crop-result.png", 320, 240);
+        EditorWindow<CCropEditCtrl> w({400, 300}, entry.get());
+        CCropObj crop;
+        crop.crop_left = 40;
+        crop.crop_top = 30;
+        ExpectArrowWhereNothingCanBeDragged(w, [&](bool edit) { w.editor->SetCrop(&crop, edit); });
+    }
+    CKMFilePtr entry = edtest::OpenPicture("cursor-eraser-result.png", 320, 240);
+    EditorWindow<CEraserPreviewCtrl> w({400, 300}, entry.get());
+    CEraserObj eraser;
+    eraser.eraser_type = ERASER_BLUR;
+    eraser.eraser_left = 60;
+    eraser.eraser_top = 40;
+    eraser.eraser_right = 220;
+    eraser.eraser_bottom = 160;
+    ExpectArrowWhereNothingCanBeDragged(w, [&](bool edit) { w.editor->SetEraser(&eraser, edit); });
 }
 
 TEST(EditorCursors, EraserFrameHandlesAndInsideShowTheirCursors)

@@ -202,7 +202,7 @@ TEST(ListViewFrame, SelectingAFormatShowsItsDescriptionAndTheAdvancedListHasNoNo
     advanced->FillForKind(1);
     EXPECT_EQ(advanced->GetList()->GetItemCount(), 2);
     advanced->GetSelectionText(title, description);
-    EXPECT_EQ(description, KM::Res::LoadString(61393));  // nothing selected: code 1
+    EXPECT_EQ(description, KM::Res::LoadString(61392));  // nothing chosen: no operation, not Split
     frame->Show();
     EXPECT_TRUE(kmtest::SaveWindowPng(*formats, "format-list"));
     frame->Destroy();

@@ -6,6 +6,7 @@
 #include "shell/panes/EditingPageFixture.h"
 #include "wx/WxTestSupport.h"
 #include "controls/editors/CropEditCtrl.h"
+#include "controls/format/ListViewFrame.h"
 #include "controls/preview/PreviewPlayerCtrl.h"
 #include "controls/grid/PropertiesEditCtrl.h"
 #include "controls/grid/PropertiesFrameCtrl.h"
@@ -430,11 +431,12 @@ TEST_F(PanesTest, TheFiltersResetLevelTextIgnoresTheLocale)
 {
     ShowEditing();
     const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
-    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8") && !std::setlocale(LC_NUMERIC, "fr_FR.UTF-8"))
-        GTEST_SKIP() << "no locale with a decimal comma";
-    ASSERT_TRUE(Run(ShowFiltersPane));
-    ASSERT_TRUE(Run(ResetEditPane));
+    // scripts/setup generates de_DE.UTF-8.
+    ASSERT_TRUE(std::setlocale(LC_NUMERIC, "de_DE.UTF-8") || std::setlocale(LC_NUMERIC, "fr_FR.UTF-8"))
+        << "no locale with a decimal comma";
+    const bool reset = Run(ShowFiltersPane) && Run(ResetEditPane);
     std::setlocale(LC_NUMERIC, previous.c_str());
+    ASSERT_TRUE(reset);
     EXPECT_EQ(Project().GetCurrentOutput()->m_filters.level, L"0:1.00:255");
 }
 
@@ -530,6 +532,47 @@ TEST_F(PanesTest, ASplitChosenOnTheAdvancedPaneGivesItsPartCount)
     adv.adv_split_count_part = 2;
     const auto files = ConvertInto("out");
     EXPECT_EQ(files.size(), 2u);
+}
+
+// The operation list's band and the grid speak of the output at hand: no
+// operation's words before one is chosen, and an extraction's rows speak of
+// pictures, not of parts.
+TEST_F(PanesTest, TheAdvancedPaneDescribesOnlyWhatIsChosenInTheWordsOfTheOutput)
+{
+    const struct {
+        bool video;
+        unsigned noneText;  // what the band says before an operation is chosen
+    } cases[] = {{true, 61392}, {false, 391}};
+    ShowEditing();
+    ASSERT_TRUE(Run(ShowAdvancedPane));
+    auto* pane = view->PaneOf<CAdvancedPane>(kAdvancedKey);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.video ? "video output" : "image output");
+        Project().GetVideoOutput()->SetValue(L"is_create", CVariant(int32_t{c.video ? 1 : 0}));
+        Project().GetImageOutput()->SetValue(L"is_create", CVariant(int32_t{c.video ? 0 : 1}));
+        Project().GetVideoOutput()->m_adv.adv_operation = ADV_OPERATION_NONE;
+        Project().GetImageOutput()->m_adv.adv_operation = ADV_OPERATION_NONE;
+        pane->BindCurrentFile();
+        wxString title, description;
+        pane->Operations()->GetSelectionText(title, description);
+        EXPECT_EQ(description, KM::Res::LoadString(c.noneText));
+    }
+    // The image output, a series of pictures taken by time, chosen with a click.
+    CImageFileAdvObj& adv = Project().GetImageOutput()->m_adv;
+    adv.adv_image_extract_mode = 1;
+    adv.adv_split_type = SPLIT_BY_TIME;
+    wxListCtrl* operations = pane->Operations()->GetList();
+    ASSERT_EQ(operations->GetItemCount(), 1);
+    kmtest::ClickListRow(*operations, 0);
+    ASSERT_EQ(adv.adv_operation, ADV_OPERATION_EXTRACT);
+    wxString title, description;
+    pane->Operations()->GetSelectionText(title, description);
+    EXPECT_EQ(description, KM::Res::LoadString(392));
+    std::vector<wxString> labels;
+    for (auto it = pane->Grid()->GetIterator(wxPG_ITERATE_VISIBLE); !it.AtEnd(); ++it)
+        labels.push_back((*it)->GetLabel());
+    EXPECT_NE(std::find(labels.begin(), labels.end(), KM::Res::LoadString(61418)), labels.end());
+    EXPECT_EQ(std::find(labels.begin(), labels.end(), KM::Res::LoadString(61405)), labels.end()) << "Split's label";
 }
 
 }  // namespace

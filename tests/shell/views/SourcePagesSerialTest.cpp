@@ -11,7 +11,6 @@
 #include "controls/format/ListViewFrame.h"
 #include "controls/grid/PropertiesCtrl.h"
 #include "controls/grid/PropertiesEditCtrl.h"
-#include "controls/grid/PropertyGridProperty.h"
 #include "controls/ids/CommandIds.h"
 #include "controls/profile/ProfileListControl.h"
 #include "model/output/OutputIds.h"
@@ -23,6 +22,7 @@
 #include "shell/frame/KMRibbonBar.h"
 #include "shell/frame/PageKinds.h"
 #include "shell/panes/AdvancedPane.h"
+#include "shell/views/BaseFilesView.h"
 #include "shell/views/OutputView.h"
 #include "shell/views/SourceTypeDVDView.h"
 #include "shell/views/SourceTypeFileViewProperties.h"
@@ -31,6 +31,7 @@
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
 #include <wx/listctrl.h>
+#include <wx/propgrid/props.h>
 #include <wx/textctrl.h>
 #include <wx/tglbtn.h>
 #include <wx/uiaction.h>
@@ -66,6 +67,23 @@ protected:
         wxRect r;
         list.GetItemRect(row, r);
         return list.ClientToScreen(wxPoint(r.x + std::min(r.width / 2, 60), r.y + r.height / 2));
+    }
+    // A row's labels from its category down, which name it across rebuilds.
+    static wxString RowPath(wxPGProperty& row)
+    {
+        wxString path = row.GetLabel();
+        for (wxPGProperty* p = row.GetParent(); p && !p->IsRoot(); p = p->GetParent())
+            path = p->GetLabel() + "/" + path;
+        return path;
+    }
+    // The first switch row of the properties grid (a tick box backed by a
+    // stored setting), or the one at path.
+    static wxPGProperty* SwitchRow(CPropertiesCtrl& grid, int which, const wxString& path = {})
+    {
+        for (auto it = grid.GetIterator(which); !it.AtEnd(); ++it)
+            if (dynamic_cast<wxBoolProperty*>(*it) && (*it)->GetClientData() && (path.empty() || RowPath(**it) == path))
+                return *it;
+        return nullptr;
     }
     void ShowTab(int position) { frame->GetRibbon()->SetActiveCategory(frame->GetCategory(position)); }
     // The Folder page (its chooser, which opens first, cancelled) listing root.
@@ -187,29 +205,90 @@ TEST_F(SourcePagesSerialTest, ASwitchRowTickedInThePropertiesGridMarksTheProject
     CPropertiesCtrl* grid = properties->GetGrid();
     ASSERT_TRUE(kmtest::PumpUntil([&] { return grid->GetSource() == entry; }));
     grid->ExpandAll();
-    wxPGProperty* row = nullptr;
-    for (auto it = grid->GetIterator(wxPG_ITERATE_VISIBLE); !it.AtEnd() && !row; ++it)
-        if (dynamic_cast<CPropertyGridProperty*>(*it))
-            row = *it;
-    if (!row)
-        GTEST_SKIP() << "the engine offers no switch row for this clip";
+    // The clip's video stream has its on/off switch.
+    wxPGProperty* row = SwitchRow(*grid, wxPG_ITERATE_VISIBLE);
+    ASSERT_NE(row, nullptr);
     const bool before = row->GetValue().GetBool();
+    const wxString where = RowPath(*row);  // the grid's rows are built anew on the change
     grid->EnsureVisible(row);
     kmtest::PumpFor(std::chrono::milliseconds(50));
-    const wxRect rect = grid->GetPropertyRect(row, row);
+    const wxRect rect = grid->GetPropertyRect(row, row);  // in the grid's scrolled area
     app.GetDocument()->SetModifiedFlag(false);
     ASSERT_TRUE(OnScreen(*grid));
     // The value cell, right of the splitter.
-    MoveTo(grid->GetPanel()->ClientToScreen(wxPoint(grid->GetSplitterPosition() + 10, rect.y + rect.height / 2)));
+    const wxPoint cell =
+        grid->CalcScrolledPosition(wxPoint(grid->GetSplitterPosition() + 10, rect.y + rect.height / 2));
+    ASSERT_EQ(grid->HitTest(cell).GetProperty(), row);
+    MoveTo(grid->GetPanel()->ClientToScreen(cell));
     sim.MouseClick();
     ASSERT_TRUE(kmtest::PumpUntil([&] { return app.GetDocument()->IsModified(); }));
     EXPECT_EQ(grid->GetSource(), entry);  // rebuilt from the same entry
-    wxPGProperty* again = nullptr;
-    for (auto it = grid->GetIterator(wxPG_ITERATE_ALL); !it.AtEnd() && !again; ++it)
-        if (dynamic_cast<CPropertyGridProperty*>(*it) && (*it)->GetName() == row->GetName())
-            again = *it;
+    wxPGProperty* again = SwitchRow(*grid, wxPG_ITERATE_ALL, where);
     ASSERT_NE(again, nullptr);
     EXPECT_NE(again->GetValue().GetBool(), before);
+}
+
+// The tip the toolkit would show at a point of the screen: the one of the
+// window there, else of its nearest parent that has one (GTK asks up the
+// widget tree the same way).
+wxString TipAt(const wxPoint& screen)
+{
+    for (wxWindow* w = wxFindWindowAtPoint(screen); w && !w->IsTopLevel(); w = w->GetParent())
+        if (w->GetToolTip())
+            return w->GetToolTipText();
+    return {};
+}
+
+// A row's tip is for that row alone: it goes over the column titles, over
+// another row it is that row's, and it goes with the rows (removed, or those
+// of another project).
+TEST_F(SourcePagesSerialTest, ARowsTipBelongsToTheRowUnderThePointer)
+{
+    const fs::path other = fixtures::WriteClip(dir / "other.mp4");
+    ASSERT_FALSE(other.empty());
+    Project().InputFiles().AddFile(Utf8ToWide(other.string()));
+    ShowTab(kCategorySource);
+    auto* files = dynamic_cast<CBaseFilesView*>(frame->FindMainView(kPageFiles));
+    ASSERT_NE(files, nullptr);
+    files->OnInitialUpdate();
+    wxListCtrl* list = files->GetList();
+    ASSERT_EQ(list->GetItemCount(), 2);
+    ASSERT_TRUE(OnScreen(*list));
+    auto tipBecomes = [&](const wxPoint& at, const wxString& tip) {
+        return kmtest::PumpUntil([&] { return TipAt(at) == tip; }, std::chrono::seconds(2));
+    };
+    wxWindow* titles = nullptr;
+    for (wxWindow* child : list->GetChildren())
+        if (child->GetName() == "wxlistctrlcolumntitles")
+            titles = child;
+    ASSERT_NE(titles, nullptr);
+    const wxPoint overTitles = titles->ClientToScreen(wxPoint(20, titles->GetClientSize().y / 2));
+
+    for (int round = 0; round < 2; ++round) {
+        for (long row : {0L, 1L, 0L}) {
+            MoveTo(RowPoint(*list, row));
+            EXPECT_TRUE(tipBecomes(RowPoint(*list, row), wxString(files->RowTip(row)))) << "row " << row;
+        }
+        MoveTo(overTitles);
+        EXPECT_TRUE(tipBecomes(overTitles, "")) << "over the column titles: " << TipAt(overTitles);
+    }
+
+    // The rows go while the pointer rests on one.
+    const wxPoint firstRow = RowPoint(*list, 0);
+    MoveTo(firstRow);
+    ASSERT_TRUE(tipBecomes(firstRow, wxString(files->RowTip(0))));
+    ASSERT_TRUE(Run(RemoveAllSources));
+    ASSERT_EQ(list->GetItemCount(), 0);
+    EXPECT_TRUE(tipBecomes(firstRow, "")) << "over the empty list: " << TipAt(firstRow);
+
+    // Another project's rows: no tip of the old project's row stays.
+    Project().InputFiles().AddFile(Utf8ToWide(other.string()));
+    files->OnInitialUpdate();
+    MoveTo(firstRow + wxPoint(1, 0));
+    ASSERT_TRUE(tipBecomes(firstRow, wxString(files->RowTip(0))));
+    app.GetDocument()->SetModifiedFlag(false);
+    ASSERT_TRUE(app.GetDocument()->OnNewDocument());
+    EXPECT_TRUE(tipBecomes(firstRow, "")) << "over the new project's list: " << TipAt(firstRow);
 }
 
 TEST_F(SourcePagesSerialTest, AClickBetweenTheAdvancedOperationsKeepsTheChosenOne)
