@@ -45,6 +45,10 @@ wxSize StoredFrameSize()
     return {store.GetInt(L"Workspace", L"client_x", 700), store.GetInt(L"Workspace", L"client_y", 525)};
 }
 
+// Whether the window was closed maximised; its size then stays the one it
+// had before, for when the user restores it.
+constexpr const wchar_t* kMaximizedKey = L"Maximized";
+
 wxString FrameTitle(CKestrelMediaApp& app)
 {
     const wxString name = KM::Res::LoadString(KM::Str::ProgramName);
@@ -89,6 +93,8 @@ CMainFrame::CMainFrame(CKestrelMediaApp& app)
         CUpdateService(CUpdateService::ServerFromSettings(), CUpdateService::DefaultNewsFile()), *m_updateUi,
         *m_updateUi);
     m_updateChecker->StartAuto();
+    if (CSettingsStore::Instance().GetInt(L"Workspace", kMaximizedKey, 0) != 0)
+        Maximize();
 }
 
 CMainFrame::~CMainFrame()
@@ -342,16 +348,25 @@ void CMainFrame::OnClose(wxCloseEvent& event)
         return;
     }
     wxBusyCursor wait;
-    const wxSize size = GetSize();
-    if (!IsIconized() && !IsMaximized() && ShouldStoreFrameSize(size.x, size.y)) {
-        CSettingsStore::Instance().SetInt(L"Workspace", L"client_x", size.x);
-        CSettingsStore::Instance().SetInt(L"Workspace", L"client_y", size.y);
-    }
+    StoreFramePlacement();
     if (CPlayer* player = CPlayer::Instance())
         player->StopAndHold();
     if (CKestrelMediaDoc* doc = Document())
         doc->StopConversion();
     Destroy();
+}
+
+void CMainFrame::StoreFramePlacement()
+{
+    if (IsIconized())
+        return;
+    CSettingsStore& store = CSettingsStore::Instance();
+    store.SetInt(L"Workspace", kMaximizedKey, IsMaximized() ? 1 : 0);
+    const wxSize size = GetSize();
+    if (!IsMaximized() && ShouldStoreFrameSize(size.x, size.y)) {
+        store.SetInt(L"Workspace", L"client_x", size.x);
+        store.SetInt(L"Workspace", L"client_y", size.y);
+    }
 }
 
 void CMainFrame::ShutdownWindows()

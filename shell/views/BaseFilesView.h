@@ -12,20 +12,36 @@
 
 class CKMFile;
 class CFiles;
+class CKMToolbar;
+class wxControl;
 class wxListCtrl;
 class wxListEvent;
 
+// A page of a list, with a toolbar above it when the page has one.
 class CBaseListView : public CBaseView {
 public:
     static constexpr int kListId = 320;
     bool Create(wxWindow* parent, wxWindowID id = wxID_ANY);
     wxListCtrl* GetList() const { return m_list; }
+    CKMToolbar* GetToolbar() const { return m_toolbar; }
 
 protected:
+    // The toolbar above the list (realized, with its tools). stretch takes
+    // the room the other tools leave, at least minWidth; the page is never
+    // narrower than the whole toolbar at that width, so no tool is ever cut
+    // off or hidden.
+    void SetToolbar(CKMToolbar* toolbar, wxControl* stretch, int minWidth);
+    // The toolbar across the top, then the list in the rest of the page.
+    void LayoutPage();
+
     wxListCtrl* m_list = nullptr;
 
 private:
     void OnSizeChanged(wxSizeEvent& event);
+
+    CKMToolbar* m_toolbar = nullptr;
+    wxControl* m_stretch = nullptr;
+    int m_stretchMin = 0;
 };
 
 class CBaseFilesView : public CBaseListView, public ISourceListView, private IProjectReplacedListener {
@@ -97,6 +113,8 @@ private:
     void FitRowTexts();
     int RowTextWidth() const;
     void OnListMotion(wxMouseEvent& event);
+    // A key the list's menu shows runs its command while the page offers it.
+    void OnListKeyDown(wxKeyEvent& event);
 
     bool m_bClosing = false;
     std::multiset<std::wstring> m_rowTexts;
