@@ -38,9 +38,9 @@ bool Resize(CMainFrame& frame, wxSize size)
 // A drag of the sash ends as the splitter's own mouse handling ends it.
 void DragSash(CKMSplitterWnd& splitter, int position)
 {
-    splitter.SetSashPosition(position);
+    splitter.SetSashPosition(position);  // kept within the panes' least sizes
     wxSplitterEvent moved(wxEVT_SPLITTER_SASH_POS_CHANGED, &splitter);
-    moved.SetSashPosition(position);
+    moved.SetSashPosition(splitter.GetSashPosition());
     splitter.ProcessWindowEvent(moved);
 }
 

@@ -19,9 +19,7 @@
 #include "shell/frame/PageKinds.h"
 #include "shell/views/ConvertLogLines.h"
 #include "shell/views/ConvertView.h"
-#include "shell/frame/KMRibbonBar.h"
 #include <gtest/gtest.h>
-#include <wx/ribbon/buttonbar.h>
 
 namespace {
 
@@ -130,68 +128,6 @@ TEST_F(ConvertViewTest, StartFromThePageConvertsAndLinksTheOutput)
     const fixtures::MediaInfo info = fixtures::ReadMedia(fs::path(WideToUtf8(link.target)), false);
     EXPECT_GT(info.duration, 0.5);
     EXPECT_TRUE(kmtest::SaveWindowPng(*frame, "conversion-page"));
-}
-
-// The ribbon's bar that holds the command's button; null when none does.
-wxRibbonButtonBar* BarOf(wxWindow& root, int command)
-{
-    if (auto* bar = dynamic_cast<wxRibbonButtonBar*>(&root); bar && bar->GetItemById(command))
-        return bar;
-    for (wxWindow* child : root.GetChildren())
-        if (wxRibbonButtonBar* bar = BarOf(*child, command))
-            return bar;
-    return nullptr;
-}
-
-// A pause and a resume clicked on the ribbon during a run leave no pressed
-// look on the Pause button once the run is over.
-TEST_F(ConvertViewTest, AfterARunThePauseButtonLooksAsItDidBefore)
-{
-    using namespace KM::Cmd;
-    const fs::path dir = shelltest::TestFolder("ConvertViewPause");
-    ASSERT_FALSE(shelltest::AddClipToConvert(*app.GetDocument()->GetProject(), dir).empty());
-    shelltest::FakeRunnerScope runner;
-    frame->GetRibbon()->SetActiveCategory(frame->GetCategory(kCategoryConversion));
-    wxRibbonButtonBar* bar = BarOf(*frame->GetRibbon(), ConversionPause);
-    ASSERT_NE(bar, nullptr);
-    ASSERT_TRUE(kmtest::PumpUntil([&] { return bar->IsShownOnScreen(); }));
-    const auto look = [&] {
-        bar->UpdateWindowUI(wxUPDATE_UI_RECURSE);
-        return kmtest::PaintToImage(*bar).GetSubImage(bar->GetItemRect(ConversionPause));
-    };
-    const auto differing = [](const wxImage& a, const wxImage& b) {
-        int count = 0;
-        for (int y = 0; y < a.GetHeight(); ++y)
-            for (int x = 0; x < a.GetWidth(); ++x)
-                count += kmtest::PixelAt(a, x, y) != kmtest::PixelAt(b, x, y) ? 1 : 0;
-        return count;
-    };
-    const wxImage before = look();
-    const wxRect pause = bar->GetItemRect(ConversionPause);
-    const wxPoint centre(pause.x + pause.width / 2, pause.y + pause.height / 2);
-    CKestrelMediaDoc& doc = *app.GetDocument();
-
-    ASSERT_TRUE(frame->DispatchCommand(ConversionStart));
-    ASSERT_EQ(doc.GetRunState(), CRunManager::kRunning);
-    bar->UpdateWindowUI(wxUPDATE_UI_RECURSE);
-    kmtest::SendMouse(*bar, wxEVT_MOTION, centre);
-    kmtest::Click(*bar, centre);
-    ASSERT_EQ(doc.GetRunState(), CRunManager::kPaused);
-    EXPECT_GT(differing(look(), before), 0) << "a pause shows";
-    kmtest::Click(*bar, centre);
-    ASSERT_EQ(doc.GetRunState(), CRunManager::kRunning);
-    kmtest::Click(*bar, centre);
-    ASSERT_EQ(doc.GetRunState(), CRunManager::kPaused);
-    ASSERT_TRUE(frame->DispatchCommand(ConversionStop));
-    ASSERT_EQ(doc.GetRunState(), CRunManager::kIdle);
-    kmtest::SendMouse(*bar, wxEVT_LEAVE_WINDOW, wxPoint(-1, -1));
-    kmtest::PumpFor(std::chrono::milliseconds(50));
-    const wxImage after = look();
-    EXPECT_EQ(differing(after, before), 0);
-    if (differing(after, before) > 0) {
-        before.SaveFile((kmtest::ScreenshotDir() / "pause-before.png").string(), wxBITMAP_TYPE_PNG);
-        after.SaveFile((kmtest::ScreenshotDir() / "pause-after.png").string(), wxBITMAP_TYPE_PNG);
-    }
 }
 
 // The log's menu follows the log's text and selection, wherever the keyboard

@@ -343,9 +343,10 @@ TEST_F(SourcePagesTest, TheListLiesWithinItsPageAndANarrowColumnKeepsEveryToolIn
         EXPECT_GE(list.y, toolbar.GetBottom() + 1) << page << ": the list lies under the toolbar";
         for (size_t i = 0; i < view.GetToolbar()->GetToolsCount(); ++i) {
             const wxToolBarToolBase* tool = view.GetToolbar()->GetToolByPos(static_cast<int>(i));
-            if (tool && tool->IsControl())
+            if (tool && tool->IsControl()) {
                 EXPECT_LE(tool->GetControl()->GetRect().GetRight(), view.GetToolbar()->GetClientSize().x)
                     << page << ": " << tool->GetControl()->GetClassInfo()->GetClassName() << " is cut off";
+            }
         }
     };
     check(*folder, "folder");
@@ -360,12 +361,15 @@ TEST_F(SourcePagesTest, TheListLiesWithinItsPageAndANarrowColumnKeepsEveryToolIn
     EXPECT_EQ(list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED), 39);
 
     wxComboBox* mask = folder->GetMaskCombo();
-    EXPECT_GE(mask->GetSize().x, mask->GetSizeFromTextSize(mask->GetTextExtent("*.mpeg").x).x);
+    // Beside its drop-down button (about as wide as the box is high) a whole mask shows.
+    EXPECT_GE(mask->GetSize().x - mask->GetSize().y, mask->GetTextExtent("*.mpeg").x)
+        << "mask box " << mask->GetSize().x << "x" << mask->GetSize().y;
 
     // The column narrowed as far as the splitter lets it.
     for (int kind : {kPageFolder, kPageDvd}) {
-        if (kind == kPageDvd)
+        if (kind == kPageDvd) {
             ASSERT_TRUE(frame->DispatchCommand(KM::Cmd::SourceDvd));
+        }
         auto* splitter = dynamic_cast<wxSplitterWindow*>(frame->FindGroup(kind)->layoutWindows.front());
         ASSERT_NE(splitter, nullptr);
         splitter->SetSashPosition(40);

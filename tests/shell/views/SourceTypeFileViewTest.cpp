@@ -142,7 +142,7 @@ TEST_F(FileViewTest, CopyWritesAStandardUriListAndPasteTakesPlainTextPaths)
     std::string written;
     {
         wxClipboardLocker lock;
-        ASSERT_TRUE(lock);
+        ASSERT_TRUE(!!lock);
         wxCustomDataObject list(wxDF_FILENAME);
         ASSERT_TRUE(wxTheClipboard->GetData(list));
         written.assign(static_cast<const char*>(list.GetData()), list.GetSize());
@@ -155,7 +155,7 @@ TEST_F(FileViewTest, CopyWritesAStandardUriListAndPasteTakesPlainTextPaths)
 
     const auto putText = [](const wxString& text) {
         wxClipboardLocker lock;
-        return lock && wxTheClipboard->SetData(new wxTextDataObject(text));  // the clipboard owns it
+        return !!lock && wxTheClipboard->SetData(new wxTextDataObject(text));  // the clipboard owns it
     };
     const fs::path third = PathFromWide(clips[1]).parent_path() / "Third \u00e9.mp4";
     std::ofstream(third) << "not really a clip";
