@@ -21,7 +21,6 @@ public:
     // its size: the share stored under key in "Workspace" (ten-thousandths),
     // else fallback. A drag of the sash makes and stores a new share.
     void KeepShare(const std::wstring& key, double fallback);
-    double GetShare() const { return m_share; }
 
     // Puts the listed panes into the splitter's two places before laying out.
     void SizeWindows() override;

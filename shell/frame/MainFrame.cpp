@@ -13,6 +13,7 @@
 #include "shell/frame/FrameLayout.h"
 #include "shell/frame/KMRibbonBar.h"
 #include "shell/frame/PageKinds.h"
+#include "shell/frame/RibbonButtonLook.h"
 #include "shell/update/UpdateChecker.h"
 #include "shell/update/UpdateService.h"
 #include "shell/update/WxUpdateUi.h"
@@ -200,8 +201,12 @@ void CMainFrame::OnUpdateUI(wxUpdateUIEvent& ui)
 {
     if (m_shutDown)
         return;
-    if (RouteUpdateToShownPage(ui) || UpdateCommand(ui.GetId(), ui))
+    if (RouteUpdateToShownPage(ui) || UpdateCommand(ui.GetId(), ui)) {
+        if (auto* bar = dynamic_cast<wxRibbonButtonBar*>(ui.GetEventObject());
+            bar && ui.GetSetEnabled() && !ui.GetEnabled())
+            DropLookOfDisabledButton(*bar, ui.GetId());
         return;
+    }
     ui.Skip();
 }
 

@@ -28,6 +28,7 @@
 #include <fstream>
 #include <wx/imaglist.h>
 #include <wx/listctrl.h>
+#include <wx/menu.h>
 #include <wx/splitter.h>
 #include <wx/toolbar.h>
 
@@ -94,6 +95,18 @@ TEST(SourceIcons, ExactTypeThenItsFamilyThenAPlainFile)
     const fs::path dir = shelltest::TestFolder("SourceIcons");
     EXPECT_EQ(IconNamesForPath(Utf8ToWide(dir.string())), FolderIconNames());
     EXPECT_EQ(IconNamesForPath(Utf8ToWide((dir / "clip.mp4").string())).back(), "text-x-generic");
+}
+
+// The DVD page's menu says that its browse item takes a disc image too, as
+// the chooser it opens does.
+TEST(DvdMenu, TheBrowseItemSaysItTakesAnImageToo)
+{
+    shelltest::ResourceScope resources;
+    std::unique_ptr<wxMenu> menu = KM::Res::LoadMenu(351);
+    ASSERT_NE(menu, nullptr);
+    wxMenuItem* browse = menu->FindItem(KM::Cmd::BrowseDvd);
+    ASSERT_NE(browse, nullptr);
+    EXPECT_NE(browse->GetItemLabelText().Lower().Find("image"), wxNOT_FOUND) << browse->GetItemLabelText();
 }
 
 class SourcePagesTest : public ::testing::Test {
