@@ -25,10 +25,9 @@ int WorkspaceInt(const wchar_t* key)
 // The least size of a usable preview.
 const wxSize kPreviewLeast(160, 120);
 
-double ShareOf(int part, int whole)
-{
-    return whole > 0 ? static_cast<double>(part) / whole : 0.0;
-}
+// The first shares of the list column and of the preview row.
+constexpr double kColumnShare = 0.4;
+constexpr double kPreviewRowShare = 0.33;
 
 // "SourceTypeFile" of "SourceTypeFile_x".
 std::wstring PageLayoutName(const wchar_t* widthKey)
@@ -113,11 +112,12 @@ void CMainFrmUpdate::CreateSourcePage(const PageInfo& page)
                                              WorkspaceInt(L"SourceTypeFileProperties_y"), client.y);
     outer->SplitVertically(list, inner, width);
     inner->SplitHorizontally(preview, properties, rows.preview);
-    // Each pane keeps its share of the window at every size; the pixel sizes
-    // of older settings give the first shares.
+    // Each pane keeps its share of the window at every size. The views' pixel
+    // sizes are no start for a share: they may come from a maximised window
+    // while the window is made at its restored size.
     const std::wstring layout = PageLayoutName(page.source.widthKey);
-    outer->KeepShare(layout + L"_share_x", ShareOf(width, client.x));
-    inner->KeepShare(layout + L"_share_y", ShareOf(rows.preview, client.y));
+    outer->KeepShare(layout + L"_share_x", kColumnShare);
+    inner->KeepShare(layout + L"_share_y", kPreviewRowShare);
     outer->SetPanes({list, inner});
     inner->SetPanes({preview, properties});
 }

@@ -12,7 +12,6 @@
 #include "shell/views/SourceIcons.h"
 #include "shell/views/SourceListKeys.h"
 #include "shell/views/SourceRowText.h"
-#include <limits>
 #include <wx/imaglist.h>
 #include <wx/listctrl.h>
 #include <wx/utils.h>
@@ -32,15 +31,12 @@ void CBaseListView::OnSizeChanged(wxSizeEvent& event)
     LayoutPage();
 }
 
-void CBaseListView::SetToolbar(CKMToolbar* toolbar, wxControl* stretch, int minWidth)
+void CBaseListView::SetToolbar(CKMToolbar* toolbar)
 {
     m_toolbar = toolbar;
-    m_stretch = stretch;
-    m_stretchMin = minWidth;
-    if (!m_toolbar || !m_stretch)
+    if (!m_toolbar)
         return;
-    const int others = m_toolbar->GetBestSize().x - m_stretch->GetSize().x;
-    SetMinSize(wxSize(others + minWidth, -1));
+    SetMinSize(wxSize(m_toolbar->GetBestSize().x, -1));
     LayoutPage();
 }
 
@@ -53,8 +49,6 @@ void CBaseListView::LayoutPage()
     if (m_toolbar) {
         top = m_toolbar->GetBestSize().y;
         m_toolbar->SetSize(0, 0, client.x, top);
-        if (m_stretch)
-            m_toolbar->FitControlToWidth(*m_stretch, m_stretchMin, std::numeric_limits<int>::max());
     }
     m_list->SetSize(0, top, client.x, std::max(client.y - top, 0));
 }

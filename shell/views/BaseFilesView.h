@@ -13,7 +13,6 @@
 class CKMFile;
 class CFiles;
 class CKMToolbar;
-class wxControl;
 class wxListCtrl;
 class wxListEvent;
 
@@ -26,11 +25,10 @@ public:
     CKMToolbar* GetToolbar() const { return m_toolbar; }
 
 protected:
-    // The toolbar above the list (realized, with its tools). stretch takes
-    // the room the other tools leave, at least minWidth; the page is never
-    // narrower than the whole toolbar at that width, so no tool is ever cut
-    // off or hidden.
-    void SetToolbar(CKMToolbar* toolbar, wxControl* stretch, int minWidth);
+    // The toolbar above the list (realized, with its tools at the widths
+    // they need). The page is never narrower than the toolbar, so no tool is
+    // ever cut off or hidden in its overflow.
+    void SetToolbar(CKMToolbar* toolbar);
     // The toolbar across the top, then the list in the rest of the page.
     void LayoutPage();
 
@@ -40,8 +38,6 @@ private:
     void OnSizeChanged(wxSizeEvent& event);
 
     CKMToolbar* m_toolbar = nullptr;
-    wxControl* m_stretch = nullptr;
-    int m_stretchMin = 0;
 };
 
 class CBaseFilesView : public CBaseListView, public ISourceListView, private IProjectReplacedListener {

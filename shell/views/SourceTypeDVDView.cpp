@@ -44,7 +44,7 @@ bool CSourceTypeDVDView::Create(wxWindow* parent, wxWindowID id)
     m_joinButton = new wxCheckBox(toolbar, KM::Cmd::JoinDvdTitles, KM::Res::LoadString(KM::Cmd::JoinDvdTitles));
     toolbar->AddControl(m_joinButton);
     toolbar->Realize();
-    SetToolbar(toolbar, m_driveCombo, 60);
+    SetToolbar(toolbar);
     // Only a click that differs from the flag toggles it: the update pass
     // setting the box's state must not.
     m_joinButton->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent& e) {

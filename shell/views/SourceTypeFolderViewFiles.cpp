@@ -52,6 +52,10 @@ bool CSourceTypeFolderViewFiles::Create(wxWindow* parent, wxWindowID id)
     m_list->EnableCheckBoxes(true);
     auto* toolbar = new CKMToolbar(this, 334, wxDefaultPosition, wxDefaultSize, wxTB_HORIZONTAL | wxTB_FLAT | wxTB_NODIVIDER);
     m_pathCombo = new CToolBarComboEditBoxButton(toolbar, KM::Cmd::TakeTypedFolder, 140);
+    // Room for a folder a few levels down beside the box's own button.
+    const int pathWidth = m_pathCombo->GetSizeFromTextSize(m_pathCombo->GetTextExtent("/home/user/Videos/Holiday").x).x;
+    m_pathCombo->SetMinSize(wxSize(pathWidth, -1));
+    m_pathCombo->SetSize(wxSize(pathWidth, -1));
     toolbar->AddControl(m_pathCombo);
     toolbar->AddControl(
         new wxButton(toolbar, KM::Cmd::BrowseFolder, "...", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT));
@@ -67,8 +71,7 @@ bool CSourceTypeFolderViewFiles::Create(wxWindow* parent, wxWindowID id)
     m_recursive->SetToolTip(KM::Res::LoadString(KM::Cmd::FolderRecursive));
     toolbar->AddControl(m_recursive);
     toolbar->Realize();
-    // The folder box takes the rest of the row; at its least a short path shows whole.
-    SetToolbar(toolbar, m_pathCombo, m_pathCombo->GetSizeFromTextSize(m_pathCombo->GetTextExtent("/home/user/Videos").x).x);
+    SetToolbar(toolbar);
 
     m_pathCombo->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { OnExecuteCommand(KM::Cmd::TakeTypedFolder); });
     m_pathCombo->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) { OnExecuteCommand(KM::Cmd::TakeTypedFolder); });
@@ -101,6 +104,7 @@ void CSourceTypeFolderViewFiles::OnInitialUpdate()
     if (!doc || !folder || doc->GetProject()->m_sourceType != CParametersTransfer::kSourceFolder)
         return;
     m_pathCombo->ChangeValue(wxString(folder->CurrentDir()));
+    m_pathCombo->SetInsertionPointEnd();  // a long path shows the open folder's own name
     m_recursive->SetValue(folder->m_recursive != 0);
     RebuildRows();
 }

@@ -106,6 +106,24 @@ TEST(WindowPlacement, NoPaneIsSqueezedBelowAUsablePreview)
     });
 }
 
+// The views remember their pixel sizes; a list 640 pixels wide in a window
+// closed maximised once left the preview 60 pixels of a 700-pixel window.
+TEST(WindowPlacement, PixelSizesLeftByALargerWindowDoNotSqueezeThePreview)
+{
+    CSettingsStore::Instance().SetInt(L"Workspace", L"SourceTypeFile_x", 640);
+    CSettingsStore::Instance().SetInt(L"Workspace", L"SourceTypeFilePreview_y", 700);
+    CSettingsStore::Instance().SetInt(L"Workspace", L"SourceTypeFileProperties_y", 200);
+    WithProgram([&](CMainFrame& frame) {
+        ASSERT_TRUE(Resize(frame, wxSize(700, 525)));
+        const Panes panes = FilePagePanes(frame);
+        ASSERT_NE(panes.outer, nullptr);
+        EXPECT_NEAR(panes.Column(), 0.4, 0.01);
+        EXPECT_GE(panes.Preview().x, 160);
+        EXPECT_GE(panes.Preview().y, 120);
+        EXPECT_GE(panes.inner->GetWindow2()->GetSize().y, 120) << "the properties keep a usable height too";
+    });
+}
+
 TEST(WindowPlacement, AWindowClosedMaximisedComesBackMaximisedAndKeepsItsOtherSize)
 {
     CSettingsStore& store = CSettingsStore::Instance();
