@@ -1,6 +1,17 @@
 #include "shell/KMSplitterWnd.h"
+#include "platform/Settings.h"
 #include <algorithm>
+#include <cmath>
 #include <wx/toplevel.h>
+
+namespace {
+constexpr double kShareUnit = 10000.0;  // a share is stored in ten-thousandths
+}
+
+int SashForShare(double share, int extent)
+{
+    return static_cast<int>(std::lround(std::clamp(share, 0.0, 1.0) * extent));
+}
 
 void CKMSplitterWnd::SetPanes(std::vector<wxWindow*> panes)
 {
@@ -28,25 +39,46 @@ void CKMSplitterWnd::SizeWindows()
     wxSplitterWindow::SizeWindows();
 }
 
-void CKMSplitterWnd::KeepProportions()
+int CKMSplitterWnd::Extent(const wxSize& size) const
 {
-    Bind(wxEVT_SIZE, &CKMSplitterWnd::OnSizeKeepingProportions, this);
+    return GetSplitMode() == wxSPLIT_VERTICAL ? size.x : size.y;
 }
 
-// Runs before the splitter's own size handling, which moves the sash by the
-// gravity times the change: a gravity equal to the first pane's share keeps it.
-void CKMSplitterWnd::OnSizeKeepingProportions(wxSizeEvent& event)
+void CKMSplitterWnd::KeepShare(const std::wstring& key, double fallback)
+{
+    m_shareKey = key;
+    const int stored = CSettingsStore::Instance().GetInt(L"Workspace", key, -1);
+    m_share = stored >= 0 && stored <= kShareUnit ? stored / kShareUnit : std::clamp(fallback, 0.0, 1.0);
+    // The splitter's own gravity moves the sash by a truncated step per size
+    // change, which a slow resize never adds up: the share places it instead.
+    SetSashGravity(0.0);
+    Bind(wxEVT_SIZE, &CKMSplitterWnd::OnSizeKeepingShare, this);
+    Bind(wxEVT_SPLITTER_SASH_POS_CHANGED, &CKMSplitterWnd::OnSashMoved, this);
+    if (IsSplit())
+        SetSashPosition(SashForShare(m_share, Extent(GetClientSize())), false);
+}
+
+// Runs before the splitter's own size handling, which then keeps the
+// position asked for here (raised or lowered to the panes' least sizes).
+void CKMSplitterWnd::OnSizeKeepingShare(wxSizeEvent& event)
 {
     event.Skip();
-    // The splitter forgets its size while the window is iconised; so does this.
-    if (auto* top = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(this)); top && top->IsIconized()) {
-        m_lastExtent = 0;
+    // An iconised window's size says nothing about its panes.
+    if (auto* top = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(this)); top && top->IsIconized())
         return;
-    }
-    const int extent = GetSplitMode() == wxSPLIT_VERTICAL ? event.GetSize().x : event.GetSize().y;
-    double share = 0.0;
-    if (IsSplit() && m_lastExtent > 0)
-        share = std::clamp(static_cast<double>(GetSashPosition()) / m_lastExtent, 0.0, 1.0);
-    SetSashGravity(share);
-    m_lastExtent = extent;
+    if (IsSplit() && m_share >= 0.0)
+        SetSashPosition(SashForShare(m_share, Extent(event.GetSize())), false);
+}
+
+void CKMSplitterWnd::OnSashMoved(wxSplitterEvent& event)
+{
+    event.Skip();
+    // An inner splitter's event passes through on its way up.
+    if (event.GetEventObject() != this)
+        return;
+    const int extent = Extent(GetClientSize());
+    if (extent <= 0 || event.GetSashPosition() < 0)
+        return;
+    m_share = std::clamp(static_cast<double>(event.GetSashPosition()) / extent, 0.0, 1.0);
+    CSettingsStore::Instance().SetInt(L"Workspace", m_shareKey, static_cast<int>(std::lround(m_share * kShareUnit)));
 }

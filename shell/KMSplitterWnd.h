@@ -2,6 +2,7 @@
 // The source pages' two-pane splitter. It keeps its own list of pane windows
 // and lays out those, so swapping pages (which exchanges the child windows)
 // never confuses which window is which pane.
+#include <string>
 #include <vector>
 #include <wx/splitter.h>
 
@@ -16,17 +17,24 @@ public:
     // splitter's own window at row (or column) index.
     wxWindow* GetPane(int row, int column) const;
 
-    // From now on a change of the splitter's size keeps the share of the first
-    // pane as it was (as the program or the user left it) instead of giving the
-    // whole change to one pane.
-    void KeepProportions();
+    // From now on the first pane keeps its share of the splitter, whatever
+    // its size: the share stored under key in "Workspace" (ten-thousandths),
+    // else fallback. A drag of the sash makes and stores a new share.
+    void KeepShare(const std::wstring& key, double fallback);
 
     // Puts the listed panes into the splitter's two places before laying out.
     void SizeWindows() override;
 
 private:
-    void OnSizeKeepingProportions(wxSizeEvent& event);
+    int Extent(const wxSize& size) const;
+    void OnSizeKeepingShare(wxSizeEvent& event);
+    void OnSashMoved(wxSplitterEvent& event);
 
     std::vector<wxWindow*> m_panes;
-    int m_lastExtent = 0;  // the size along the split at the last size change
+    std::wstring m_shareKey;
+    double m_share = -1.0;  // the first pane's share; below 0 until KeepShare
 };
+
+// The sash position that gives the first pane its share of extent, rounded
+// to the nearest pixel (the share itself is never rounded).
+int SashForShare(double share, int extent);

@@ -14,6 +14,7 @@
 #include "shell/frame/KMRibbonBar.h"
 #include "shell/frame/PageKinds.h"
 #include "shell/frame/ProjectDrop.h"
+#include "shell/frame/RibbonButtonLook.h"
 #include "shell/update/UpdateChecker.h"
 #include "shell/update/UpdateService.h"
 #include "shell/update/WxUpdateUi.h"
@@ -45,6 +46,10 @@ wxSize StoredFrameSize()
     CSettingsStore& store = CSettingsStore::Instance();
     return {store.GetInt(L"Workspace", L"client_x", 700), store.GetInt(L"Workspace", L"client_y", 525)};
 }
+
+// Whether the window was closed maximised; its size then stays the one it
+// had before, for when the user restores it.
+constexpr const wchar_t* kMaximizedKey = L"Maximized";
 
 // The project's name, marked "*" while it has unsaved changes, and the program's.
 wxString FrameTitle(CKestrelMediaApp& app)
@@ -91,6 +96,8 @@ CMainFrame::CMainFrame(CKestrelMediaApp& app)
         CUpdateService(CUpdateService::ServerFromSettings(), CUpdateService::DefaultNewsFile()), *m_updateUi,
         *m_updateUi);
     m_updateChecker->StartAuto();
+    if (CSettingsStore::Instance().GetInt(L"Workspace", kMaximizedKey, 0) != 0)
+        Maximize();
 }
 
 CMainFrame::~CMainFrame()
@@ -208,8 +215,12 @@ void CMainFrame::OnUpdateUI(wxUpdateUIEvent& ui)
 {
     if (m_shutDown)
         return;
-    if (RouteUpdateToShownPage(ui) || UpdateCommand(ui.GetId(), ui))
+    if (RouteUpdateToShownPage(ui) || UpdateCommand(ui.GetId(), ui)) {
+        if (auto* bar = dynamic_cast<wxRibbonButtonBar*>(ui.GetEventObject());
+            bar && ui.GetSetEnabled() && !ui.GetEnabled())
+            DropLookOfDisabledButton(*bar, ui.GetId());
         return;
+    }
     ui.Skip();
 }
 
@@ -356,16 +367,25 @@ void CMainFrame::OnClose(wxCloseEvent& event)
         return;
     }
     wxBusyCursor wait;
-    const wxSize size = GetSize();
-    if (!IsIconized() && !IsMaximized() && ShouldStoreFrameSize(size.x, size.y)) {
-        CSettingsStore::Instance().SetInt(L"Workspace", L"client_x", size.x);
-        CSettingsStore::Instance().SetInt(L"Workspace", L"client_y", size.y);
-    }
+    StoreFramePlacement();
     if (CPlayer* player = CPlayer::Instance())
         player->StopAndHold();
     if (CKestrelMediaDoc* doc = Document())
         doc->StopConversion();
     Destroy();
+}
+
+void CMainFrame::StoreFramePlacement()
+{
+    if (IsIconized())
+        return;
+    CSettingsStore& store = CSettingsStore::Instance();
+    store.SetInt(L"Workspace", kMaximizedKey, IsMaximized() ? 1 : 0);
+    const wxSize size = GetSize();
+    if (!IsMaximized() && ShouldStoreFrameSize(size.x, size.y)) {
+        store.SetInt(L"Workspace", L"client_x", size.x);
+        store.SetInt(L"Workspace", L"client_y", size.y);
+    }
 }
 
 void CMainFrame::ShutdownWindows()

@@ -44,6 +44,8 @@ private:
     void OnRibbonButton(wxRibbonButtonBarEvent& event);
     void OnUpdateUI(wxUpdateUIEvent& event);
     void OnClose(wxCloseEvent& event);
+    // Maximised or not, and the size of a window that is not, in "Workspace".
+    void StoreFramePlacement();
     void OnFrameSize(wxSizeEvent& event);
     void ShowDocumentTitle();
     bool RouteToShownPage(int command);

@@ -22,6 +22,22 @@ int WorkspaceInt(const wchar_t* key)
     return CSettingsStore::Instance().GetInt(L"Workspace", key, -1);
 }
 
+// The least size of a usable preview.
+const wxSize kPreviewLeast(160, 120);
+
+// The first shares of the list column and of the preview row.
+constexpr double kColumnShare = 0.4;
+constexpr double kPreviewRowShare = 0.33;
+
+// "SourceTypeFile" of "SourceTypeFile_x".
+std::wstring PageLayoutName(const wchar_t* widthKey)
+{
+    std::wstring name = widthKey;
+    if (name.size() > 2 && name.compare(name.size() - 2, 2, L"_x") == 0)
+        name.resize(name.size() - 2);
+    return name;
+}
+
 bool Contains(const std::vector<wxWindow*>& windows, const wxWindow* w)
 {
     return w && std::find(windows.begin(), windows.end(), w) != windows.end();
@@ -76,7 +92,8 @@ void CMainFrmUpdate::CreateSourcePage(const PageInfo& page)
         return;
     }
     outer->SetName(wxString::Format("SourcePage%d", kind));
-    outer->SetMinimumPaneSize(100);
+    // The right column is at least as wide as a usable preview.
+    outer->SetMinimumPaneSize(kPreviewLeast.x);
     m_splitters[static_cast<size_t>(outerIndex)] = outer;
     wxWindow* list = page.makeView(outer);
     auto* inner = new CKMSplitterWnd;
@@ -84,7 +101,7 @@ void CMainFrmUpdate::CreateSourcePage(const PageInfo& page)
         delete inner;
         return;
     }
-    inner->SetMinimumPaneSize(100);
+    inner->SetMinimumPaneSize(kPreviewLeast.y);
     m_splitters[static_cast<size_t>(outerIndex + 1)] = inner;
     wxWindow* preview = page.source.makePreview(inner);
     wxWindow* properties = page.source.makeProperties(inner);
@@ -95,9 +112,12 @@ void CMainFrmUpdate::CreateSourcePage(const PageInfo& page)
                                              WorkspaceInt(L"SourceTypeFileProperties_y"), client.y);
     outer->SplitVertically(list, inner, width);
     inner->SplitHorizontally(preview, properties, rows.preview);
-    // A larger window gives every pane its share of the room, the preview too.
-    outer->KeepProportions();
-    inner->KeepProportions();
+    // Each pane keeps its share of the window at every size. The views' pixel
+    // sizes are no start for a share: they may come from a maximised window
+    // while the window is made at its restored size.
+    const std::wstring layout = PageLayoutName(page.source.widthKey);
+    outer->KeepShare(layout + L"_share_x", kColumnShare);
+    inner->KeepShare(layout + L"_share_y", kPreviewRowShare);
     outer->SetPanes({list, inner});
     inner->SetPanes({preview, properties});
 }

@@ -4,11 +4,13 @@
 #include "controls/ids/WindowMessages.h"
 #include "controls/res/ResourceBridge.h"
 #include "controls/small/ListDropDownCtrl.h"
+#include "controls/toolbar/KMToolbar.h"
 #include "model/project/Project.h"
 #include "model/source/KMFile.h"
 #include "player/Player.h"
 #include "document/KestrelMediaDoc.h"
 #include "shell/views/SourceIcons.h"
+#include "shell/views/SourceListKeys.h"
 #include "shell/views/SourceRowText.h"
 #include <wx/imaglist.h>
 #include <wx/listctrl.h>
@@ -26,8 +28,29 @@ bool CBaseListView::Create(wxWindow* parent, wxWindowID id)
 void CBaseListView::OnSizeChanged(wxSizeEvent& event)
 {
     event.Skip();
-    if (m_list)
-        m_list->SetSize(GetClientSize());
+    LayoutPage();
+}
+
+void CBaseListView::SetToolbar(CKMToolbar* toolbar)
+{
+    m_toolbar = toolbar;
+    if (!m_toolbar)
+        return;
+    SetMinSize(wxSize(m_toolbar->GetBestSize().x, -1));
+    LayoutPage();
+}
+
+void CBaseListView::LayoutPage()
+{
+    if (!m_list)
+        return;
+    const wxSize client = GetClientSize();
+    int top = 0;
+    if (m_toolbar) {
+        top = m_toolbar->GetBestSize().y;
+        m_toolbar->SetSize(0, 0, client.x, top);
+    }
+    m_list->SetSize(0, top, client.x, std::max(client.y - top, 0));
 }
 
 bool CBaseFilesView::Create(wxWindow* parent, wxWindowID id)
@@ -41,6 +64,7 @@ bool CBaseFilesView::Create(wxWindow* parent, wxWindowID id)
     m_list->Bind(wxEVT_LIST_ITEM_ACTIVATED, &CBaseFilesView::OnActivated, this);
     m_list->Bind(wxEVT_LEFT_UP, &CBaseFilesView::OnLeftClick, this);
     BindRowTips();
+    m_list->Bind(wxEVT_KEY_DOWN, &CBaseFilesView::OnListKeyDown, this);
     // Only a new width changes what the rows' names can show.
     m_list->Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
         e.Skip();
@@ -324,6 +348,16 @@ void CBaseFilesView::OnLeftClick(wxMouseEvent& event)
     m_list->SetItemState(m_nLastSelected, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
                          wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
     m_bSuspend = false;
+}
+
+void CBaseFilesView::OnListKeyDown(wxKeyEvent& event)
+{
+    const int command = SourceListKeyCommand(event.GetKeyCode(), event.GetModifiers());
+    if (command == 0 || !m_commands.Has(command) || !m_commands.State(command).enabled) {
+        event.Skip();
+        return;
+    }
+    OnExecuteCommand(command);
 }
 
 void CBaseFilesView::OnActivated(wxListEvent& event)

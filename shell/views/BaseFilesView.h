@@ -12,20 +12,32 @@
 
 class CKMFile;
 class CFiles;
+class CKMToolbar;
 class wxListCtrl;
 class wxListEvent;
 
+// A page of a list, with a toolbar above it when the page has one.
 class CBaseListView : public CBaseView {
 public:
     static constexpr int kListId = 320;
     bool Create(wxWindow* parent, wxWindowID id = wxID_ANY);
     wxListCtrl* GetList() const { return m_list; }
+    CKMToolbar* GetToolbar() const { return m_toolbar; }
 
 protected:
+    // The toolbar above the list (realized, with its tools at the widths
+    // they need). The page is never narrower than the toolbar, so no tool is
+    // ever cut off or hidden in its overflow.
+    void SetToolbar(CKMToolbar* toolbar);
+    // The toolbar across the top, then the list in the rest of the page.
+    void LayoutPage();
+
     wxListCtrl* m_list = nullptr;
 
 private:
     void OnSizeChanged(wxSizeEvent& event);
+
+    CKMToolbar* m_toolbar = nullptr;
 };
 
 class CBaseFilesView : public CBaseListView, public ISourceListView, private IProjectReplacedListener {
@@ -102,6 +114,8 @@ private:
     void BindRowTips();
     void DropRowTip();
     void OnListMotion(wxMouseEvent& event);
+    // A key the list's menu shows runs its command while the page offers it.
+    void OnListKeyDown(wxKeyEvent& event);
 
     bool m_bClosing = false;
     std::multiset<std::wstring> m_rowTexts;

@@ -14,7 +14,7 @@
 #include <wx/button.h>
 #include <wx/combobox.h>
 #include <wx/listctrl.h>
-#include <wx/tglbtn.h>
+#include <wx/checkbox.h>
 
 CSourceTypeDVDView::CSourceTypeDVDView()
 {
@@ -31,21 +31,23 @@ bool CSourceTypeDVDView::Create(wxWindow* parent, wxWindowID id)
     column.SetText(KM::Res::LoadString(KM::Str::TitleColumn));
     column.SetMask(wxLIST_MASK_TEXT);
     m_list->SetColumn(0, column);
-    m_toolbar = new CKMToolbar(this, 343, wxDefaultPosition, wxDefaultSize, wxTB_HORIZONTAL | wxTB_FLAT | wxTB_NODIVIDER);
+    auto* toolbar = new CKMToolbar(this, 343, wxDefaultPosition, wxDefaultSize, wxTB_HORIZONTAL | wxTB_FLAT | wxTB_NODIVIDER);
     // The optical drives and mounted discs; a disc folder or image may also be typed or chosen.
-    m_driveCombo = new CToolBarComboEditBoxButton(m_toolbar, KM::Cmd::TakeTypedDrive, 200);
+    m_driveCombo = new CToolBarComboEditBoxButton(toolbar, KM::Cmd::TakeTypedDrive, 200);
     for (const std::wstring& drive : ListDvdDrives())
         m_driveCombo->Append(wxString(drive));
-    m_toolbar->AddControl(m_driveCombo);
-    m_toolbar->AddControl(
-        new wxButton(m_toolbar, KM::Cmd::BrowseDvd, "...", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT));
-    // Shows the join flag's state through the view's update pass.
-    m_joinButton = new wxToggleButton(m_toolbar, KM::Cmd::JoinDvdTitles, KM::Res::LoadString(KM::Cmd::JoinDvdTitles));
-    m_toolbar->AddControl(m_joinButton);
-    m_toolbar->Realize();
-    // Only a press that differs from the flag toggles it: the update pass
-    // setting the button's state must not.
-    m_joinButton->Bind(wxEVT_TOGGLEBUTTON, [this](wxCommandEvent& e) {
+    toolbar->AddControl(m_driveCombo);
+    toolbar->AddControl(
+        new wxButton(toolbar, KM::Cmd::BrowseDvd, "...", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT));
+    // A check box: its mark shows the join flag (set by the view's update
+    // pass), which a flat toolbar's toggle button did not.
+    m_joinButton = new wxCheckBox(toolbar, KM::Cmd::JoinDvdTitles, KM::Res::LoadString(KM::Cmd::JoinDvdTitles));
+    toolbar->AddControl(m_joinButton);
+    toolbar->Realize();
+    SetToolbar(toolbar);
+    // Only a click that differs from the flag toggles it: the update pass
+    // setting the box's state must not.
+    m_joinButton->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent& e) {
         if (CInputDVD* dvd = Dvd(); dvd && e.IsChecked() != (dvd->m_join != 0))
             OnExecuteCommand(KM::Cmd::JoinDvdTitles);
     });
@@ -53,15 +55,6 @@ bool CSourceTypeDVDView::Create(wxWindow* parent, wxWindowID id)
     m_driveCombo->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) { OnExecuteCommand(KM::Cmd::TakeTypedDrive); });
     m_list->Bind(wxEVT_LIST_ITEM_CHECKED, [this](wxListEvent& e) { OnChecked(e, true); });
     m_list->Bind(wxEVT_LIST_ITEM_UNCHECKED, [this](wxListEvent& e) { OnChecked(e, false); });
-    Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
-        e.Skip();
-        const wxSize client = GetClientSize();
-        const int h = m_toolbar->GetBestSize().y;
-        m_toolbar->SetSize(0, 0, client.x, h);
-        m_toolbar->FitControlToWidth(*m_driveCombo, 60, 200);
-        m_list->SetSize(0, h, client.x, std::max(client.y - h, 0));
-        AutoSizeColumn();
-    });
     RegisterCommands();
     return true;
 }

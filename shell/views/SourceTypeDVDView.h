@@ -7,8 +7,7 @@
 class CInputDVD;
 class CKestrelMediaDoc;
 class wxComboBox;
-class CKMToolbar;
-class wxToggleButton;
+class wxCheckBox;
 
 class CSourceTypeDVDView : public CBaseFilesView {
 public:
@@ -17,7 +16,7 @@ public:
     CFiles* Entries() const override;
     void OnInitialUpdate() override;
     wxComboBox* GetDriveCombo() const { return m_driveCombo; }
-    wxToggleButton* GetJoinButton() const { return m_joinButton; }
+    wxCheckBox* GetJoinButton() const { return m_joinButton; }
 
 protected:
     std::vector<std::string> RowIconNames(const CKMFile& entry) const override;
@@ -32,8 +31,7 @@ private:
     void RebuildRows();
     void OnChecked(wxListEvent& event, bool checked);
 
-    CKMToolbar* m_toolbar = nullptr;
     wxComboBox* m_driveCombo = nullptr;
-    wxToggleButton* m_joinButton = nullptr;
+    wxCheckBox* m_joinButton = nullptr;
     bool m_refilling = false;
 };

@@ -4,6 +4,7 @@
 #include "document/KestrelMediaDoc.h"
 #include "shell/frame/ProjectDrop.h"
 #include "shell/views/SourceListPage.h"
+#include "shell/views/ClipboardPaths.h"
 #include "shell/views/FileListDropTarget.h"
 #include "shell/views/SourceRowText.h"
 #include <filesystem>
@@ -12,11 +13,6 @@
 #include <wx/dnd.h>
 #include <wx/listctrl.h>
 #include <wx/utils.h>
-
-namespace {
-
-
-}  // namespace
 
 CSourceTypeFileView::CSourceTypeFileView()
 {
@@ -30,7 +26,6 @@ bool CSourceTypeFileView::Create(wxWindow* parent, wxWindowID id)
         return false;
     m_list->SetDropTarget(  // the list owns it
         new CFileListDropTarget([this](const std::vector<std::wstring>& files) { DropFiles(files); }));
-    m_list->Bind(wxEVT_KEY_DOWN, &CSourceTypeFileView::OnKeyDown, this);
     RegisterCommands();
     return true;
 }
@@ -39,14 +34,6 @@ CFiles* CSourceTypeFileView::Entries() const
 {
     CKestrelMediaDoc* doc = GetDocument();
     return doc && doc->GetProject() ? &doc->GetProject()->InputFiles() : nullptr;
-}
-
-void CSourceTypeFileView::OnKeyDown(wxKeyEvent& event)
-{
-    if (event.GetKeyCode() == WXK_DELETE)
-        OnExecuteCommand(KM::Cmd::RemoveSources);
-    else
-        event.Skip();
 }
 
 void CSourceTypeFileView::RegisterCommands()
@@ -189,15 +176,23 @@ void CSourceTypeFileView::Paste()
 
 std::vector<std::wstring> CSourceTypeFileView::ClipboardFiles()
 {
-    std::vector<std::wstring> paths;
     wxClipboardLocker lock;
-    if (!lock || !wxTheClipboard->IsSupported(wxDF_FILENAME))
-        return paths;
-    wxFileDataObject data;
-    if (wxTheClipboard->GetData(data))
-        for (const wxString& name : data.GetFilenames())
-            paths.push_back(name.ToStdWstring());
-    return paths;
+    if (!lock)
+        return {};
+    // The URI list is read as bytes: the toolkit's own reader goes through
+    // the locale and needs a NUL that the list does not carry.
+    if (wxTheClipboard->IsSupported(wxDF_FILENAME)) {
+        wxCustomDataObject list(wxDF_FILENAME);
+        if (wxTheClipboard->GetData(list))
+            return PathsFromClipboardText(
+                std::string_view(static_cast<const char*>(list.GetData()), list.GetSize()));
+    }
+    if (wxTheClipboard->IsSupported(wxDF_UNICODETEXT)) {
+        wxTextDataObject text;
+        if (wxTheClipboard->GetData(text))
+            return PathsFromClipboardText(text.GetText().utf8_string());
+    }
+    return {};
 }
 
 bool CSourceTypeFileView::PutFilesOnClipboard(const std::vector<std::wstring>& paths)
@@ -205,9 +200,9 @@ bool CSourceTypeFileView::PutFilesOnClipboard(const std::vector<std::wstring>& p
     wxClipboardLocker lock;
     if (!lock)
         return false;
-    auto data = std::make_unique<wxFileDataObject>();
-    for (const std::wstring& path : paths)
-        data->AddFile(wxString(path));
+    const std::string list = UriListFromPaths(paths);
+    auto data = std::make_unique<wxCustomDataObject>(wxDF_FILENAME);
+    data->SetData(list.size(), list.data());
     return wxTheClipboard->SetData(data.release());  // the clipboard owns it
 }
 

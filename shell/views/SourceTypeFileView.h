@@ -37,5 +37,4 @@ private:
     std::vector<std::wstring> SelectedTexts() const;
     void RemoveRows(const std::vector<long>& rows);
     void Paste();
-    void OnKeyDown(wxKeyEvent& event);
 };

@@ -50,19 +50,28 @@ bool CSourceTypeFolderViewFiles::Create(wxWindow* parent, wxWindowID id)
     if (!CBaseFilesView::Create(parent, id))
         return false;
     m_list->EnableCheckBoxes(true);
-    m_toolbar = new CKMToolbar(this, 334, wxDefaultPosition, wxDefaultSize, wxTB_HORIZONTAL | wxTB_FLAT | wxTB_NODIVIDER);
-    m_pathCombo = new CToolBarComboEditBoxButton(m_toolbar, KM::Cmd::TakeTypedFolder, 140);
-    m_toolbar->AddControl(m_pathCombo);
-    m_toolbar->AddControl(
-        new wxButton(m_toolbar, KM::Cmd::BrowseFolder, "...", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT));
-    m_maskCombo = new CToolBarComboEditBoxButton(m_toolbar, KM::Cmd::ApplyFileMask, 70);
+    auto* toolbar = new CKMToolbar(this, 334, wxDefaultPosition, wxDefaultSize, wxTB_HORIZONTAL | wxTB_FLAT | wxTB_NODIVIDER);
+    m_pathCombo = new CToolBarComboEditBoxButton(toolbar, KM::Cmd::TakeTypedFolder, 140);
+    // Room for a folder a few levels down beside the box's own button.
+    const int pathWidth = m_pathCombo->GetSizeFromTextSize(m_pathCombo->GetTextExtent("/home/user/Videos/Holiday").x).x;
+    m_pathCombo->SetMinSize(wxSize(pathWidth, -1));
+    m_pathCombo->SetSize(wxSize(pathWidth, -1));
+    toolbar->AddControl(m_pathCombo);
+    toolbar->AddControl(
+        new wxButton(toolbar, KM::Cmd::BrowseFolder, "...", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT));
+    m_maskCombo = new CToolBarComboEditBoxButton(toolbar, KM::Cmd::ApplyFileMask, 70);
     for (const std::wstring& mask : MaskChoices())
         m_maskCombo->Append(wxString(mask));
-    m_toolbar->AddControl(m_maskCombo);
-    m_recursive = new wxCheckBox(m_toolbar, wxID_ANY, "+");
+    // Room for the longer masks ("*.mpeg") beside the box's own button.
+    const int maskWidth = m_maskCombo->GetSizeFromTextSize(m_maskCombo->GetTextExtent("*.mpeg").x).x;
+    m_maskCombo->SetMinSize(wxSize(maskWidth, -1));
+    m_maskCombo->SetSize(wxSize(maskWidth, -1));
+    toolbar->AddControl(m_maskCombo);
+    m_recursive = new wxCheckBox(toolbar, wxID_ANY, "+");
     m_recursive->SetToolTip(KM::Res::LoadString(KM::Cmd::FolderRecursive));
-    m_toolbar->AddControl(m_recursive);
-    m_toolbar->Realize();
+    toolbar->AddControl(m_recursive);
+    toolbar->Realize();
+    SetToolbar(toolbar);
 
     m_pathCombo->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { OnExecuteCommand(KM::Cmd::TakeTypedFolder); });
     m_pathCombo->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) { OnExecuteCommand(KM::Cmd::TakeTypedFolder); });
@@ -72,24 +81,8 @@ bool CSourceTypeFolderViewFiles::Create(wxWindow* parent, wxWindowID id)
     m_list->Bind(wxEVT_LIST_ITEM_CHECKED, [this](wxListEvent& e) { OnChecked(e, true); });
     m_list->Bind(wxEVT_LIST_ITEM_UNCHECKED, [this](wxListEvent& e) { OnChecked(e, false); });
     m_list->Bind(wxEVT_LIST_ITEM_ACTIVATED, &CSourceTypeFolderViewFiles::OnRowActivated, this);
-    Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
-        e.Skip();
-        Layout2();
-    });
     RegisterCommands();
     return true;
-}
-
-void CSourceTypeFolderViewFiles::Layout2()
-{
-    if (!m_toolbar)
-        return;
-    const wxSize client = GetClientSize();
-    const int h = m_toolbar->GetBestSize().y;
-    m_toolbar->SetSize(0, 0, client.x, h);
-    m_toolbar->FitControlToWidth(*m_pathCombo, 60, 140);
-    m_list->SetSize(0, h, client.x, std::max(client.y - h, 0));
-    AutoSizeColumn();
 }
 
 CInputFolder* CSourceTypeFolderViewFiles::Folder() const
@@ -110,7 +103,8 @@ void CSourceTypeFolderViewFiles::OnInitialUpdate()
     CInputFolder* folder = Folder();
     if (!doc || !folder || doc->GetProject()->m_sourceType != CParametersTransfer::kSourceFolder)
         return;
-    m_pathCombo->ChangeValue(wxString(folder->m_folder));
+    m_pathCombo->ChangeValue(wxString(folder->CurrentDir()));
+    m_pathCombo->SetInsertionPointEnd();  // a long path shows the open folder's own name
     m_recursive->SetValue(folder->m_recursive != 0);
     RebuildRows();
 }

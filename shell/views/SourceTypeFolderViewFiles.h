@@ -8,7 +8,6 @@
 
 class wxComboBox;
 class wxCheckBox;
-class CKMToolbar;
 class CInputFolder;
 class CKestrelMediaDoc;
 
@@ -36,10 +35,8 @@ private:
     void OnChecked(wxListEvent& event, bool checked);
     void CheckAll(bool check);
     void RemoveAllRows();
-    void Layout2();
     void OnRowActivated(wxListEvent& event);
 
-    CKMToolbar* m_toolbar = nullptr;
     wxComboBox* m_pathCombo = nullptr;
     wxComboBox* m_maskCombo = nullptr;
     wxCheckBox* m_recursive = nullptr;

@@ -107,10 +107,12 @@ TEST(NamesAndRoom, FileNamesStayWholeAndThePreviewGrowsWithTheWindow)
     for (size_t r = 0; r < files.size(); ++r)
         EXPECT_GT(large.rows[r].size(), small700.rows[r].size()) << "a wider column shows more of the folder";
 
-    // The preview keeps its share of the window in both directions.
+    // The preview keeps its share of the window in both directions; in the
+    // small window its row is raised to its least usable height.
     const auto share = [](int part, int whole) { return static_cast<double>(part) / whole; };
     EXPECT_NEAR(share(large.preview.x, large.client.x), share(small700.preview.x, small700.client.x), 0.03);
-    EXPECT_NEAR(share(large.preview.y, large.client.y), share(small700.preview.y, small700.client.y), 0.03);
+    EXPECT_NEAR(share(large.preview.y, large.client.y), 0.33, 0.03);
+    EXPECT_GE(small700.preview.y, 120);
     EXPECT_GT(large.preview.x, small700.preview.x * 3 / 2);
     EXPECT_GT(large.preview.y, small700.preview.y * 3 / 2);
     EXPECT_TRUE(kmtest::SaveWindowPng(*program.frame, "names-and-room-maximised"));

@@ -15,11 +15,13 @@
 #include "shell/KestrelMediaApp.h"
 #include "document/KestrelMediaDoc.h"
 #include "document/MessageMngHandler.h"
+#include "shell/frame/KMRibbonBar.h"
 #include "shell/frame/MainFrame.h"
 #include "shell/frame/PageKinds.h"
 #include "shell/views/ConvertLogLines.h"
 #include "shell/views/ConvertView.h"
 #include <gtest/gtest.h>
+#include <wx/ribbon/buttonbar.h>
 
 namespace {
 
@@ -128,6 +130,61 @@ TEST_F(ConvertViewTest, StartFromThePageConvertsAndLinksTheOutput)
     const fixtures::MediaInfo info = fixtures::ReadMedia(fs::path(WideToUtf8(link.target)), false);
     EXPECT_GT(info.duration, 0.5);
     EXPECT_TRUE(kmtest::SaveWindowPng(*frame, "conversion-page"));
+}
+
+// The ribbon's bar that holds the command's button; null when none does.
+wxRibbonButtonBar* BarOf(wxWindow& root, int command)
+{
+    if (auto* bar = dynamic_cast<wxRibbonButtonBar*>(&root); bar && bar->GetItemById(command))
+        return bar;
+    for (wxWindow* child : root.GetChildren())
+        if (wxRibbonButtonBar* bar = BarOf(*child, command))
+            return bar;
+    return nullptr;
+}
+
+// The pointer rests on Pause, clicked to pause and to go on, when the run
+// ends; the pointer then goes to the end-of-run box, which holds it, so the
+// bar hears no more of it. The button looks as it did before the run.
+TEST_F(ConvertViewTest, AfterARunThePauseButtonLooksAsItDidBefore)
+{
+    using namespace KM::Cmd;
+    ASSERT_FALSE(shelltest::AddClipToConvert(*app.GetDocument()->GetProject(),
+                                             shelltest::TestFolder("ConvertViewPause")).empty());
+    shelltest::FakeRunnerScope runner;
+    frame->GetRibbon()->SetActiveCategory(frame->GetCategory(kCategoryConversion));
+    wxRibbonButtonBar* bar = BarOf(*frame->GetRibbon(), ConversionPause);
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(kmtest::PumpUntil([&] { return bar->IsShownOnScreen(); }));
+    const wxRect pause = bar->GetItemRect(ConversionPause);
+    const auto look = [&] {
+        static_cast<wxWindow*>(bar)->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+        return kmtest::PaintToImage(*bar).GetSubImage(pause);
+    };
+    const auto differing = [](const wxImage& a, const wxImage& b) {
+        int count = 0;
+        for (int y = 0; y < a.GetHeight(); ++y)
+            for (int x = 0; x < a.GetWidth(); ++x)
+                count += kmtest::PixelAt(a, x, y) != kmtest::PixelAt(b, x, y) ? 1 : 0;
+        return count;
+    };
+    const wxImage before = look();
+    CKestrelMediaDoc& doc = *app.GetDocument();
+    ASSERT_TRUE(frame->DispatchCommand(ConversionStart));
+    look();  // Pause is offered
+    const wxPoint centre(pause.x + pause.width / 2, pause.y + pause.height / 2);
+    kmtest::SendMouse(*bar, wxEVT_MOTION, centre);
+    kmtest::Click(*bar, centre);
+    ASSERT_EQ(doc.GetRunState(), CRunManager::kPaused);
+    look();
+    kmtest::Click(*bar, centre);
+    ASSERT_EQ(doc.GetRunState(), CRunManager::kRunning);
+    EXPECT_GT(differing(look(), before), 0) << "the pointer on Pause shows";
+
+    doc.StopConversion();  // the run is over
+    const wxImage after = look();
+    EXPECT_EQ(differing(after, before), 0);
+    EXPECT_TRUE(kmtest::SaveWindowPng(*bar, "conversion-buttons-after-a-run"));
 }
 
 // The log's menu follows the log's text and selection, wherever the keyboard

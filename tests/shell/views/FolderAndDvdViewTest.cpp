@@ -16,6 +16,7 @@
 #include "document/KestrelMediaDoc.h"
 #include "shell/frame/MainFrame.h"
 #include "shell/frame/PageKinds.h"
+#include "controls/toolbar/KMToolbar.h"
 #include "shell/views/ConvertView.h"
 #include "shell/views/DvdDrives.h"
 #include "shell/views/SourceIcons.h"
@@ -27,7 +28,9 @@
 #include <fstream>
 #include <wx/imaglist.h>
 #include <wx/listctrl.h>
-#include <wx/tglbtn.h>
+#include <wx/menu.h>
+#include <wx/splitter.h>
+#include <wx/toolbar.h>
 
 namespace {
 
@@ -92,6 +95,18 @@ TEST(SourceIcons, ExactTypeThenItsFamilyThenAPlainFile)
     const fs::path dir = shelltest::TestFolder("SourceIcons");
     EXPECT_EQ(IconNamesForPath(Utf8ToWide(dir.string())), FolderIconNames());
     EXPECT_EQ(IconNamesForPath(Utf8ToWide((dir / "clip.mp4").string())).back(), "text-x-generic");
+}
+
+// The DVD page's menu says that its browse item takes a disc image too, as
+// the chooser it opens does.
+TEST(DvdMenu, TheBrowseItemSaysItTakesAnImageToo)
+{
+    shelltest::ResourceScope resources;
+    std::unique_ptr<wxMenu> menu = KM::Res::LoadMenu(351);
+    ASSERT_NE(menu, nullptr);
+    wxMenuItem* browse = menu->FindItem(KM::Cmd::BrowseDvd);
+    ASSERT_NE(browse, nullptr);
+    EXPECT_NE(browse->GetItemLabelText().Lower().Find("image"), wxNOT_FOUND) << browse->GetItemLabelText();
 }
 
 class SourcePagesTest : public ::testing::Test {
@@ -173,8 +188,11 @@ TEST_F(SourcePagesTest, AFolderIsBrowsedWithItsParentRowAndUncheckedFilesAreLeft
 
     view->SetFolder(L"sub");
     EXPECT_EQ(Rows(list), (std::vector<wxString>{"[..]", "b.mp4"}));
+    // The folder box shows the folder that is open.
+    EXPECT_EQ(fs::path(view->GetPathCombo()->GetValue().utf8_string()), root / "sub");
     view->SetFolder(L"[..]");
     ASSERT_EQ(Rows(list), (std::vector<wxString>{"sub", "a.mp4"}));
+    EXPECT_EQ(fs::path(view->GetPathCombo()->GetValue().utf8_string()), root);
     EXPECT_EQ(list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED), 0);  // the folder just left
 
     const std::wstring a = Project().InputFolder().m_listed.GetAt(0)->m_fileName;
@@ -309,6 +327,71 @@ TEST_F(SourcePagesTest, IncludeSubfoldersOffKeepsTheMarksOfTheTopFolder)
 }
 
 // The boxes and buttons of the folder and DVD toolbars say what they are for.
+// The folder and DVD pages lay out toolbar and list alike: the list lies
+// within its page below the toolbar, so its last row can be scrolled into
+// view and clicked; a column narrowed as far as it goes keeps every tool in
+// view, the mask box wide enough for a whole mask.
+TEST_F(SourcePagesTest, TheListLiesWithinItsPageAndANarrowColumnKeepsEveryToolInView)
+{
+    const fs::path root = dir / "many";
+    fs::create_directories(root);
+    for (int i = 0; i < 40; ++i)
+        std::ofstream(root / ("clip" + std::to_string(100 + i) + ".mp4")) << "not really a clip";
+    kmtest::ModalHook hook;
+    ASSERT_TRUE(frame->DispatchCommand(KM::Cmd::SourceFolder));
+    auto* folder = dynamic_cast<CSourceTypeFolderViewFiles*>(frame->FindMainView(kPageFolder));
+    ASSERT_NE(folder, nullptr);
+    folder->GetPathCombo()->SetValue(wxString::FromUTF8(root.string()));
+    ASSERT_TRUE(folder->OnExecuteCommand(KM::Cmd::TakeTypedFolder));
+    ASSERT_EQ(folder->GetList()->GetItemCount(), 40);
+
+    const auto within = [](const wxRect& inner, const wxRect& outer) { return outer.Contains(inner); };
+    const auto check = [&](CBaseListView& view, const char* page) {
+        ASSERT_TRUE(kmtest::PumpUntil([&] { return view.IsShownOnScreen() && view.GetClientSize().y > 100; })) << page;
+        kmtest::PumpFor(std::chrono::milliseconds(50));
+        const wxRect pageRect(view.GetClientSize());
+        const wxRect toolbar = view.GetToolbar()->GetRect();
+        const wxRect list = view.GetList()->GetRect();
+        EXPECT_TRUE(within(list, pageRect)) << page << ": the list ends below its page";
+        EXPECT_GE(list.y, toolbar.GetBottom() + 1) << page << ": the list lies under the toolbar";
+        for (size_t i = 0; i < view.GetToolbar()->GetToolsCount(); ++i) {
+            const wxToolBarToolBase* tool = view.GetToolbar()->GetToolByPos(static_cast<int>(i));
+            if (tool && tool->IsControl()) {
+                EXPECT_LE(tool->GetControl()->GetRect().GetRight(), view.GetToolbar()->GetClientSize().x)
+                    << page << ": " << tool->GetControl()->GetClassInfo()->GetClassName() << " is cut off";
+            }
+        }
+    };
+    check(*folder, "folder");
+    wxListCtrl* list = folder->GetList();
+    list->EnsureVisible(39);
+    kmtest::PumpFor(std::chrono::milliseconds(50));
+    wxRect last;
+    ASSERT_TRUE(list->GetItemRect(39, last));
+    const wxRect shownRows(list->GetClientSize());
+    EXPECT_TRUE(shownRows.Contains(last)) << "the last row scrolled into view";
+    kmtest::ClickListRow(*list, 39);
+    EXPECT_EQ(list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED), 39);
+
+    wxComboBox* mask = folder->GetMaskCombo();
+    // Beside its drop-down button (about as wide as the box is high) a whole mask shows.
+    EXPECT_GE(mask->GetSize().x - mask->GetSize().y, mask->GetTextExtent("*.mpeg").x)
+        << "mask box " << mask->GetSize().x << "x" << mask->GetSize().y;
+
+    // The column narrowed as far as the splitter lets it.
+    for (int kind : {kPageFolder, kPageDvd}) {
+        if (kind == kPageDvd) {
+            ASSERT_TRUE(frame->DispatchCommand(KM::Cmd::SourceDvd));
+        }
+        auto* splitter = dynamic_cast<wxSplitterWindow*>(frame->FindGroup(kind)->layoutWindows.front());
+        ASSERT_NE(splitter, nullptr);
+        splitter->SetSashPosition(40);
+        auto* view = dynamic_cast<CBaseListView*>(frame->FindMainView(kind));
+        ASSERT_NE(view, nullptr);
+        check(*view, kind == kPageDvd ? "narrow DVD" : "narrow folder");
+    }
+}
+
 TEST_F(SourcePagesTest, TheFolderAndDvdToolbarsShowTheirTips)
 {
     kmtest::ModalHook hook;
@@ -331,6 +414,7 @@ TEST_F(SourcePagesTest, TheFolderAndDvdToolbarsShowTheirTips)
         {tipOf(folder, KM::Cmd::BrowseFolder), 447},
         {dvd->GetDriveCombo()->GetToolTipText(), 482},
         {tipOf(dvd, KM::Cmd::BrowseDvd), 449},
+        {tipOf(dvd, KM::Cmd::JoinDvdTitles), 525},
     };
     for (const auto& c : cases) {
         EXPECT_FALSE(KM::Res::LoadString(c.stringId).empty()) << c.stringId;

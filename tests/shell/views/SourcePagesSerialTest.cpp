@@ -16,6 +16,7 @@
 #include "model/output/OutputIds.h"
 #include "model/profile/ProfilesMng.h"
 #include "model/source/KMFile.h"
+#include "platform/PathText.h"
 #include "platform/TextConv.h"
 #include "player/Player.h"
 #include "shell/NewProfileNameDlgImpl.h"
@@ -24,16 +25,21 @@
 #include "shell/panes/AdvancedPane.h"
 #include "shell/views/BaseFilesView.h"
 #include "shell/views/OutputView.h"
+#include "controls/res/ResourceBridge.h"
+#include "shell/ContextMenus.h"
 #include "shell/views/SourceTypeDVDView.h"
+#include "shell/views/SourceTypeFileView.h"
 #include "shell/views/SourceTypeFileViewProperties.h"
 #include "shell/views/SourceTypeFolderViewFiles.h"
+#include <fstream>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
 #include <wx/listctrl.h>
 #include <wx/propgrid/props.h>
 #include <wx/textctrl.h>
-#include <wx/tglbtn.h>
+#include <wx/clipbrd.h>
+#include <wx/menu.h>
 #include <wx/uiaction.h>
 #include <wx/xrc/xmlres.h>
 
@@ -135,6 +141,79 @@ TEST_F(SourcePagesSerialTest, OnTheFolderPageADoubleClickPlaysAFileAndEnterOpens
 
 // A click on the page's "include subfolders" box keeps the marks of the
 // top folder's files.
+// The keys the lists' menus show work on the lists themselves: Ctrl+A,
+// Ctrl+X, Ctrl+V and Ctrl+C on the Files list, Ctrl+A on the Folder list.
+TEST_F(SourcePagesSerialTest, TheKeysTheListMenusShowWorkOnTheLists)
+{
+    const auto accelOf = [](unsigned menuId, int command) {
+        std::unique_ptr<wxMenu> menu = KM::Res::LoadMenu(menuId);
+        for (wxMenuItem* item : menu ? menu->GetMenuItems() : wxMenuItemList())
+            if (!item->IsSeparator() && CContextMenuManager::CommandOfItem(*item) == command) {
+                std::unique_ptr<wxAcceleratorEntry> accel(item->GetAccel());
+                return accel ? accel->ToString() : wxString("(no key)");
+            }
+        return wxString("(no item)");
+    };
+    EXPECT_EQ(accelOf(310, SelectAll), "Ctrl+A");
+    EXPECT_EQ(accelOf(310, EditCut), "Ctrl+X");
+    EXPECT_EQ(accelOf(310, EditCopy), "Ctrl+C");
+    EXPECT_EQ(accelOf(310, EditPaste), "Ctrl+V");
+    EXPECT_EQ(accelOf(342, SelectAll), "Ctrl+A");
+
+    std::vector<std::wstring> clips;
+    for (int i = 0; i < 3; ++i) {
+        const fs::path clip = dir / ("key" + std::to_string(i) + ".mp4");
+        std::ofstream(clip) << "not really a clip";
+        clips.push_back(WideFromPath(clip));
+    }
+    ShowTab(kCategorySource);
+    auto* files = dynamic_cast<CSourceTypeFileView*>(frame->FindMainView(kPageFiles));
+    ASSERT_NE(files, nullptr);
+    wxListCtrl* list = files->GetList();
+    files->AddFiles(clips);
+    const int count = list->GetItemCount();  // the page's own clip and these
+    ASSERT_GE(count, 3);
+    ASSERT_TRUE(OnScreen(*list));
+    kmtest::PumpFor(std::chrono::milliseconds(100));
+    MoveTo(RowPoint(*list, 1));
+    sim.MouseClick();
+    ASSERT_TRUE(kmtest::PumpUntil([&] { return list->GetSelectedItemCount() == 1 && wxWindow::FindFocus(); }));
+    const auto ctrl = [&](int key) {
+        sim.Char(key, wxMOD_CONTROL);
+        kmtest::PumpFor(std::chrono::milliseconds(30));
+    };
+    ctrl('a');
+    EXPECT_TRUE(kmtest::PumpUntil([&] { return list->GetSelectedItemCount() == count; })) << "Ctrl+A";
+    ctrl('x');
+    EXPECT_TRUE(kmtest::PumpUntil([&] { return list->GetItemCount() == 0; })) << "Ctrl+X";
+    ctrl('v');
+    EXPECT_TRUE(kmtest::PumpUntil([&] { return list->GetItemCount() == count; })) << "Ctrl+V";
+    {
+        wxClipboardLocker lock;
+        ASSERT_TRUE(!!lock);
+        wxTheClipboard->Clear();
+    }
+    list->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    list->SetFocus();
+    ctrl('c');
+    EXPECT_TRUE(kmtest::PumpUntil([&] { return !CSourceTypeFileView::ClipboardFiles().empty(); })) << "Ctrl+C";
+
+    const fs::path root = dir / "root";
+    ASSERT_FALSE(fixtures::WriteClip(root / "a.mp4").empty());
+    ASSERT_FALSE(fixtures::WriteClip(root / "b.mp4").empty());
+    CSourceTypeFolderViewFiles* folder = OpenFolderPage(root);
+    ASSERT_NE(folder, nullptr);
+    wxListCtrl* rows = folder->GetList();
+    ASSERT_EQ(rows->GetItemCount(), 2);
+    ASSERT_TRUE(OnScreen(*rows));
+    kmtest::PumpFor(std::chrono::milliseconds(100));
+    MoveTo(RowPoint(*rows, 0));
+    sim.MouseClick();
+    ASSERT_TRUE(kmtest::PumpUntil([&] { return rows->GetSelectedItemCount() == 1; }));
+    ctrl('a');
+    EXPECT_TRUE(kmtest::PumpUntil([&] { return rows->GetSelectedItemCount() == 2; })) << "Ctrl+A on the folder list";
+}
+
 TEST_F(SourcePagesSerialTest, ClickingIncludeSubfoldersOffKeepsTheFilesMarks)
 {
     const fs::path root = dir / "root";
@@ -167,7 +246,7 @@ TEST_F(SourcePagesSerialTest, TheDvdPagesJoinButtonShowsAndTogglesTheJoinFlag)
     ASSERT_TRUE(frame->DispatchCommand(SourceDvd));
     auto* view = dynamic_cast<CSourceTypeDVDView*>(frame->FindMainView(kPageDvd));
     ASSERT_NE(view, nullptr);
-    wxToggleButton* join = view->GetJoinButton();
+    wxCheckBox* join = view->GetJoinButton();
     ASSERT_NE(join, nullptr);
     view->UpdateWindowUI(wxUPDATE_UI_RECURSE);
     EXPECT_FALSE(join->IsEnabled());  // no disc open

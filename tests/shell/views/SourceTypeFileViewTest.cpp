@@ -14,11 +14,14 @@
 #include "document/KestrelMediaDoc.h"
 #include "shell/frame/MainFrame.h"
 #include "shell/frame/PageKinds.h"
+#include "shell/views/ClipboardPaths.h"
 #include "shell/views/SourceRowText.h"
 #include "shell/views/SourceTypeFileView.h"
 #include "shell/views/SourceTypeFileViewProperties.h"
 #include <fstream>
 #include <gtest/gtest.h>
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
 #include <wx/dnd.h>
 #include <wx/listctrl.h>
 
@@ -125,6 +128,46 @@ TEST_F(FileViewTest, CutTakesNonAdjacentRowsLastFirstAndPasteBringsThemBack)
     ASSERT_TRUE(frame->DispatchCommand(KM::Cmd::EditPaste));
     EXPECT_EQ(Files().GetCount(), 5u);
     EXPECT_EQ(view->GetList()->GetItemCount(), 5);
+}
+
+// The copy is a URI list as its standard has it (nothing after the last
+// line's CR LF); paste also takes the plain-text paths a terminal or a file
+// manager's "copy path" gives, and stays off for any other text.
+TEST_F(FileViewTest, CopyWritesAStandardUriListAndPasteTakesPlainTextPaths)
+{
+    const std::vector<std::wstring> clips = Clips(2);
+    Drop(clips);
+    Select({0, 1});
+    ASSERT_TRUE(frame->DispatchCommand(KM::Cmd::EditCopy));
+    std::string written;
+    {
+        wxClipboardLocker lock;
+        ASSERT_TRUE(!!lock);
+        wxCustomDataObject list(wxDF_FILENAME);
+        ASSERT_TRUE(wxTheClipboard->GetData(list));
+        written.assign(static_cast<const char*>(list.GetData()), list.GetSize());
+    }
+    ASSERT_GE(written.size(), 2u);
+    EXPECT_EQ(written.find('\0'), std::string::npos) << "nothing follows the last line";
+    EXPECT_EQ(written.substr(written.size() - 2), "\r\n");
+    EXPECT_EQ(written.rfind("file:///", 0), 0u);
+    EXPECT_EQ(PathsFromClipboardText(written), clips);
+
+    const auto putText = [](const wxString& text) {
+        wxClipboardLocker lock;
+        return !!lock && wxTheClipboard->SetData(new wxTextDataObject(text));  // the clipboard owns it
+    };
+    const fs::path third = PathFromWide(clips[1]).parent_path() / "Third \u00e9.mp4";
+    std::ofstream(third) << "not really a clip";
+    ASSERT_TRUE(putText(wxString(clips[0]) + "\n" + wxString::FromUTF8(UriListFromPaths({WideFromPath(third)}))));
+    EXPECT_TRUE(view->Commands().State(KM::Cmd::EditPaste).enabled);
+    ASSERT_TRUE(frame->DispatchCommand(KM::Cmd::EditPaste));
+    ASSERT_EQ(Files().GetCount(), 4u);
+    EXPECT_EQ(Files().GetAt(2)->m_fileName, clips[0]);
+    EXPECT_EQ(Files().GetAt(3)->m_fileName, WideFromPath(third));
+
+    ASSERT_TRUE(putText("Clip0.mp4 is the one"));
+    EXPECT_FALSE(view->Commands().State(KM::Cmd::EditPaste).enabled);
 }
 
 TEST_F(FileViewTest, RemoveWithoutASelectionEmptiesTheList)
