@@ -51,6 +51,7 @@ TEST_F(DocProcessing, EngineFlagsDecideInFixedOrder)
 {
     const std::wstring t = L"text";
     const std::wstring end = Msg(LOG_PLAIN, ShellText(IDS_RUN_END));
+    const std::wstring stop = Msg(LOG_PLAIN, ShellText(IDS_RUN_STOP));
     struct Case {
         DWORD flags;
         Events expected;
@@ -63,7 +64,8 @@ TEST_F(DocProcessing, EngineFlagsDecideInFixedOrder)
         {0x40 | 0x20, {}},
         {0x40 | 0x08, {}},
         {0x40 | 0x10, {}},
-        {0x02, {end, Elapsed(L"00:00"), L"aborted"}},
+        {0x02, {stop, Elapsed(L"00:00"), L"aborted"}},
+        {0x800 | 0x10, {}},  // a stop's word on a file: held for the end of the run
         {0x80, {Msg(LOG_PLAIN, ShellText(IDS_ENGINE_TEXT, {TextArg(t)}))}},
         {0x200, {Msg(LOG_NOTE, ShellText(IDS_ENGINE_NOTE, {TextArg(t)}))}},
         {0x20, {Msg(LOG_FILE_DONE, ShellText(IDS_FILE_DONE)), L"done|1"}},

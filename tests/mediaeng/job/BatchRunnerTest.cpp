@@ -219,7 +219,7 @@ TEST(JobMessagesLinks, SavedLineNamesItsSourceWhenTheOutputsNameDoesNot)
         {L"/in/clip.mp4", L"/out/clip.avi", nullptr},
         {L"/in/clip.mp4", L"/out/clip_01.mp4", nullptr},
         {L"/in/clip.mp4", L"/out/2026-12-12 clip.mp4", nullptr},
-        {L"dvdtitle:3:/m/movie.iso", L"/out/movie_title3.avi", nullptr},
+        {L"dvdtitle:3:/m/movie/VIDEO_TS", L"/out/movie_title3.avi", nullptr},
         {L"/in/a.mp4", L"/out/x_01.mp4", L"a.mp4"},
         {L"/in/a.mp4", L"/out/banana.mp4", L"a.mp4"},
         {L"/in/clip.mp4", L"/out/clipping.mp4", L"clip.mp4"},
