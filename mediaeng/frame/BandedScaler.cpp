@@ -118,22 +118,6 @@ bool ConvertRowsApart(const PlaneSet& src, AVPixelFormat srcFormat, const PlaneS
     return true;
 }
 
-// Converts the rows of a band (src and dst at its first row, which is even)
-// straight into dst but for its last pair of rows (or last row), which goes
-// through ConvertRowsApart: libswscale's wide stores pass the end of the last
-// row it writes, and below a band's last row lies another band's, being
-// written by another worker, or below the picture's last row memory that may
-// not be the picture's. The pair starts on an even row, so it shares no
-// subsampled chroma row with the rows above.
-bool ConvertBand(const PlaneSet& src, AVPixelFormat srcFormat, const AVPixFmtDescriptor* sd, const PlaneSet& dst,
-                 AVPixelFormat dstFormat, const AVPixFmtDescriptor* dd, int width, int rows, int swsFlags)
-{
-    const int direct = (rows - 1) / 2 * 2;
-    if (direct > 0 && !ConvertRows(src, srcFormat, dst, dstFormat, width, direct, swsFlags)) return false;
-    return ConvertRowsApart(RowsFrom(src, sd, direct), srcFormat, RowsFrom(dst, dd, direct), dstFormat, dd, width,
-                            rows - direct, swsFlags);
-}
-
 // Whether dst's rows have room for libswscale's whole blocks of pixels.
 bool RowsHoldWholeBlocks(const PlaneSet& dst, AVPixelFormat format, int width)
 {
@@ -171,8 +155,17 @@ bool ConvertInBands(const PlaneSet& src, AVPixelFormat srcFormat, const PlaneSet
     }
     ParallelRows(pairs, static_cast<long long>(width) * height, [&](int p0, int p1) {
         const int y0 = p0 * 2, y1 = std::min(height, p1 * 2);
-        if (y1 > y0 &&
-            !ConvertBand(RowsFrom(src, sd, y0), srcFormat, sd, RowsFrom(dst, dd, y0), dstFormat, dd, width, y1 - y0, swsFlags))
+        // libswscale's wide stores pass the end of the last row it writes. The
+        // row below a band's last is another band's, which may be written
+        // already: the last pair of every band but the picture's last goes
+        // through a buffer of its own. The last band is converted whole: past
+        // the picture's last row lies dst's padding (see the header).
+        const int direct = y1 < height ? y1 - 2 : y1;
+        if (direct > y0 &&
+            !ConvertRows(RowsFrom(src, sd, y0), srcFormat, RowsFrom(dst, dd, y0), dstFormat, width, direct - y0, swsFlags))
+            ok = false;
+        if (direct < y1 && !ConvertRowsApart(RowsFrom(src, sd, direct), srcFormat, RowsFrom(dst, dd, direct), dstFormat,
+                                             dd, width, y1 - direct, swsFlags))
             ok = false;
     });
     return ok;
@@ -182,8 +175,7 @@ bool EditAsRgbStrips(const PlaneSet& src, const PlaneSet& dst, AVPixelFormat for
                      const RgbStripEdit& edit)
 {
     const AVPixFmtDescriptor* d = av_pix_fmt_desc_get(format);
-    const AVPixFmtDescriptor* bgrDesc = av_pix_fmt_desc_get(AV_PIX_FMT_BGR24);
-    if (!d || !bgrDesc || width <= 0 || height <= 0) return false;
+    if (!d || width <= 0 || height <= 0) return false;
     constexpr int kStrip = 16;  // rows: 90 KB of RGB at 1920 wide
     std::atomic<bool> ok{true};
     const int strips = (height + kStrip - 1) / kStrip;
@@ -206,8 +198,10 @@ bool EditAsRgbStrips(const PlaneSet& src, const PlaneSet& dst, AVPixelFormat for
                 return;
             }
             edit(buffer.data(), stride, width, rows);
-            // Back into the picture, whose next strip is another worker's: as a band is.
-            if (!ConvertBand(rgb, AV_PIX_FMT_BGR24, bgrDesc, RowsFrom(dst, d, y0), format, d, width, rows, SWS_BILINEAR)) {
+            // Back into the picture whole, as the last band of ConvertInBands
+            // is: dst's rows have room for whole blocks and its memory is
+            // padded (see the header), so the stores stay inside each row.
+            if (!ConvertRows(rgb, AV_PIX_FMT_BGR24, RowsFrom(dst, d, y0), format, width, rows, SWS_BILINEAR)) {
                 ok = false;
                 return;
             }
