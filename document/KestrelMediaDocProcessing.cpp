@@ -98,6 +98,8 @@ void CKestrelMediaDocProcessing::WriteStartLine()
     BroadcastFilesDone(0);
     m_nFilesDone = 0;
     m_runSummary = {};
+    m_stopReport.clear();
+    m_runEnded = false;
     m_dwRunMs = 0;
     m_dwStartTick = m_clock->GetTickCount();
     m_stStart = m_clock->GetLocalTime();
@@ -194,16 +196,33 @@ void CKestrelMediaDocProcessing::StopConversion()
         m_dwStartTick = tick;
     }
     // Stops the job (its worker has ended when this returns), unlinks the
-    // sources and lets the system sleep.
+    // sources and lets the system sleep. What the job said up to its end is
+    // queued by then: the files that ended before the stop, then its report
+    // of the others and its counts. Heard now, the rest dropped.
+    m_stopping = true;
     if (m_pProject) m_pProject->Stop();
+    if (m_messageMng) m_messageMng->DeliverPending();
+    m_stopping = false;
     ForgetQueuedMessages();
-    if (underWay) {
+    // A run that finished just before the stop has been ended already.
+    if (underWay && !m_runEnded) {
+        m_runEnded = true;
+        m_runSummary.stopped = true;
         WriteLine(IDS_RUN_STOP, LOG_PLAIN);
-        WriteElapsedLine();
-        // The file that was interrupted is not done: the count stays.
+        WriteStopEnd();
+        // The files cut off are not done: the count stays.
         BroadcastFilesDone(m_nFilesDone);
+        BroadcastAborted();
     }
     SetConverting(false);
+}
+
+void CKestrelMediaDocProcessing::WriteStopEnd()
+{
+    WriteElapsedLine();
+    for (const std::wstring& line : m_stopReport) NotifyListeners(line, LOG_WARNING);
+    m_stopReport.clear();
+    WriteSummaryLine();
 }
 
 void CKestrelMediaDocProcessing::WriteSummaryLine()
@@ -254,7 +273,10 @@ int CKestrelMediaDocProcessing::OnEngineMessage(const wchar_t* rawText, DWORD fl
     // The first bit set decides, in this order.
     if (flags & MSGF_RAW) {
         NotifyListeners(text, LOG_RAW);
+    } else if (flags & MSGF_STOP_REPORT) {
+        m_stopReport.push_back(text);
     } else if (flags & MSGF_FINISHED) {
+        m_runEnded = true;
         EndOfRun();
         WriteSummaryLine();
         BroadcastFinished();
@@ -263,9 +285,13 @@ int CKestrelMediaDocProcessing::OnEngineMessage(const wchar_t* rawText, DWORD fl
     } else if (flags & MSGF_LINK) {
         // swallowed
     } else if (flags & MSGF_ABORTED) {
-        EndOfRun();
         m_runSummary.stopped = true;
-        WriteSummaryLine();
+        if (m_stopping) return 1;  // StopConversion ends the run
+        // Stopped other than by StopConversion: ended the same way here.
+        m_runEnded = true;
+        WriteLine(IDS_RUN_STOP, LOG_PLAIN);
+        WriteStopEnd();
+        if (m_pProject) m_pProject->Stop();
         BroadcastAborted();
         SetConverting(false);
         ForgetQueuedMessages();

@@ -41,8 +41,9 @@ public:
     HRESULT StartConversion();
     // Running: pause; paused: resume; idle: nothing.
     void PauseConversion();
-    // Stops a held job. Writes the stop and elapsed lines only when a run was
-    // under way.
+    // Stops a held job. When a run was under way, the log ends it as a
+    // finished run ends: the stop and elapsed lines, then the files the stop
+    // cut off or never reached, in file order, then the counts.
     void StopConversion();
 
     // Appends unless already registered. Listeners live as long as the document.
@@ -81,6 +82,8 @@ private:
     void WriteResumeLine();
     void WriteElapsedLine();
     void WriteSummaryLine();
+    // The end of a stopped run in the log, after its stop line.
+    void WriteStopEnd();
     void OnFileProgress(DWORD value, DWORD extra);
     void EndOfRun();
     void SetConverting(bool on);
@@ -105,4 +108,9 @@ private:
     int64_t m_llPassesDone = 0;
     std::vector<IMessageMngHandler*> m_listeners;
     CRunSummary m_runSummary;
+    // The engine's lines on the files a stop cut off or never reached: said
+    // after the stop line.
+    std::vector<std::wstring> m_stopReport;
+    bool m_stopping = false;  // StopConversion hears the job's last messages
+    bool m_runEnded = false;  // the engine's end of this run was heard
 };

@@ -24,6 +24,23 @@ void CMessageMng::NewGeneration()
     ++m_shared->generation;
 }
 
+void CMessageMng::DeliverPending()
+{
+    for (;;) {
+        std::deque<Queued> pending;
+        {
+            std::lock_guard lock(m_shared->lock);
+            pending.swap(m_shared->queue);
+        }
+        if (pending.empty()) return;
+        for (Queued& q : pending) {
+            // A handler may start a new generation (end the run): check each in turn.
+            if (q.generation != m_shared->generation.load()) continue;
+            if (ITextMessageMngHandler* h = m_shared->handler.load()) q.deliver(*h);
+        }
+    }
+}
+
 void CMessageMng::Dispatch(Delivery deliver)
 {
     if (!m_poster) {

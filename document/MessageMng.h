@@ -57,6 +57,10 @@ public:
     ITextMessageMngHandler* GetHandler() const;
     // Messages queued before this call are dropped when their turn comes.
     void NewGeneration();
+    // Hands the handler, now, every message queued of the current generation
+    // (a stopped job's last words, before they would be dropped). On the
+    // user-interface thread.
+    void DeliverPending();
 
 private:
     using Delivery = std::function<void(ITextMessageMngHandler&)>;

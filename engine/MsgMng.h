@@ -21,6 +21,7 @@ enum : DWORD {
     MSGF_FINISHED = 0x100,   // the job ended (ends the run)
     MSGF_NOTE = 0x200,
     MSGF_RAW = 0x400,        // passed on as it is
+    MSGF_STOP_REPORT = 0x800, // a stopped run's word on a file it cut off or never reached
 };
 
 // Event ids of IMsgHandler::OnNotifyMessage (value, extra as noted).

@@ -4,6 +4,7 @@
 // thread touches one, so a record is never freed or rewritten while a control
 // paints it.
 #include "engine/FrameRecord.h"
+#include "platform/PaddedBuffer.h"
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -13,7 +14,7 @@ class CKMFile;
 struct CPlayerFrame {
     FRAME_RECORD record;  // what the control receives
     std::vector<BYTE> format;
-    std::vector<BYTE> data;
+    CPaddedBuffer data;  // libswscale reads past a picture's last byte
 
     // Points the record at the blocks (empty blocks give null pointers).
     void Sync()

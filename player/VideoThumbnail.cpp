@@ -17,7 +17,7 @@ struct CVideoThumbnail::GrabOutcome {
     enum Kind { Grabbed, NoFrame, GraphFailed, NoGraph, Aborted } kind = Aborted;
     GrabRequestPtr request;
     std::vector<BYTE> format;
-    std::vector<BYTE> data;
+    CPaddedBuffer data;  // empty when no picture came (or no memory for it)
     std::wstring error;  // the engine's last error, taken on the worker
 };
 
@@ -170,8 +170,8 @@ HRESULT CVideoThumbnail::OnDrawFrame(DWORD formatSize, const BYTE* format, DWORD
             s.format.clear();
         else if (s.format.size() != formatSize || std::memcmp(s.format.data(), format, formatSize) != 0)
             s.format.assign(format, format + formatSize);
-        s.data.resize(data ? dataSize : 0);
-        if (data && dataSize) std::memcpy(s.data.data(), data, dataSize);
+        // Out of memory: the frame is dropped, the one shown stays.
+        if (!s.data.Assign(data, data ? dataSize : 0)) return S_OK;
         s.frame = true;
         s.gen = m_frameGen.load();
         if (withPos) {
@@ -461,7 +461,7 @@ HRESULT CVideoThumbnail::GrabFrame(IGraphBuilder* graph, const GrabRequestPtr& q
             std::unique_lock<std::mutex> lk(m_sampleMutex);
             m_sampleCv.wait_for(lk, kGrabPoll, [&] { return m_sampleTaken || Aborted(*q); });
             if (m_sampleTaken) {
-                out.data.assign(m_sample.GetBuffer(), m_sample.GetBuffer() + m_sample.GetSize());
+                if (!out.data.Assign(m_sample.GetBuffer(), m_sample.GetSize())) out.data.Resize(0);
                 break;
             }
         }
@@ -481,7 +481,7 @@ HRESULT CVideoThumbnail::GrabFrame(IGraphBuilder* graph, const GrabRequestPtr& q
         if (ended) {
             // A sample may have come just before the end.
             std::lock_guard<std::mutex> lk(m_sampleMutex);
-            if (m_sampleTaken) out.data.assign(m_sample.GetBuffer(), m_sample.GetBuffer() + m_sample.GetSize());
+            if (m_sampleTaken && !out.data.Assign(m_sample.GetBuffer(), m_sample.GetSize())) out.data.Resize(0);
             break;
         }
     }

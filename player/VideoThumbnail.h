@@ -176,7 +176,8 @@ private:
 
     // A frame staged by the streaming thread for the user-interface thread.
     struct Staged {
-        std::vector<BYTE> format, data;
+        std::vector<BYTE> format;
+        CPaddedBuffer data;
         bool frame = false;       // a frame waits
         bool position = false;    // a position waits
         int64_t pos = 0;

@@ -40,6 +40,14 @@ int CConvertProgressCtrl::Percent(int pos, int min, int max)
 void CConvertProgressCtrl::SetText(const std::wstring& text)
 {
     m_strCaption = text;
+    m_bCaptionCounts = false;
+    RedrawNow();
+}
+
+void CConvertProgressCtrl::SetEndText(const std::wstring& text)
+{
+    m_strCaption = text;
+    m_bCaptionCounts = !text.empty();
     RedrawNow();
 }
 
@@ -51,6 +59,8 @@ void CConvertProgressCtrl::RedrawNow()
 
 wxString CConvertProgressCtrl::FilesLine() const
 {
+    if (m_bCaptionCounts)
+        return wxString(m_strCaption);
     wxString line = wxString::Format(KM::Res::LoadString(KM::Str::FilesConverted), m_nFilesDone);
     if (!m_strCaption.empty())
         line += "  " + wxString(m_strCaption);

@@ -19,6 +19,9 @@ public:
     static int Percent(int pos, int min, int max);
     int GetPercent() const { return Percent(m_nPos, m_nMin, m_nMax); }
     void SetText(const std::wstring& text);
+    // The end of a run: its counts line ("3 of 3 files converted.") stands
+    // in the files line alone, the count is not said twice.
+    void SetEndText(const std::wstring& text);
     // Paints now, not at the next paint event.
     void RedrawNow();
     // The text line below the bar.
@@ -29,6 +32,7 @@ public:
     const int m_nMin = 0;
     int m_nFilesDone = 0;
     std::wstring m_strCaption;
+    bool m_bCaptionCounts = false;  // the caption is a run's counts line
 
 private:
     void OnPaint(wxPaintEvent& event);

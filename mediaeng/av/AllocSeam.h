@@ -7,6 +7,7 @@ namespace mediaeng::av {
 enum class AllocSite {
     FrameBuffer,  // the sample or pixel buffer of a frame
     PacketRead,   // the buffer of a packet read from a source
+    Scale,        // libswscale's working memory for one conversion (ScaleRows)
 };
 
 // True when the allocation now being made at site is to fail.

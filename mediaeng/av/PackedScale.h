@@ -9,10 +9,9 @@
 
 struct AVFrame;
 struct SwsContext;
+class CPaddedBuffer;
 
 namespace mediaeng::av {
-
-class CPaddedBuffer;
 
 // dst: the first picture row; a negative dstStride walks the rows back (a
 // bottom-up bitmap). dstPadded: kBufferPadding bytes follow dst's memory.

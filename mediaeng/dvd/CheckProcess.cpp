@@ -1,7 +1,9 @@
 #include "mediaeng/dvd/CheckProcess.h"
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <memory>
+#include <system_error>
 #include <thread>
 #include <dirent.h>
 #include <fcntl.h>
@@ -17,6 +19,11 @@ namespace {
 // More than the checker ever writes (a byte a title set): a child that writes
 // on is cut off rather than let to fill memory.
 constexpr size_t kMaxOutput = 4096;
+// A killed child is looked for this many times, a millisecond apart, before
+// it is left to be reaped later.
+constexpr int kReapPolls = 20;
+
+std::atomic<ChildKill> g_kill{&::kill};
 
 struct Fd {
     int fd = -1;
@@ -64,11 +71,42 @@ bool CloseTheRestInChild(posix_spawn_file_actions_t* actions)
 #endif
 }
 
+// A check's process: killed and reaped when it goes still running, whatever
+// ends the checks (their deadline, an exception on the way).
 struct Child {
     size_t index = 0;  // into the argument lists
-    pid_t pid = -1;
+    pid_t pid = -1;    // -1 once reaped
     Fd output;         // the read end of its standard output, non-blocking
     std::vector<uint8_t> bytes;
+
+    Child() = default;
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+    ~Child() { Kill(); }
+
+    // A killed child goes at once unless the kernel holds it (a drive
+    // retrying a read): it is looked for briefly, then left to a thread of
+    // its own to reap, so the caller keeps its one deadline.
+    void Kill()
+    {
+        if (pid <= 0) return;
+        const pid_t killed = pid;
+        pid = -1;
+        g_kill.load()(killed, SIGKILL);
+        int status = 0;
+        for (int i = 0; i < kReapPolls; ++i) {
+            if (waitpid(killed, &status, WNOHANG) != 0) return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        try {
+            std::thread([killed] {
+                int ended = 0;
+                waitpid(killed, &ended, 0);
+            }).detach();
+        } catch (const std::system_error&) {
+            // No thread to be had: the child stays a zombie until this process ends.
+        }
+    }
 
     // Takes what the child has written so far. Once kMaxOutput bytes are in,
     // it reads no more: a child that writes without end is not followed past
@@ -108,14 +146,6 @@ std::unique_ptr<Child> Start(const std::string& program, std::vector<std::string
     return child;
 }
 
-// Kills a child whose time is up and waits for it to go.
-void Stop(Child& child)
-{
-    kill(child.pid, SIGKILL);
-    int status = 0;
-    waitpid(child.pid, &status, 0);
-}
-
 }  // namespace
 
 std::vector<CheckResult> RunChecks(const std::string& program, const std::vector<std::vector<std::string>>& argLists,
@@ -123,7 +153,7 @@ std::vector<CheckResult> RunChecks(const std::string& program, const std::vector
 {
     std::vector<CheckResult> results(argLists.size());
     for (CheckResult& r : results) r.outcome = ChildCheck::Failed;  // until it ends well
-    std::vector<std::unique_ptr<Child>> running;
+    std::vector<std::unique_ptr<Child>> running;  // killed on the way out, however it is left
     size_t next = 0;
     for (;;) {
         const bool inTime = CheckClock::now() < deadline;
@@ -142,6 +172,7 @@ std::vector<CheckResult> RunChecks(const std::string& program, const std::vector
                 ++i;
                 continue;
             }
+            child.pid = -1;  // reaped (or another waiter's)
             CheckResult& result = results[child.index];
             if (done < 0) {
                 result.outcome = ChildCheck::NotRun;  // reaped elsewhere: its end is unknown
@@ -152,14 +183,16 @@ std::vector<CheckResult> RunChecks(const std::string& program, const std::vector
             }
             running.erase(running.begin() + std::ptrdiff_t(i));
         }
-        if (running.empty() && (next == argLists.size() || !inTime)) break;
-        if (!inTime) {
-            for (auto& child : running) Stop(*child);
-            break;  // the rest stay failed
-        }
+        // Those still running at the deadline are killed on the way out; the rest stay failed.
+        if (!inTime || (running.empty() && next == argLists.size())) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return results;
+}
+
+ChildKill SetChildKill(ChildKill replacement)
+{
+    return g_kill.exchange(replacement ? replacement : &::kill);
 }
 
 }  // namespace mediaeng::dvdcheck

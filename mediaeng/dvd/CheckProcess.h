@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+#include <sys/types.h>
 
 namespace mediaeng::dvdcheck {
 
@@ -26,8 +27,15 @@ using CheckClock = std::chrono::steady_clock;
 // Runs program once for each argument list, at most maxRunning at a time.
 // A check still running at the deadline is killed and counts as failed; one
 // not yet started by then is not started and fails too. The results are in
-// the order of argLists.
+// the order of argLists. A killed check that does not go at once (held in
+// the kernel by a drive's retries) is reaped later, off the caller's time;
+// an exception on the way kills and reaps every check still running.
 std::vector<CheckResult> RunChecks(const std::string& program, const std::vector<std::vector<std::string>>& argLists,
                                    CheckClock::time_point deadline, size_t maxRunning);
+
+// Tests stand in for kill(2) to have a check outlive its SIGKILL; returns
+// the one before.
+using ChildKill = int (*)(pid_t pid, int signal);
+ChildKill SetChildKill(ChildKill replacement);
 
 }  // namespace mediaeng::dvdcheck

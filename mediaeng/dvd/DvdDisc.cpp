@@ -1,6 +1,7 @@
 #include "engine/MsgMng.h"
 #include "mediaeng/core/EngineTexts.h"
 #include "mediaeng/dvd/DvdDisc.h"
+#include "platform/DiscTitleName.h"
 #include "mediaeng/dvd/CheckProcess.h"
 #include "mediaeng/dvd/TableCheck.h"
 #include <atomic>
@@ -120,9 +121,9 @@ enum class TablesChecked { Done, Damaged, NotChecked };
 // that time once. *readable gets the sets that opened (the program opens no
 // other: a set whose open fails may leave libdvdread's memory behind) and
 // *leftOut those the titles name that did not (*missing those of them that
-// are not on the disc at all).
+// are not on the disc at all, *unchecked those whose check could not start).
 TablesChecked CheckTables(const std::string& path, std::vector<int>* readable, std::vector<int>* leftOut,
-                          std::vector<int>* missing)
+                          std::vector<int>* missing, std::vector<int>* unchecked)
 {
     using namespace dvdcheck;
     const CheckSettings check = CurrentCheck();
@@ -145,6 +146,7 @@ TablesChecked CheckTables(const std::string& path, std::vector<int>* readable, s
         } else {
             leftOut->push_back(n);
             if (answered) missing->push_back(n);
+            if (opened[i].outcome == ChildCheck::NotRun) unchecked->push_back(n);
         }
     }
     return TablesChecked::Done;
@@ -180,8 +182,8 @@ std::shared_ptr<CDvdDisc> CDvdDisc::Open(const std::string& given, std::string* 
         if (error) *error = EngineTextUtf8(text::kNoSuchFile);
         return nullptr;
     }
-    std::vector<int> readable, leftOut, missing;
-    switch (CheckTables(path, &readable, &leftOut, &missing)) {
+    std::vector<int> readable, leftOut, missing, unchecked;
+    switch (CheckTables(path, &readable, &leftOut, &missing, &unchecked)) {
     case TablesChecked::Done:
         break;
     case TablesChecked::Damaged:
@@ -195,6 +197,7 @@ std::shared_ptr<CDvdDisc> CDvdDisc::Open(const std::string& given, std::string* 
     disc->m_readableSets = std::move(readable);
     disc->m_leftOutSets = std::move(leftOut);
     disc->m_missingSets = std::move(missing);
+    disc->m_uncheckedSets = std::move(unchecked);
     disc->m_path = path;
     disc->m_reader = DVDOpen2(nullptr, &kQuietLogger, path.c_str());
     if (!disc->m_reader) {
@@ -258,24 +261,12 @@ void SetDvdCheckTime(std::chrono::milliseconds time)
 
 std::string MakeDvdTitlePath(const std::string& disc, int title)
 {
-    return "dvdtitle:" + std::to_string(title) + ":" + disc;
+    return MakeDiscTitlePath(disc, title);
 }
 
 bool ParseDvdTitlePath(const std::string& path, std::string* disc, int* title)
 {
-    static const std::string kPrefix = "dvdtitle:";
-    if (path.compare(0, kPrefix.size(), kPrefix) != 0) return false;
-    size_t colon = path.find(':', kPrefix.size());
-    if (colon == std::string::npos || colon == kPrefix.size() || colon - kPrefix.size() > 3) return false;
-    int n = 0;
-    for (size_t i = kPrefix.size(); i < colon; ++i) {
-        if (path[i] < '0' || path[i] > '9') return false;
-        n = n * 10 + (path[i] - '0');
-    }
-    if (n < 1 || colon + 1 >= path.size()) return false;
-    if (disc) *disc = path.substr(colon + 1);
-    if (title) *title = n;
-    return true;
+    return ParseDiscTitlePath(path, disc, title);
 }
 
 }  // namespace mediaeng

@@ -45,8 +45,10 @@ public:
     // The title sets named by titles whose tables could not be read safely:
     // their titles are not listed, the rest of the disc is.
     const std::vector<int>& LeftOutSets() const { return m_leftOutSets; }
-    // Those of them whose tables are not on the disc at all (the rest are damaged).
+    // Those of them whose tables are not on the disc at all, and those whose
+    // check could not be started; the rest are damaged.
     const std::vector<int>& MissingSets() const { return m_missingSets; }
+    const std::vector<int>& UncheckedSets() const { return m_uncheckedSets; }
     dvd_reader_s* Reader() const { return m_reader; }
 
 private:
@@ -60,6 +62,7 @@ private:
     std::vector<int> m_readableSets;
     std::vector<int> m_leftOutSets;
     std::vector<int> m_missingSets;
+    std::vector<int> m_uncheckedSets;
 };
 
 // The program that reads a disc's tables before this process does (see
@@ -72,7 +75,8 @@ void SetDvdCheckProgram(const std::string& path);
 // set whose check has not ended by then is left out.
 void SetDvdCheckTime(std::chrono::milliseconds time);
 
-// The path a title's media source is opened with: "dvdtitle:<n>:<disc path>".
+// The path a title's media source is opened with: "dvdtitle:<n>:<disc path>"
+// (platform/DiscTitleName's rule).
 std::string MakeDvdTitlePath(const std::string& disc, int title);
 bool ParseDvdTitlePath(const std::string& path, std::string* disc, int* title);
 

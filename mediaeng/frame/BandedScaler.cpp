@@ -1,6 +1,7 @@
 #include "mediaeng/frame/BandedScaler.h"
 #include "mediaeng/av/AvHandles.h"
 #include "mediaeng/av/PaddedBuffer.h"
+#include "mediaeng/av/ScaleRows.h"
 #include "mediaeng/frame/ParallelRows.h"
 #include <algorithm>
 #include <array>
@@ -76,9 +77,7 @@ bool ConvertRows(const PlaneSet& src, AVPixelFormat srcFormat, const PlaneSet& d
                  int width, int rows, int swsFlags)
 {
     SwsContext* sws = ThreadCache().For(ScalerKey{width, rows, srcFormat, dstFormat, swsFlags});
-    if (!sws) return false;
-    sws_scale(sws, src.data, src.stride, 0, rows, dst.data, dst.stride);
-    return true;
+    return sws && av::ScaleRows(sws, src.data, src.stride, rows, dst.data, dst.stride, rows);
 }
 
 // The same through a padded buffer of the worker's own, copied into dst a
@@ -156,8 +155,11 @@ bool ConvertInBands(const PlaneSet& src, AVPixelFormat srcFormat, const PlaneSet
     }
     ParallelRows(pairs, static_cast<long long>(width) * height, [&](int p0, int p1) {
         const int y0 = p0 * 2, y1 = std::min(height, p1 * 2);
-        // The row below a band's last is another band's, which may be written
-        // already: the last pair goes through a buffer of its own.
+        // libswscale's wide stores pass the end of the last row it writes. The
+        // row below a band's last is another band's, which may be written
+        // already: the last pair of every band but the picture's last goes
+        // through a buffer of its own. The last band is converted whole: past
+        // the picture's last row lies dst's padding (see the header).
         const int direct = y1 < height ? y1 - 2 : y1;
         if (direct > y0 &&
             !ConvertRows(RowsFrom(src, sd, y0), srcFormat, RowsFrom(dst, dd, y0), dstFormat, width, direct - y0, swsFlags))
@@ -189,17 +191,20 @@ bool EditAsRgbStrips(const PlaneSet& src, const PlaneSet& dst, AVPixelFormat for
         rgb.stride[0] = stride;
         for (int s = s0; s < s1 && ok; ++s) {
             const int y0 = s * kStrip, rows = std::min(kStrip, height - y0);
-            SwsContext* in = ThreadCache().For(ScalerKey{width, rows, format, AV_PIX_FMT_BGR24, SWS_POINT});
-            SwsContext* out = ThreadCache().For(ScalerKey{width, rows, AV_PIX_FMT_BGR24, format, SWS_BILINEAR}, in);
-            if (!in || !out) {
+            // Into the worker's own buffer, which has room after its rows; an
+            // edit of rows that were not converted would write old pixels back.
+            if (!ConvertRows(RowsFrom(src, d, y0), format, rgb, AV_PIX_FMT_BGR24, width, rows, SWS_POINT)) {
                 ok = false;
                 return;
             }
-            const PlaneSet from = RowsFrom(src, d, y0);
-            const PlaneSet to = RowsFrom(dst, d, y0);
-            sws_scale(in, from.data, from.stride, 0, rows, rgb.data, rgb.stride);
             edit(buffer.data(), stride, width, rows);
-            sws_scale(out, rgb.data, rgb.stride, 0, rows, to.data, to.stride);
+            // Back into the picture whole, as the last band of ConvertInBands
+            // is: dst's rows have room for whole blocks and its memory is
+            // padded (see the header), so the stores stay inside each row.
+            if (!ConvertRows(rgb, AV_PIX_FMT_BGR24, RowsFrom(dst, d, y0), format, width, rows, SWS_BILINEAR)) {
+                ok = false;
+                return;
+            }
         }
     });
     return ok;
@@ -225,8 +230,9 @@ std::vector<uint8_t> GreyRoundTrip(AVPixelFormat format)
     av::SwsPtr in(sws_getContext(kW, kH, format, kW, kH, AV_PIX_FMT_BGR24, SWS_POINT, nullptr, nullptr, nullptr));
     av::SwsPtr out(sws_getContext(kW, kH, AV_PIX_FMT_BGR24, kW, kH, format, SWS_BILINEAR, nullptr, nullptr, nullptr));
     if (!in || !out) return {};
-    sws_scale(in.get(), yuv.data, yuv.stride, 0, kH, bgr.data, bgr.stride);
-    sws_scale(out.get(), bgr.data, bgr.stride, 0, kH, yuv.data, yuv.stride);
+    if (!av::ScaleRows(in.get(), yuv.data, yuv.stride, kH, bgr.data, bgr.stride, kH) ||
+        !av::ScaleRows(out.get(), bgr.data, bgr.stride, kH, yuv.data, yuv.stride, kH))
+        return {};
     return std::vector<uint8_t>(planes[0].data(), planes[0].data() + kW);
 }
 

@@ -19,7 +19,9 @@ struct PlaneSet {
 };
 
 // Converts width x height from src (srcFormat) into dst (dstFormat) with the
-// given SWS_* flags; false when libswscale refuses the pair.
+// given SWS_* flags; false when libswscale refuses the pair or a conversion
+// fails. dst's memory is followed by padding (an AVFrame's, a
+// CPaddedBuffer's): the stores past the picture's last row land there.
 bool ConvertInBands(const PlaneSet& src, AVPixelFormat srcFormat, const PlaneSet& dst, AVPixelFormat dstFormat,
                     int width, int height, int swsFlags);
 
@@ -35,7 +37,9 @@ std::vector<uint8_t> GreyRoundTrip(AVPixelFormat format);
 // (SWS_POINT, as ConvertInBands does), lets edit change it where it is, and
 // converts it back into dst (SWS_BILINEAR), so the whole picture never
 // exists in RGB and each strip stays in the worker's cache. edit is called on
-// the workers, at once, each time with a strip whose first row is even.
+// the workers, at once, each time with a strip whose first row is even. dst's
+// rows have room for libswscale's whole blocks of pixels (an AVFrame's do)
+// and its memory is padded. False when a conversion fails.
 using RgbStripEdit = std::function<void(uint8_t* bgr, int stride, int width, int rows)>;
 bool EditAsRgbStrips(const PlaneSet& src, const PlaneSet& dst, AVPixelFormat format, int width, int height,
                      const RgbStripEdit& edit);

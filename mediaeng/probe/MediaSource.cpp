@@ -38,6 +38,7 @@ enum : UINT {
     IDS_NO_TITLE_LENGTH = 32311,
     IDS_DVD_SETS_LEFT_OUT = 32312,  // the disc's path, then the title sets' numbers
     IDS_DVD_SETS_MISSING = 32313,   // the same, for sets not on the disc at all
+    IDS_DVD_SETS_UNCHECKED = 32314, // the same, for sets whose check could not start
 };
 
 std::wstring ErrorText(UINT id, const std::wstring& path, const std::wstring& reason = {})
@@ -58,6 +59,7 @@ std::wstring ErrorText(UINT id, const std::wstring& path, const std::wstring& re
             {IDS_NO_TITLE_LENGTH, L"no title on it has a playing time"},
             {IDS_DVD_SETS_LEFT_OUT, L"The DVD at \"%s\" was read without its damaged title sets: %s."},
             {IDS_DVD_SETS_MISSING, L"The DVD at \"%s\" was read without its missing title sets: %s."},
+            {IDS_DVD_SETS_UNCHECKED, L"The DVD at \"%s\" was read without the title sets that could not be checked: %s."},
         };
         for (const auto& [key, text] : kFallback)
             if (key == id) format = text;
@@ -71,17 +73,20 @@ std::wstring ErrorText(UINT id, const std::wstring& path, const std::wstring& re
 }
 
 // The title sets a disc was read without, named by number ("2, 5"): those
-// that are damaged, and those that are not on the disc at all.
-std::wstring LeftOutSetsText(const std::wstring& path, const std::vector<int>& leftOut, const std::vector<int>& missing)
+// that are damaged, those that are not on the disc at all, and those whose
+// check could not start (nothing is known of them).
+std::wstring LeftOutSetsText(const std::wstring& path, const mediaeng::CDvdDisc& disc)
 {
-    std::wstring damaged, absent;
-    for (int n : leftOut) {
-        std::wstring& list = std::find(missing.begin(), missing.end(), n) != missing.end() ? absent : damaged;
+    const auto in = [](const std::vector<int>& sets, int n) { return std::find(sets.begin(), sets.end(), n) != sets.end(); };
+    std::wstring damaged, absent, unchecked;
+    for (int n : disc.LeftOutSets()) {
+        std::wstring& list = in(disc.MissingSets(), n) ? absent : in(disc.UncheckedSets(), n) ? unchecked : damaged;
         list += (list.empty() ? L"" : L", ") + std::to_wstring(n);
     }
     std::wstring text;
-    if (!damaged.empty()) text = ErrorText(IDS_DVD_SETS_LEFT_OUT, path, damaged);
-    if (!absent.empty()) text += (text.empty() ? L"" : L" ") + ErrorText(IDS_DVD_SETS_MISSING, path, absent);
+    for (const auto& [id, sets] : {std::pair{IDS_DVD_SETS_LEFT_OUT, &damaged}, std::pair{IDS_DVD_SETS_MISSING, &absent},
+                                   std::pair{IDS_DVD_SETS_UNCHECKED, &unchecked}})
+        if (!sets->empty()) text += (text.empty() ? L"" : L" ") + ErrorText(id, path, *sets);
     return text;
 }
 
@@ -308,7 +313,7 @@ HRESULT CMediaSource::OpenDisc(IProgressImpl* progress)
     CSchemaLock l;
     // The open succeeds, but titles of the disc are missing: the text naming
     // the sets left out answers GetLastError, for the program to show.
-    m_lastError = disc->LeftOutSets().empty() ? L"" : LeftOutSetsText(name, disc->LeftOutSets(), disc->MissingSets());
+    m_lastError = disc->LeftOutSets().empty() ? L"" : LeftOutSetsText(name, *disc);
     m_state = State::Open;
     return S_OK;
 }

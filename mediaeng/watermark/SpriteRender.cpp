@@ -1,5 +1,5 @@
 #include "mediaeng/watermark/SpriteRender.h"
-#include "mediaeng/watermark/FontCheck.h"
+#include "mediaeng/watermark/FontChoice.h"
 #include "mediaeng/frame/EraseKinds.h"
 #include "platform/TextConv.h"
 #include <algorithm>

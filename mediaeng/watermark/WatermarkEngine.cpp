@@ -2,7 +2,7 @@
 #include "engine/MsgMng.h"
 #include "mediaeng/frame/FrameBuffer.h"
 #include "engine/PlanarView.h"
-#include "mediaeng/watermark/FontCheck.h"
+#include "mediaeng/watermark/FontChoice.h"
 #include "mediaeng/watermark/MediaFrameSource.h"
 #include "platform/TextConv.h"
 #include "mediaeng/watermark/SpriteRender.h"

@@ -5,6 +5,7 @@
 #include "model/source/PropertyAccess.h"
 #include "model/source/SourceName.h"
 #include "model/source/SourceShell.h"
+#include "platform/DiscTitleName.h"
 
 CKMChapter::CKMChapter() = default;
 
@@ -15,7 +16,7 @@ std::wstring CKMChapter::GetDisplayName()
     // Titles are counted from 1, as the disc names them once attached: a
     // project opened again shows the names it was saved with.
     if (m_chapterId >= 0 && m_displayName.empty())
-        m_displayName = m_fileName + L"#" + std::to_wstring(m_chapterId + 1);
+        m_displayName = DiscTitleName(m_fileName, m_chapterId + 1);
     return m_displayName.empty() ? m_fileName : m_displayName;
 }
 

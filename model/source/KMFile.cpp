@@ -84,11 +84,11 @@ void CKMFile::SetStreamInfo(uint32_t formatSize, const void* format, uint32_t da
 {
     auto info = std::make_unique<CStreamInfo>();
     info->formatSize = formatSize;
-    info->dataSize = dataSize;
     info->format.resize(formatSize);
-    info->data.resize(dataSize);
     if (format && formatSize) std::memcpy(info->format.data(), format, formatSize);
-    if (data && dataSize) std::memcpy(info->data.data(), data, dataSize);
+    // Out of memory: no copy is kept, and the picture is grabbed again when asked for.
+    if (!info->data.Assign(data, data ? dataSize : 0)) return;
+    info->dataSize = static_cast<uint32_t>(info->data.size());
     m_streamInfo = std::move(info);
 }
 

@@ -6,6 +6,7 @@
 #include "engine/MediaSourceKeys.h"
 #include "model/source/KMChapter.h"
 #include "model/source/TimelineObj.h"
+#include "platform/PaddedBuffer.h"
 #include <atomic>
 #include <memory>
 #include <vector>
@@ -23,7 +24,7 @@ struct CStreamInfo {
     uint32_t formatSize = 0;
     std::vector<uint8_t> format;
     uint32_t dataSize = 0;
-    std::vector<uint8_t> data;
+    CPaddedBuffer data;  // libswscale reads past a picture's last byte
 };
 
 class CKMFile : public CKMChapter {

@@ -109,8 +109,11 @@ void CConvertView::SetProgressPos(int pos)
 
 void CConvertView::ClearMessages()
 {
+    // A run starts: the last one's counts give way to the running count.
     if (m_log)
         m_log->PostClear();
+    if (m_progress)
+        m_progress->SetText(L"");
 }
 
 void CConvertView::SetFilesDone(int count)
@@ -125,7 +128,7 @@ void CConvertView::OnAborted()
 {
     // A stopped run says what it wrote before the stop, as a finished one does.
     if (CKestrelMediaDoc* doc = GetDocument(); doc && m_progress && doc->GetRunSummary().total > 0)
-        m_progress->SetText(doc->GetRunSummary().Text());
+        m_progress->SetEndText(doc->GetRunSummary().Text());
     RefreshTray();
 }
 
@@ -142,7 +145,7 @@ void CConvertView::OnFinished()
 {
     m_bFinished = true;
     if (CKestrelMediaDoc* doc = GetDocument(); doc && m_progress && doc->GetRunSummary().total > 0)
-        m_progress->SetText(doc->GetRunSummary().Text());
+        m_progress->SetEndText(doc->GetRunSummary().Text());
     RefreshTray();
     if (m_tray.IsHidden())
         wxMessageBox(EndOfRunText(), KM::Res::LoadString(KM::Str::ProgramName), wxOK, this);

@@ -84,6 +84,7 @@ TEST(FirstHour, TheEndOfARunSaysHowManyWereConvertedAndLeftOutAndWhy)
     // So do the bar's caption and the end message.
     auto* conversion = program.Page<CConvertView>(kPageConversion);
     EXPECT_EQ(conversion->GetProgress()->m_strCaption, summary.Text());
+    EXPECT_EQ(conversion->GetProgress()->FilesLine(), wxString(summary.Text()));  // the count said once
 }
 
 TEST(FirstHour, AFileThatIsNoProjectLeavesTheOpenProjectAsItWas)

@@ -38,7 +38,7 @@ TEST(GrabPick, AnEntryShownAsTheWorkerTakesItsNextRequestIsStillGrabbed)
 
         ASSERT_TRUE(poster.DrainUntil([&] { return player.FindResult(b.get()) != nullptr; }))
             << "the new entry's request was dropped with the abort meant for the old one";
-        EXPECT_EQ(player.FindResult(b.get())->frame.data, std::vector<BYTE>(24, 0xB2));
+        EXPECT_EQ(BytesOf(player.FindResult(b.get())->frame.data), std::vector<BYTE>(24, 0xB2));
         EXPECT_EQ(second->grabBuilds.load(), 1);
         player.StopAndHold();
     });

@@ -101,10 +101,13 @@ TEST(GrabQueue, AFailingEntryIsSkippedAndTheNextOneServedOnItsOwnEntry)
     EXPECT_EQ(bad->grabBuilds.load(), 1);
 
     CGrabResult* result = r.player.FindResult(b.get());
-    EXPECT_EQ(result->frame.data, std::vector<BYTE>(24, 0x33));
+    EXPECT_EQ(BytesOf(result->frame.data), std::vector<BYTE>(24, 0x33));
     EXPECT_EQ(result->frame.format, MakeFormat(4, 2));
     ASSERT_NE(b->GetStreamInfo(), nullptr) << "the picture at 0 is the entry's first frame";
-    EXPECT_EQ(b->GetStreamInfo()->data, std::vector<BYTE>(24, 0x33));
+    EXPECT_EQ(BytesOf(b->GetStreamInfo()->data), std::vector<BYTE>(24, 0x33));
+    // libswscale reads past a picture's last byte: both copies are padded.
+    EXPECT_TRUE(IsPadded(result->frame.data));
+    EXPECT_TRUE(IsPadded(b->GetStreamInfo()->data));
     EXPECT_EQ(a->GetStreamInfo(), nullptr);
     EXPECT_FALSE(r.ctrl.messages.empty());
     EXPECT_EQ(r.ctrl.messages.back(), kMsgGrabReady);
@@ -161,7 +164,7 @@ TEST(GrabQueue, ClickingThroughEntriesGrabsOnlyTheOneShownLast)
     r.gate.Set();  // the grab of the first entry shown goes on and ends aborted
     CKMFile* last = entries.back().get();
     ASSERT_TRUE(r.poster.DrainUntil([&] { return r.player.FindResult(last) != nullptr; }));
-    EXPECT_EQ(r.player.FindResult(last)->frame.data, std::vector<BYTE>(24, 0x84));
+    EXPECT_EQ(BytesOf(r.player.FindResult(last)->frame.data), std::vector<BYTE>(24, 0x84));
     for (size_t i = 0; i + 1 < sources.size(); ++i)
         EXPECT_EQ(sources[i]->grabBuilds.load(), 0) << "entry " << i << " was clicked past";
     ASSERT_TRUE(r.poster.DrainUntil([&] { return r.Idle(); }));

@@ -5,6 +5,7 @@
 #include "engine/MediaSourceGraph.h"
 #include "engine/PlaybackGrabber.h"
 #include "fixtures/QueuePoster.h"
+#include "platform/PaddedBuffer.h"
 #include "player/Player.h"
 #include <chrono>
 #include <deque>
@@ -148,6 +149,21 @@ CKMFilePtr MakeVideoEntry(const ComPtr<CFakeSource>& source, const std::wstring&
 
 // A 24-bit bottom-up header for a picture of w x h.
 std::vector<BYTE> MakeFormat(int w, int h);
+
+// The bytes of a picture block, to compare.
+inline std::vector<BYTE> BytesOf(const CPaddedBuffer& block)
+{
+    return std::vector<BYTE>(block.data(), block.data() + block.size());
+}
+
+// Whether a picture block has the padding libswscale reads into, zeroed.
+inline bool IsPadded(const CPaddedBuffer& block)
+{
+    if (!block.data() || reinterpret_cast<uintptr_t>(block.data()) % kBufferAlign != 0) return false;
+    for (size_t i = 0; i < kBufferPadding; ++i)
+        if (block.data()[block.size() + i] != 0) return false;
+    return true;
+}
 
 // Runs body on a thread; a body that does not end within limit fails and
 // ends the process (a hang would stall the suite).

@@ -51,6 +51,7 @@ TEST_F(DocProcessing, EngineFlagsDecideInFixedOrder)
 {
     const std::wstring t = L"text";
     const std::wstring end = Msg(LOG_PLAIN, ShellText(IDS_RUN_END));
+    const std::wstring stop = Msg(LOG_PLAIN, ShellText(IDS_RUN_STOP));
     struct Case {
         DWORD flags;
         Events expected;
@@ -63,7 +64,8 @@ TEST_F(DocProcessing, EngineFlagsDecideInFixedOrder)
         {0x40 | 0x20, {}},
         {0x40 | 0x08, {}},
         {0x40 | 0x10, {}},
-        {0x02, {end, Elapsed(L"00:00"), L"aborted"}},
+        {0x02, {stop, Elapsed(L"00:00"), L"aborted"}},
+        {0x800 | 0x10, {}},  // a stop's word on a file: held for the end of the run
         {0x80, {Msg(LOG_PLAIN, ShellText(IDS_ENGINE_TEXT, {TextArg(t)}))}},
         {0x200, {Msg(LOG_NOTE, ShellText(IDS_ENGINE_NOTE, {TextArg(t)}))}},
         {0x20, {Msg(LOG_FILE_DONE, ShellText(IDS_FILE_DONE)), L"done|1"}},
@@ -197,7 +199,7 @@ TEST_F(DocRun, StartPauseResumeTwiceStopCountsOnlyRunningStretches)
     EXPECT_EQ(middle, (Events{pause, resume, pause, resume}));  // no start line, no clearing
 
     doc.StopConversion();
-    EXPECT_EQ(listener.Take(), (Events{Msg(LOG_PLAIN, ShellText(IDS_RUN_STOP)), Elapsed(L"00:06"), L"done|0"}));
+    EXPECT_EQ(listener.Take(), (Events{Msg(LOG_PLAIN, ShellText(IDS_RUN_STOP)), Elapsed(L"00:06"), L"done|0", L"aborted"}));
     EXPECT_EQ(doc.GetRunState(), CRunManager::kIdle);
     EXPECT_FALSE(doc.GetProject()->m_job);
     EXPECT_EQ(FakeRunnerScope::counts.live, 0);
@@ -212,7 +214,7 @@ TEST_F(DocRun, StopWhilePausedCountsNothingSinceThePause)
     clock.tick += 100000;
     listener.Take();
     doc.StopConversion();
-    EXPECT_EQ(listener.Take(), (Events{Msg(LOG_PLAIN, ShellText(IDS_RUN_STOP)), Elapsed(L"00:04"), L"done|0"}));
+    EXPECT_EQ(listener.Take(), (Events{Msg(LOG_PLAIN, ShellText(IDS_RUN_STOP)), Elapsed(L"00:04"), L"done|0", L"aborted"}));
 }
 
 TEST_F(DocRun, FinishedJobIsReleasedAndTheRunEnds)
@@ -276,6 +278,78 @@ TEST_F(DocRun, TheEndOfAStoppedRunSaysWhatWasConvertedBeforeTheStop)
     EXPECT_EQ(heard[2].find(L"Left out"), std::wstring::npos) << heard[2];
     EXPECT_EQ(heard[3], L"aborted");
     EXPECT_FALSE(doc.GetRunSummary().IsPlainSuccess());
+}
+
+// What the engine says as its worker ends at a stop: a file written before
+// the stop, the files the stop cut off or never reached, the counts.
+template <class Engine>
+void SayStopped(Engine& engine)
+{
+    engine.OnTextMessage(L"/out/a.mp4", MSGF_FILE_DONE);
+    engine.OnTextMessage(L"b.mp4: stopped while converting; nothing of it was kept.", MSGF_WARNING | MSGF_STOP_REPORT);
+    engine.OnTextMessage(L"c.mp4: not started.", MSGF_WARNING | MSGF_STOP_REPORT);
+    engine.OnNotifyMessage(MSGE_RUN_COUNTS, 1, 3);
+    engine.OnNotifyMessage(MSGE_RUN_SHORTENED, 0, 0);
+    engine.OnTextMessage(L"Conversion stopped: 1 of 3 files converted.", MSGF_ABORTED);
+}
+
+// A stop ends the log as a finished run ends it: the stop and the time, then
+// in file order the files cut off and those never started, then the counts,
+// which the end text shows too. A paused run that is stopped says the same.
+TEST_F(DocRun, AStopSaysWhichFilesItCutOffOrNeverStartedThenTheCounts)
+{
+    for (const bool paused : {false, true}) {
+        SCOPED_TRACE(paused ? "paused" : "running");
+        ASSERT_EQ(doc.StartConversion(), S_OK);
+        clock.tick += 5000;
+        if (paused) doc.PauseConversion();
+        listener.Take();
+        FakeRunnerScope::counts.onStop = [this] { SayStopped(doc); };
+        doc.StopConversion();
+        FakeRunnerScope::counts.onStop = nullptr;
+        const Events heard = listener.Take();
+        const Events expected{Msg(LOG_FILE_DONE, ShellText(IDS_FILE_DONE)),
+                              L"done|1",
+                              Msg(LOG_PLAIN, ShellText(IDS_RUN_STOP)),
+                              Elapsed(L"00:05"),
+                              Msg(LOG_WARNING, L"b.mp4: stopped while converting; nothing of it was kept."),
+                              Msg(LOG_WARNING, L"c.mp4: not started."),
+                              Msg(LOG_PLAIN, doc.GetRunSummary().Text()),
+                              L"done|1",
+                              L"aborted"};
+        EXPECT_EQ(heard, expected);
+        EXPECT_NE(doc.GetRunSummary().Text().find(L"1 of 3"), std::wstring::npos);
+        EXPECT_EQ(doc.GetRunState(), CRunManager::kIdle);
+        EXPECT_FALSE(doc.converting);
+    }
+}
+
+// The engine's messages come through the message manager's queue: those of
+// the stopped job are heard at the stop, not dropped with the queue.
+TEST(DocStop, TheStoppedJobsQueuedMessagesAreHeardBeforeTheEnd)
+{
+    ResourceScope resources;
+    FakeClock clock;
+    QueuePoster ui;
+    CMessageMng mng(&ui);
+    RecordingListener listener;
+    FakeRunnerScope runner;
+    TestDoc doc(&mng, &clock);
+    doc.AddListener(&listener);
+    ASSERT_FALSE(AddClipToConvert(*doc.GetProject(), TestFolder("DocStopQueued")).empty());
+    ASSERT_EQ(doc.StartConversion(), S_OK);
+    ui.Drain();
+    listener.Take();
+    FakeRunnerScope::counts.onStop = [&mng] { SayStopped(mng); };
+    doc.StopConversion();
+    FakeRunnerScope::counts.onStop = nullptr;
+    ui.Drain();  // nothing of the job is left to come
+    const Events heard = listener.Take();
+    ASSERT_EQ(heard.size(), 9u);
+    EXPECT_EQ(heard[2], Msg(LOG_PLAIN, ShellText(IDS_RUN_STOP)));
+    EXPECT_EQ(heard[4], Msg(LOG_WARNING, L"b.mp4: stopped while converting; nothing of it was kept."));
+    EXPECT_EQ(heard[6], Msg(LOG_PLAIN, doc.GetRunSummary().Text()));
+    EXPECT_EQ(heard[8], L"aborted");
 }
 
 TEST_F(DocRun, FailedStartRestoresStateAndSaysWhy)

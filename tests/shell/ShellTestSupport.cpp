@@ -50,7 +50,12 @@ struct CountingRunner : IConversionRunner {
         return FakeRunnerScope::counts.runResult;
     }
     HRESULT Pause() override { return ++FakeRunnerScope::counts.pauses, S_OK; }
-    HRESULT Stop() override { return ++FakeRunnerScope::counts.stops, S_OK; }
+    HRESULT Stop() override
+    {
+        ++FakeRunnerScope::counts.stops;
+        if (FakeRunnerScope::counts.onStop) FakeRunnerScope::counts.onStop();
+        return S_OK;
+    }
     LONG GetState() override { return JOB_RUNNING; }
     HRESULT Wait(DWORD) override { return S_OK; }
     HRESULT GetResult() override { return S_OK; }

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 // Doubles for the shell's logic tests: the built resource library, a clock
 // the test moves, a listener that records what it hears, a queue that stands
 // for the user-interface thread, and a conversion runner that only counts.
@@ -64,6 +65,9 @@ struct RunnerCounts {
     int inits = 0, runs = 0, pauses = 0, stops = 0, live = 0;
     HRESULT runResult = S_OK;
     IMsgHandler* handler = nullptr;
+    // Called in the runner's Stop, as a job's worker sends its last messages
+    // before Stop returns.
+    std::function<void()> onStop;
 };
 class FakeRunnerScope {
 public:

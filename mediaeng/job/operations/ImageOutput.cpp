@@ -1,5 +1,6 @@
 #include "mediaeng/job/operations/ImageOutput.h"
 #include "platform/HiddenSibling.h"
+#include "mediaeng/av/ScaleRows.h"
 #include "mediaeng/core/EngineTexts.h"
 #include "mediaeng/job/operations/ContactSheet.h"
 #include "mediaeng/job/transcode/FrameGeometry.h"
@@ -110,7 +111,8 @@ av::FramePtr CImageOutput::Shape(av::FramePtr frame, double time, IFrameEditStag
     if (!sws) return error = EngineTextUtf8(text::kPictureNotScaled), nullptr;
     uint8_t* dst[4] = {out->data[0] + g.picture.y * out->linesize[0] + g.picture.x * 3};
     const int stride[4] = {out->linesize[0]};
-    sws_scale(sws.get(), src, frame->linesize, 0, g.sourceCut.h, dst, stride);
+    if (!av::ScaleRows(sws.get(), src, frame->linesize, g.sourceCut.h, dst, stride, g.picture.h))
+        return error = EngineTextUtf8(text::kPictureNotScaled), nullptr;
     if (g.bars && m_settings.output.video.letterbox) {
         const uint32_t c = m_settings.output.video.letterboxColor;
         for (int y = 0; y < out->height; ++y)
@@ -151,7 +153,8 @@ bool CImageOutput::Save(const AVFrame* rgb, fs::path& target, std::string& error
     av::SwsPtr sws(sws_getContext(rgb->width, rgb->height, AV_PIX_FMT_RGB24, rgb->width, rgb->height, ctx->pix_fmt,
                               SWS_BICUBIC | SWS_ACCURATE_RND, nullptr, nullptr, nullptr));
     if (!sws) return error = EngineTextUtf8(text::kPictureNotConverted), false;
-    sws_scale(sws.get(), rgb->data, rgb->linesize, 0, rgb->height, pic->data, pic->linesize);
+    if (!av::ScaleRows(sws.get(), rgb->data, rgb->linesize, rgb->height, pic->data, pic->linesize, rgb->height))
+        return error = EngineTextUtf8(text::kPictureNotConverted), false;
 
     std::string bytes;
     av::PacketPtr pkt = av::MakePacket();
@@ -202,7 +205,7 @@ bool CImageOutput::FlushPictureSheet()
         m_msg.FileError(m_sheetSource, Utf8ToWide(error));
         return false;
     }
-    m_msg.FileSaved(Utf8ToWide(target.string()));
+    m_msg.FileSaved(m_sheetSource, Utf8ToWide(target.string()));
     return true;
 }
 
@@ -237,7 +240,7 @@ bool CImageOutput::Convert(const CJobSource& source, int index)
         std::wstring warning;
         fs::path target = m_names.Take(*m_namer, NamingPathOf(source.path), index, &warning);
         if (!Save(rgb.get(), target, error)) return fail(error);
-        m_msg.FileSaved(Utf8ToWide(target.string()));
+        m_msg.FileSaved(source.path, Utf8ToWide(target.string()));
         return true;
     }
 
@@ -254,7 +257,7 @@ bool CImageOutput::Convert(const CJobSource& source, int index)
         fs::path target = m_names.Take(namer, NamingPathOf(source.path), index, &warning);
         std::string why;
         if (!Save(pic, target, why)) return fail(why);
-        m_msg.FileSaved(Utf8ToWide(target.string()));
+        m_msg.FileSaved(source.path, Utf8ToWide(target.string()));
         return true;
     };
     for (double t : times) {

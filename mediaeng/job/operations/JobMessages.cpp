@@ -1,10 +1,13 @@
 #include "mediaeng/job/operations/JobMessages.h"
 #include "mediaeng/core/EngineText.h"
-#include "mediaeng/dvd/DvdDisc.h"
+#include "mediaeng/job/transcode/JobInput.h"
+#include "platform/DiscTitleName.h"
 #include "platform/LogLinkText.h"
+#include "platform/PathText.h"
 #include "platform/TextConv.h"
 #include "platform/ResourceLibrary.h"
 #include <algorithm>
+#include <cwctype>
 #include <vector>
 #include <filesystem>
 
@@ -28,10 +31,26 @@ std::wstring FileNameOf(const std::wstring& path)
 // engine opens it with; any other source as it stands.
 std::wstring ShownSource(const std::wstring& source)
 {
-    std::string disc;
-    int title = 0;
-    if (!ParseDvdTitlePath(WideToUtf8(source), &disc, &title)) return source;
-    return Utf8ToWide(disc) + L"#" + std::to_wstring(title);
+    return ShownDiscTitleName(source);
+}
+
+bool IsNameChar(wchar_t c)
+{
+    return std::iswalnum(static_cast<wint_t>(c)) != 0;
+}
+
+// Whether the output's name shows the name it was made from ("clip" in
+// "clip_01.mp4", "movie_title3" in "movie_title3.avi"), as a whole word.
+bool NameShowsSource(const std::wstring& output, const std::wstring& source)
+{
+    const std::wstring made = WideStem(NamingPathOf(source));
+    const std::wstring name = WideStem(PathFromWide(output));
+    if (made.empty()) return true;
+    for (size_t at = name.find(made); at != std::wstring::npos; at = name.find(made, at + 1)) {
+        const size_t end = at + made.size();
+        if ((at == 0 || !IsNameChar(name[at - 1])) && (end == name.size() || !IsNameChar(name[end]))) return true;
+    }
+    return false;
 }
 }  // namespace
 
@@ -51,13 +70,31 @@ void CJobMessages::FileStart(const std::wstring& source) const
     Text(Format(7101, L"Converting %ls", {TextArg(EscapeLogText(ShownSource(source)))}), MSGF_START);
 }
 
-void CJobMessages::FileSaved(const std::wstring& output) const
+void CJobMessages::FileSaved(const std::wstring& source, const std::wstring& output) const
 {
     const std::wstring name = FileNameOf(output);
     // File names are any text: escaped, so none can end the link or forge one.
-    Text(Format(7102, L"Saved #*link*#%ls#*#%ls#*#0", {TextArg(EscapeLogLinkField(name)), TextArg(EscapeLogLinkField(output))}),
-         MSGF_ENGINE_TEXT);
+    // The link ends the line, so the source goes before it.
+    const CMsgArg nameArg = TextArg(EscapeLogLinkField(name)), outputArg = TextArg(EscapeLogLinkField(output));
+    if (NameShowsSource(output, source))
+        Text(Format(7102, L"Saved #*link*#%ls#*#%ls#*#0", {nameArg, outputArg}), MSGF_ENGINE_TEXT);
+    else
+        Text(Format(7107, L"Saved (from %ls) #*link*#%ls#*#%ls#*#0",
+                    {TextArg(EscapeLogText(FileNameOf(ShownSource(source)))), nameArg, outputArg}),
+             MSGF_ENGINE_TEXT);
     Text(output, MSGF_FILE_DONE);
+}
+
+void CJobMessages::FileStopped(const std::wstring& source) const
+{
+    Text(Format(7108, L"%ls: stopped while converting; nothing of it was kept.", {TextArg(EscapeLogText(ShownSource(source)))}),
+         MSGF_WARNING | MSGF_STOP_REPORT);
+}
+
+void CJobMessages::FileNotStarted(const std::wstring& source) const
+{
+    Text(Format(7109, L"%ls: not started.", {TextArg(EscapeLogText(ShownSource(source)))}),
+         MSGF_WARNING | MSGF_STOP_REPORT);
 }
 
 void CJobMessages::FileError(const std::wstring& source, const std::wstring& reason) const

@@ -21,9 +21,15 @@ public:
     explicit CJobMessages(IMsgHandler* handler) : m_handler(handler) {}
 
     void FileStart(const std::wstring& source) const;
-    void FileSaved(const std::wstring& output) const;
+    // The line names the source too when the output's name does not show it
+    // (numbered outputs of files converted side by side).
+    void FileSaved(const std::wstring& source, const std::wstring& output) const;
     void FileError(const std::wstring& source, const std::wstring& reason) const;
     void FileWarning(const std::wstring& source, const std::wstring& text) const;
+    // After a stop, in file order and before Aborted: a file cut off while
+    // converting (nothing of it kept) and one the run never reached.
+    void FileStopped(const std::wstring& source) const;
+    void FileNotStarted(const std::wstring& source) const;
     void BatchStart() const;
     // share of the batch done, 0 to 1.
     void Progress(double share) const;

@@ -93,12 +93,13 @@ void COperationBatch::Report(const CJobSource& source, const CTranscodeResult& r
 {
     for (const std::wstring& w : r.warnings) m_msg.FileWarning(source.path, w);
     for (const CSourceWarning& w : r.sourceWarnings) m_msg.FileWarning(w.source, w.text);
+    m_cut = r.stopped;
     if (r.stopped) return;
     if (!r.ok) {
         m_msg.FileError(source.path, Utf8ToWide(r.error));
         return;
     }
-    m_msg.FileSaved(Utf8ToWide((r.saved.empty() ? target : r.saved).string()));
+    m_msg.FileSaved(source.path, Utf8ToWide((r.saved.empty() ? target : r.saved).string()));
     if (!r.sourceWarnings.empty()) ++m_shortened;
 }
 
@@ -152,7 +153,8 @@ bool COperationBatch::Split(const CJobSource& source, int index)
     for (const std::wstring& w : out.warnings) m_msg.FileWarning(source.path, w);
     m_partFrom = 0;
     m_partSpan = 1;
-    for (const fs::path& p : out.written) m_msg.FileSaved(Utf8ToWide(p.string()));
+    for (const fs::path& p : out.written) m_msg.FileSaved(source.path, Utf8ToWide(p.string()));
+    m_cut = out.stopped;
     if (!out.error.empty()) m_msg.FileError(source.path, Utf8ToWide(out.error));
     const bool ok = out.error.empty() && !out.stopped;
     if (ok && out.sourceEndedEarly) ++m_shortened;
@@ -199,8 +201,10 @@ void COperationBatch::Run(int& succeeded, int& total)
     std::vector<CJobSource> titles;
     for (const CJobSource& s : sources)
         if (s.addToJoin) titles.push_back(s);
+    size_t reached = 0;
     for (size_t i = 0; i < sources.size() && !m_control.IsStopped(); ++i) {
         const CJobSource& s = sources[i];
+        reached = i + 1;
         if (s.addToJoin) {
             if (&s != &*std::find_if(sources.begin(), sources.end(), [](const CJobSource& x) { return x.addToJoin; }))
                 continue;  // joined with the first marked title
@@ -216,6 +220,9 @@ void COperationBatch::Run(int& succeeded, int& total)
         m_done += 1;
         Progress(m_done / m_total);
     }
+    if (!m_control.IsStopped()) return;
+    if (m_cut && reached > 0) m_msg.FileStopped(sources[reached - 1].path);
+    for (size_t i = reached; i < sources.size(); ++i) m_msg.FileNotStarted(sources[i].path);
 }
 
 }  // namespace mediaeng::job

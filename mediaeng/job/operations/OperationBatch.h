@@ -53,6 +53,7 @@ private:
     double m_partFrom = 0, m_partSpan = 1;  // the part being written, as shares of its source
     double m_lastProgress = 0;
     int m_shortened = 0;
+    bool m_cut = false;  // the last file was cut off by a stop
 };
 
 }  // namespace mediaeng::job

@@ -6,6 +6,7 @@
 #include "mediaeng/job/operations/OperationBatch.h"
 #include "mediaeng/job/settings/OutputNamer.h"
 #include "mediaeng/job/settings/RunSources.h"
+#include "mediaeng/watermark/FontChoice.h"
 #include "platform/TextConv.h"
 #include <algorithm>
 #include <atomic>
@@ -156,7 +157,7 @@ bool CBatchRunner::ConvertOne(size_t index, const fs::path& target, IFrameEditSt
     if (r.stopped) return false;
     if (r.ok && !r.sourceWarnings.empty()) ++m_shortened;
     if (r.ok)
-        report.Saved(index, Utf8ToWide((r.saved.empty() ? target : r.saved).string()));
+        report.Saved(index, source.path, Utf8ToWide((r.saved.empty() ? target : r.saved).string()));
     else
         report.Error(index, source.path, Utf8ToWide(r.error));
     return r.ok;
@@ -180,7 +181,9 @@ int CBatchRunner::ConvertPlain(const CJobMessages& msg)
     // Pump alone, paused or not, so what a file says reaches the handler when
     // it is said. A file's `finished` and busy change before the report's End,
     // which wakes the pump; the file's thread is joined once it has ended,
-    // since a thread held to the end of the batch keeps its whole stack.
+    // since a thread held to the end of the batch keeps its whole stack. The
+    // batch ends when the report has seen every started file end, not when
+    // busy is 0: a file between the two would lose its last line.
     struct Lane {
         std::thread thread;
         std::shared_ptr<std::atomic<bool>> finished;
@@ -188,6 +191,8 @@ int CBatchRunner::ConvertPlain(const CJobMessages& msg)
     std::atomic<unsigned> busy{0};
     std::atomic<int> converted{0};
     std::vector<Lane> running;
+    std::vector<unsigned char> cut(sources.size(), 0);  // each written by its own file's thread alone
+    size_t started = 0;
     const auto joinFinished = [&] {
         for (auto it = running.begin(); it != running.end();) {
             if (!*it->finished) {
@@ -206,6 +211,7 @@ int CBatchRunner::ConvertPlain(const CJobMessages& msg)
         if (m_control.IsStopped()) break;
         const CJobSource& source = sources[i];
         report.Start(i, source.path);
+        started = i + 1;
         std::wstring warning;
         const fs::path target = namer.MakeName(NamingPathOf(source.path), int(i), &warning);
         if (!warning.empty()) report.Warning(i, source.path, warning);
@@ -219,8 +225,10 @@ int CBatchRunner::ConvertPlain(const CJobMessages& msg)
             const bool ok = ConvertOne(i, target, *stage, report, stopped);
             stage.reset();
             if (ok) ++converted;
+            if (stopped) cut[i] = 1;
             *finished = true;
             --busy;
+            if (m_hooks.beforeFileEnd) m_hooks.beforeFileEnd(i);
             report.End(i, stopped);
         };
         try {
@@ -234,16 +242,31 @@ int CBatchRunner::ConvertPlain(const CJobMessages& msg)
             run();  // no thread to be had: this file on the worker itself
         }
     }
-    report.Pump([&] { return busy == 0; });
+    report.PumpUntilEnded(started);
+    if (m_hooks.afterLastLine) m_hooks.afterLastLine();
     SetReport(nullptr);
     for (Lane& lane : running) lane.thread.join();
+    if (m_control.IsStopped()) ReportStop(msg, cut, started);
     return converted;
+}
+
+void CBatchRunner::ReportStop(const CJobMessages& msg, const std::vector<unsigned char>& cut, size_t started) const
+{
+    const std::vector<CJobSource>& sources = m_settings.sources;
+    for (size_t i = 0; i < sources.size(); ++i) {
+        if (i >= started)
+            msg.FileNotStarted(sources[i].path);
+        else if (cut[i])
+            msg.FileStopped(sources[i].path);
+    }
 }
 
 void CBatchRunner::Work(IMsgHandler* handler)
 {
     pthread_setname_np(pthread_self(), "km-convert");
     CJobMessages msg(handler);
+    // The log starts empty: what the last run noted is said again.
+    watermark::StartFontNotes();
     msg.BatchStart();
     msg.Progress(0);
     m_shortened = 0;

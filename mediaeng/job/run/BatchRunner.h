@@ -27,6 +27,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace mediaeng::job {
 
@@ -55,6 +56,15 @@ public:
                                                          const std::function<void(double)>& progress)>;
     void SetFileConverter(FileConverter converter) { m_converter = std::move(converter); }
 
+    // Seams for tests that force an order of threads: beforeFileEnd runs on a
+    // file's thread once its file is done, just before the report hears of
+    // it; afterLastLine on the worker once a plain batch has sent its last line.
+    struct Hooks {
+        std::function<void(size_t file)> beforeFileEnd;
+        std::function<void()> afterLastLine;
+    };
+    void SetHooks(Hooks hooks) { m_hooks = std::move(hooks); }
+
     // Starts a run of settings, or resumes a paused one (settings then unused).
     HRESULT Start(const CJobSettings& settings, IMsgHandler* handler);
     HRESULT Pause();
@@ -72,6 +82,9 @@ private:
     int ConvertPlain(const class CJobMessages& msg);
     bool ConvertOne(size_t index, const std::filesystem::path& target, IFrameEditStage& edit,
                     class COrderedReport& report, bool& stopped);
+    // After a stop: the files cut off (cut[i]) and those never started (from
+    // `started` on), in file order.
+    void ReportStop(const class CJobMessages& msg, const std::vector<unsigned char>& cut, size_t started) const;
     static unsigned FilesAtOnce(size_t files);
     void JoinWorker();
     // Wakes the worker's sending loop after a pause, resume or stop.
@@ -81,6 +94,7 @@ private:
     IUnknown* m_keepAlive;
     EditFactory m_editFactory;
     FileConverter m_converter;
+    Hooks m_hooks;
     CJobSettings m_settings;
     CRunControl m_control;
     std::thread m_worker;

@@ -40,9 +40,9 @@ void COrderedReport::Warning(size_t file, const std::wstring& source, const std:
     Line(file, [this, source, text] { m_msg.FileWarning(source, text); });
 }
 
-void COrderedReport::Saved(size_t file, const std::wstring& output)
+void COrderedReport::Saved(size_t file, const std::wstring& source, const std::wstring& output)
 {
-    Line(file, [this, output] { m_msg.FileSaved(output); });
+    Line(file, [this, source, output] { m_msg.FileSaved(source, output); });
 }
 
 void COrderedReport::Error(size_t file, const std::wstring& source, const std::wstring& reason)
@@ -124,6 +124,13 @@ void COrderedReport::Pump(const std::function<bool()>& done)
         }
         for (const Send& send : sends) send();
     }
+}
+
+void COrderedReport::PumpUntilEnded(size_t files)
+{
+    // The head passes a file only once it and all before it have ended, and
+    // their lines are ready by then.
+    Pump([this, files] { return m_head >= std::min(files, m_files.size()); });
 }
 
 }  // namespace mediaeng::job

@@ -28,7 +28,7 @@ public:
 
     void Start(size_t file, const std::wstring& source);
     void Warning(size_t file, const std::wstring& source, const std::wstring& text);
-    void Saved(size_t file, const std::wstring& output);
+    void Saved(size_t file, const std::wstring& source, const std::wstring& output);
     void Error(size_t file, const std::wstring& source, const std::wstring& reason);
     // The file has recorded its last line; stopped when a stop cut it short.
     void End(size_t file, bool stopped);
@@ -39,6 +39,10 @@ public:
     // send; done is asked under the report's lock, so whatever it reads must
     // change before a call of this class that wakes the sender (End does).
     void Pump(const std::function<bool()>& done);
+    // Sends until the first `files` files have ended and every line of them
+    // has gone: the end of a batch, decided under the report's lock, so no
+    // file's last line can be left behind.
+    void PumpUntilEnded(size_t files);
     // Has Pump ask done() again: for a change it cannot see (a pause ending).
     void Wake();
 

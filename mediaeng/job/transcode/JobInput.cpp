@@ -80,12 +80,17 @@ std::filesystem::path NamingPathOf(const std::wstring& sourcePath)
     std::string disc;
     int title = 0;
     if (!mediaeng::ParseDvdTitlePath(path, &disc, &title)) return std::filesystem::path(path);
-    std::filesystem::path folder = std::filesystem::path(disc).lexically_normal();
-    if (folder.filename().empty()) folder = folder.parent_path();
-    if (EqualsNoCase(WideFileName(folder), L"VIDEO_TS")) folder = folder.parent_path();
-    std::string name = folder.filename().string();
+    std::filesystem::path place = std::filesystem::path(disc).lexically_normal();
+    if (place.filename().empty()) place = place.parent_path();
+    if (EqualsNoCase(WideFileName(place), L"VIDEO_TS")) place = place.parent_path();
+    // An image is named without its ending ("movie" of movie.iso), a folder
+    // by its whole name, dots and all ("My.Movie").
+    std::error_code ec;
+    std::string name = std::filesystem::is_regular_file(place, ec) ? place.stem().string() : place.filename().string();
     if (name.empty()) name = "dvd";
-    return folder.parent_path() / (name + "_title" + std::to_string(title));
+    // The namer takes the stem: the ending added here keeps the whole
+    // "<name>_title<n>" in it.
+    return place.parent_path() / (name + "_title" + std::to_string(title) + ".vob");
 }
 
 bool IsPictureInput(const AVFormatContext* ctx)

@@ -63,7 +63,8 @@ private:
 
 namespace mediaeng::job {
 // The path an output is named after: the file itself, or for a DVD title a
-// name beside the disc ("<disc>_title<n>").
+// name beside the disc whose stem is "<disc>_title<n>" (movie_title3 for
+// title 3 of movie.iso or of the folder "movie").
 std::filesystem::path NamingPathOf(const std::wstring& sourcePath);
 // Whether the source is a still picture (an image demuxer).
 bool IsPictureInput(const AVFormatContext* ctx);

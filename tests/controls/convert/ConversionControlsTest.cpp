@@ -62,6 +62,22 @@ TEST(ConvertProgress, PaintsTheFilledPartAndTheFilesLine)
     kmtest::SaveWindowPng(*bar, "conversion-progress");
 }
 
+// At a run's end its counts line stands alone: "Files converted: 3" beside
+// "3 of 3 files converted." would say the count twice.
+TEST(ConvertProgress, TheEndOfARunSaysTheCountOnce)
+{
+    ResTestLibrary res;
+    FrameOwner owner;
+    CConvertProgressCtrl* bar = ShownProgress(owner);
+    ASSERT_NE(bar, nullptr);
+    bar->m_nFilesDone = 3;
+    bar->SetEndText(L"3 of 3 files converted.");
+    EXPECT_EQ(bar->FilesLine(), "3 of 3 files converted.");
+    bar->SetText(L"");  // the next run: the running count again
+    EXPECT_TRUE(bar->FilesLine().Contains("3"));
+    EXPECT_FALSE(bar->FilesLine().Contains("of 3"));
+}
+
 // Rows of an image that hold ink of the percentage's blue.
 std::pair<int, int> BlueRows(const wxImage& image, int fromY, int toY)
 {

@@ -3,6 +3,7 @@
 // libswscale's vector code writes past a row's end (into the next band's
 // first row when the stride has no room) and leaves a row's last pixels
 // unconverted when the stride has no room for its last block of pixels.
+#include "mediaeng/av/AllocSeam.h"
 #include "mediaeng/av/AvHandles.h"
 #include "mediaeng/av/PaddedBuffer.h"
 #include "mediaeng/frame/BandedScaler.h"
@@ -81,6 +82,38 @@ TEST(BandedScaler, YuvToRgbGivesTheBytesOfOneConversionAtEveryWidth)
         }
         EXPECT_EQ(differentRows, 0);
     }
+}
+
+// A scale that fails (its working memory ran out) fails the conversion: the
+// old rows left in the picture are not passed off as converted.
+TEST(BandedScaler, AFailedScaleFailsTheConversion)
+{
+    constexpr int w = 320, h = 96;
+    Yuv yuv(w, h);
+    {
+        CPaddedBuffer rgb;
+        ASSERT_TRUE(rgb.Resize(size_t(mediaeng::av::PixelStride(w, 3)) * h));
+        mediaeng::frame::PlaneSet dst;
+        dst.data[0] = rgb.data();
+        dst.stride[0] = mediaeng::av::PixelStride(w, 3);
+        mediaeng::av::CAllocationFailure fail(mediaeng::av::AllocSite::Scale, 1);
+        EXPECT_FALSE(mediaeng::frame::ConvertInBands(yuv.set, AV_PIX_FMT_YUV420P, dst, AV_PIX_FMT_BGR24, w, h,
+                                                     SWS_POINT));
+        EXPECT_TRUE(fail.Hit());
+    }
+    // The first strip's way into RGB, then its way back.
+    for (int nth : {1, 2}) {
+        SCOPED_TRACE(nth);
+        Yuv out(w, h);
+        mediaeng::av::CAllocationFailure fail(mediaeng::av::AllocSite::Scale, nth);
+        EXPECT_FALSE(mediaeng::frame::EditAsRgbStrips(yuv.set, out.set, AV_PIX_FMT_YUV420P, w, h,
+                                                      [](uint8_t*, int, int, int) {}));
+        EXPECT_TRUE(fail.Hit());
+    }
+    // Unarmed, both convert.
+    Yuv out(w, h);
+    EXPECT_TRUE(mediaeng::frame::EditAsRgbStrips(yuv.set, out.set, AV_PIX_FMT_YUV420P, w, h,
+                                                 [](uint8_t*, int, int, int) {}));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "RecordingHandler.h"
 #include "mediaeng/job/run/BatchRunner.h"
 #include "mediaeng/job/operations/JobMessages.h"
+#include "mediaeng/watermark/FontChoice.h"
 #include "platform/TextConv.h"
 #include <algorithm>
 #include <chrono>
@@ -45,6 +46,11 @@ public:
     {
         std::unique_lock<std::mutex> lk(m_mutex);
         return m_changed.wait_for(lk, std::chrono::seconds(30), [&] { return m_entered.count(path) > 0; });
+    }
+    bool Entered(const std::wstring& path)
+    {
+        std::lock_guard<std::mutex> lk(m_mutex);
+        return m_entered.count(path) > 0;
     }
     void Release(const std::wstring& path)
     {
@@ -219,6 +225,108 @@ TEST(BatchRunnerLanes, ALongBatchLetsGoOfEachFileThreadWhenItsFileEnds)
     ASSERT_GT(early, 0u);
     // Held to the end, the 49 files between would add 49 stacks.
     EXPECT_LT(late, early + 10 * ThreadStackBytes()) << (late - early) / ThreadStackBytes() << " stacks more";
+}
+
+// After a stop the handler hears, in file order and before the end, each
+// file cut off while converting and each never started; a paused run that
+// is stopped says the same. Every file is held, so those that entered the
+// converter (as many as the lanes) are the ones cut off.
+TEST(BatchRunnerLanes, AStopNamesTheFilesItCutOffAndThoseNeverStartedInFileOrder)
+{
+    for (const bool paused : {false, true}) {
+        SCOPED_TRACE(paused ? "paused" : "running");
+        Batch batch(4);
+        CGatedConverter gates({batch.Path(0), batch.Path(1), batch.Path(2), batch.Path(3)});
+        CRecordingHandler handler;
+        CBatchRunner runner;
+        runner.SetFileConverter(gates.Converter());
+        ASSERT_EQ(runner.Start(batch.settings, &handler), S_OK);
+        ASSERT_TRUE(gates.WaitEntered(batch.Path(0)));
+        if (paused) {
+            ASSERT_EQ(runner.Pause(), S_OK);
+        }
+        ASSERT_EQ(runner.Stop(), S_OK);
+
+        std::vector<std::wstring> expected;
+        for (int i = 0; i < 4; ++i) {
+            const std::wstring name = batch.Path(i);
+            expected.push_back(gates.Entered(name) ? name + L": stopped while converting; nothing of it was kept."
+                                                   : name + L": not started.");
+        }
+        ASSERT_FALSE(gates.Entered(batch.Path(3))) << "more lanes than files held back";
+        std::vector<std::wstring> report;
+        bool endSeen = false;
+        for (const auto& line : handler.Lines()) {
+            if (line.flags & MSGF_ABORTED) endSeen = true;
+            if (!(line.flags & MSGF_STOP_REPORT)) continue;
+            EXPECT_FALSE(endSeen) << "said after the end";
+            EXPECT_TRUE(line.flags & MSGF_WARNING);
+            report.push_back(line.text);
+        }
+        EXPECT_TRUE(endSeen);
+        EXPECT_EQ(report, expected);
+        EXPECT_EQ(handler.Count(MSGF_FILE_DONE), 0);
+    }
+}
+
+// A file's thread that has lowered the busy count but not yet told the report
+// it ended: the run must not end before its "Saved" line is sent. The hook
+// holds the last file there until the worker has sent its last line, or a
+// while when the worker rightly waits for the file.
+TEST(BatchRunnerLanes, TheLastFilesLineIsSentBeforeTheRunEnds)
+{
+    Batch batch(1);
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool lastSent = false;
+    CBatchRunner runner;
+    CBatchRunner::Hooks hooks;
+    hooks.beforeFileEnd = [&](size_t) {
+        std::unique_lock<std::mutex> lk(mutex);
+        changed.wait_for(lk, std::chrono::seconds(1), [&] { return lastSent; });
+    };
+    hooks.afterLastLine = [&] {
+        std::lock_guard<std::mutex> lk(mutex);
+        lastSent = true;
+        changed.notify_all();
+    };
+    runner.SetHooks(hooks);
+    runner.SetFileConverter([](const CJobSource&, const CJobOutput&, const fs::path&, IFrameEditStage&, CRunControl&,
+                               const std::function<void(double)>&) {
+        CTranscodeResult r;
+        r.ok = true;
+        return r;
+    });
+    CRecordingHandler handler;
+    ASSERT_EQ(runner.Start(batch.settings, &handler), S_OK);
+    ASSERT_EQ(runner.Wait(60000), S_OK);
+    EXPECT_EQ(handler.Count(MSGF_FILE_DONE), 1);
+    EXPECT_EQ(runner.Result(), S_OK);
+}
+
+// The log is cleared at each run: a face missing in one run is noted again
+// in the next, once.
+TEST(BatchRunnerLanes, AMissingFontIsNotedOnceInEachRun)
+{
+    Batch batch(2);
+    std::mutex mutex;
+    std::vector<bool> noted;
+    CBatchRunner runner;
+    runner.SetFileConverter([&](const CJobSource&, const CJobOutput&, const fs::path&, IFrameEditStage&, CRunControl&,
+                                const std::function<void(double)>&) {
+        std::lock_guard<std::mutex> lk(mutex);
+        noted.push_back(mediaeng::watermark::FirstTimeMissing(L"No Such Face In Either Run"));
+        CTranscodeResult r;
+        r.ok = true;
+        return r;
+    });
+    for (int run = 0; run < 2; ++run) {
+        CRecordingHandler handler;
+        ASSERT_EQ(runner.Start(batch.settings, &handler), S_OK);
+        ASSERT_EQ(runner.Wait(60000), S_OK);
+    }
+    ASSERT_EQ(noted.size(), 4u);
+    EXPECT_EQ(std::count(noted.begin(), noted.end(), true), 2);
 }
 
 }  // namespace

@@ -189,7 +189,7 @@ TEST(JobMessagesLinks, SavedLineLinksOddNamesWhole)
                                     L"/o/*a%#%2A.mp4", L"/o/日本 été.mp4"};
     for (const std::wstring& output : outputs) {
         jobtest::CRecordingHandler handler;
-        mediaeng::job::CJobMessages(&handler).FileSaved(output);
+        mediaeng::job::CJobMessages(&handler).FileSaved(output, output);
         const auto lines = handler.Lines();
         ASSERT_FALSE(lines.empty());
         const auto runs = ParseLogLine(lines[0].text);
@@ -203,6 +203,43 @@ TEST(JobMessagesLinks, SavedLineLinksOddNamesWhole)
         mediaeng::job::CJobMessages(&starts).FileStart(output);
         for (const STextTag& run : ParseLogLine(starts.Lines()[0].text))
             EXPECT_FALSE(run.link);
+    }
+}
+
+// Outputs of files converted side by side come in any order: a "Saved" line
+// whose output's name does not show its source names the source, before the
+// link, which stays on the output.
+TEST(JobMessagesLinks, SavedLineNamesItsSourceWhenTheOutputsNameDoesNot)
+{
+    const struct {
+        const wchar_t* source;
+        const wchar_t* output;
+        const wchar_t* from;  // null: the line names no source
+    } cases[] = {
+        {L"/in/clip.mp4", L"/out/clip.avi", nullptr},
+        {L"/in/clip.mp4", L"/out/clip_01.mp4", nullptr},
+        {L"/in/clip.mp4", L"/out/2026-12-12 clip.mp4", nullptr},
+        {L"dvdtitle:3:/m/movie/VIDEO_TS", L"/out/movie_title3.avi", nullptr},
+        {L"/in/a.mp4", L"/out/x_01.mp4", L"a.mp4"},
+        {L"/in/a.mp4", L"/out/banana.mp4", L"a.mp4"},
+        {L"/in/clip.mp4", L"/out/clipping.mp4", L"clip.mp4"},
+        {L"dvdtitle:2:/m/disc.iso", L"/out/x_02.avi", L"disc.iso#2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(WideToUtf8(c.output));
+        jobtest::CRecordingHandler handler;
+        mediaeng::job::CJobMessages(&handler).FileSaved(c.source, c.output);
+        const auto lines = handler.Lines();
+        ASSERT_FALSE(lines.empty());
+        const auto runs = ParseLogLine(lines[0].text);
+        ASSERT_EQ(runs.size(), 2u);
+        EXPECT_TRUE(runs[1].link);
+        EXPECT_EQ(runs[1].target, c.output);
+        if (c.from)
+            EXPECT_NE(runs[0].text.find(std::wstring(L"(from ") + c.from + L")"), std::wstring::npos)
+                << WideToUtf8(runs[0].text);
+        else
+            EXPECT_EQ(runs[0].text.find(L"from"), std::wstring::npos) << WideToUtf8(runs[0].text);
     }
 }
 

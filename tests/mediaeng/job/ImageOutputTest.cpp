@@ -1,6 +1,7 @@
 // The image output: pictures taken from clips, contact sheets, pictures joined
 // into sheets, every image format, and the frame edits on pictures.
 #include "JobTestUtil.h"
+#include "mediaeng/av/AllocSeam.h"
 #include "platform/PathText.h"
 #include "RecordingHandler.h"
 #include "fixtures/DvdFixture.h"
@@ -155,6 +156,38 @@ TEST(ImageOutput, NumberedAndSingleNamesNeverMeet)
     EXPECT_EQ(RunBatch(s), S_OK);
     // clip.png and clip_01.png from the pictures; the clip's clip_00, (not clip_01 again) clip_02, clip_03.
     EXPECT_EQ(FilesIn(dir / "out").size(), 5u);
+}
+
+// A picture whose scale (nth 1) or conversion for its encoder (nth 2) fails
+// ends with that reason: no file is written, none is called saved.
+TEST(ImageOutput, AFailedScaleEndsTheFileWithAReasonAndKeepsNothing)
+{
+    const struct {
+        int nth;
+        const wchar_t* reason;
+    } cases[] = {{1, L"the picture cannot be scaled"}, {2, L"the picture cannot be converted"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nth);
+        const fs::path dir = TestFolder() / std::to_string(c.nth);
+        mediaeng::job::CJobSettings s = ImageJob(dir / "out");
+        s.sources = {SourceOf(fixtures::WritePicture(dir / "p.png", 160, 120, 1))};
+        jobtest::CRecordingHandler handler;
+        mediaeng::job::CBatchRunner runner;
+        mediaeng::av::CAllocationFailure fail(mediaeng::av::AllocSite::Scale, c.nth);
+        ASSERT_EQ(runner.Start(s, &handler), S_OK);
+        ASSERT_EQ(runner.Wait(120000), S_OK);
+        EXPECT_TRUE(fail.Hit());
+        EXPECT_EQ(runner.Result(), S_FALSE);
+        EXPECT_EQ(handler.Count(MSGF_FILE_DONE), 0);
+        int errors = 0;
+        for (const auto& l : handler.Lines())
+            if (l.flags & MSGF_ERROR) {
+                ++errors;
+                EXPECT_NE(l.text.find(c.reason), std::wstring::npos) << WideToUtf8(l.text);
+            }
+        EXPECT_EQ(errors, 1);
+        EXPECT_TRUE(FilesIn(dir / "out").empty());  // hidden temporary files included
+    }
 }
 
 TEST(ImageOutput, PicturesOfADvdTitle)

@@ -44,14 +44,14 @@ TEST(OrderedReport, EveryFileSaysItStartedWhenItStartsAndTheRestWaitsItsTurn)
     COrderedReport r(msg, {1, 1, 1});
     StartAll(r);
     // c and b end before a; b has a warning and an error.
-    r.Saved(2, L"/out/c.mp4");
+    r.Saved(2, L"/x/c.mkv", L"/out/c.mp4");
     r.End(2, false);
     r.Warning(1, L"/x/b.mkv", L"odd");
     r.Error(1, L"/x/b.mkv", L"broken");
     r.End(1, false);
     Drain(r);
     EXPECT_EQ(Script(h), (std::vector<std::string>{"S a", "S b", "S c"}));
-    r.Saved(0, L"/out/a.mp4");
+    r.Saved(0, L"/x/a.mkv", L"/out/a.mp4");
     r.End(0, false);
     Drain(r);
     EXPECT_EQ(Script(h), (std::vector<std::string>{"S a", "S b", "S c", "L a", "W b", "E b", "L c"}));
@@ -85,7 +85,7 @@ TEST(OrderedReport, AfterAStopFilesCutShortBehindItSayNothing)
     mediaeng::job::CJobMessages msg(&h);
     COrderedReport r(msg, {1, 1, 1});
     StartAll(r);
-    r.Saved(1, L"/out/b.mp4");  // b ended before the stop: its file is written
+    r.Saved(1, L"/x/b.mkv", L"/out/b.mp4");  // b ended before the stop: its file is written
     r.End(1, false);
     r.End(2, true);
     r.End(0, true);

@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <sstream>
+#include <csignal>
+#include <thread>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -189,4 +191,36 @@ TEST(DvdTableCheck, ACheckerThatWritesWithoutEndFailsAtTheDeadline)
     const auto results = dc::RunChecks("/usr/bin/yes", {{"set"}}, dc::CheckClock::now() + 300ms, 1);
     ASSERT_EQ(results.size(), 1u);
     EXPECT_EQ(results[0].outcome, dc::ChildCheck::Failed);
+}
+
+// A check that outlives its SIGKILL (held in the kernel by a drive's retries;
+// here kill does nothing) does not hold the caller past the deadline: it is
+// left running, and reaped once it ends, leaving no zombie behind.
+TEST(DvdTableCheck, AKilledCheckThatLingersDoesNotHoldTheCaller)
+{
+    namespace dc = mediaeng::dvdcheck;
+    const fs::path pidFile = TestDir() / "lingering-check.pid";
+    fs::remove(pidFile);
+    const dc::ChildKill previous = dc::SetChildKill([](pid_t, int) { return 0; });
+    const auto results = dc::RunChecks("/bin/sh", {{"-c", "echo $$ > '" + pidFile.string() + "'; exec sleep 120"}},
+                                       dc::CheckClock::now() + 300ms, 1);
+    dc::SetChildKill(previous);
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0].outcome, dc::ChildCheck::Failed);
+
+    pid_t pid = 0;
+    for (int i = 0; i < 2000 && pid <= 0; ++i) {
+        std::ifstream(pidFile) >> pid;
+        if (pid <= 0) std::this_thread::sleep_for(5ms);
+    }
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(::kill(pid, 0), 0) << "the caller waited for the check to end";
+    ::kill(pid, SIGKILL);
+    const fs::path proc = "/proc/" + std::to_string(pid);
+    bool gone = false;
+    for (int i = 0; i < 2000 && !gone; ++i) {
+        gone = !fs::exists(proc);
+        if (!gone) std::this_thread::sleep_for(5ms);
+    }
+    EXPECT_TRUE(gone) << "left a zombie";
 }

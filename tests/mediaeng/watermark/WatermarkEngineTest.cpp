@@ -6,7 +6,7 @@
 #include "engine/FrameFilters.h"
 #include "engine/MsgMng.h"
 #include "engine/WatermarkEngine.h"
-#include "mediaeng/watermark/FontCheck.h"
+#include "mediaeng/watermark/FontChoice.h"
 #include "mediaeng/watermark/SpriteRender.h"
 #include "mediaeng/watermark/WatermarkTiming.h"
 #include "platform/TextConv.h"

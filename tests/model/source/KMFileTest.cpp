@@ -225,6 +225,9 @@ TEST(Chapters, DisplayNames)
                  {L"dvdtitle:x:/m/disc.iso", L"dvdtitle:x:/m/disc.iso"},
                  {L"dvdtitle::/m/disc.iso", L"dvdtitle::/m/disc.iso"},
                  {L"dvdtitle:3:", L"dvdtitle:3:"},
+                 // Titles count from 1 with at most three digits, as the engine reads them.
+                 {L"dvdtitle:0:/m/disc.iso", L"dvdtitle:0:/m/disc.iso"},
+                 {L"dvdtitle:1234:/m/disc.iso", L"dvdtitle:1234:/m/disc.iso"},
                  {L"/m/dvdtitle:1:a", L"/m/dvdtitle:1:a"}};
     for (const auto& n : names) {
         CKMFilePtr split = CKMFile::Create(L"/m/disc.iso", 0);

@@ -1,4 +1,4 @@
-#include "mediaeng/watermark/FontCheck.h"
+#include "mediaeng/watermark/FontChoice.h"
 #include "platform/TextConv.h"
 #include <fontconfig/fontconfig.h>
 #include <map>
@@ -15,6 +15,7 @@ struct PatternFreer {
 };
 
 std::mutex g_fontsMutex;
+std::set<std::wstring> g_noted;  // the families noted missing in this run
 
 }  // namespace
 
@@ -35,9 +36,14 @@ std::wstring DrawnFontFamily(const std::wstring& asked)
 
 bool FirstTimeMissing(const std::wstring& asked)
 {
-    static std::set<std::wstring> noted;
     std::lock_guard<std::mutex> lk(g_fontsMutex);
-    return noted.insert(asked).second;
+    return g_noted.insert(asked).second;
+}
+
+void StartFontNotes()
+{
+    std::lock_guard<std::mutex> lk(g_fontsMutex);
+    g_noted.clear();
 }
 
 std::wstring ChosenFontFamily(const std::wstring& family)

@@ -1,9 +1,7 @@
-#include "mediaeng/av/PaddedBuffer.h"
+#include "platform/PaddedBuffer.h"
 #include <cstring>
 #include <new>
 #include <utility>
-
-namespace mediaeng::av {
 
 int PaddedStride(int bytesPerRow)
 {
@@ -43,6 +41,13 @@ void CPaddedBuffer::Free()
     m_size = m_capacity = 0;
 }
 
+bool CPaddedBuffer::Assign(const void* bytes, std::size_t size)
+{
+    if (!Resize(size)) return false;
+    if (bytes && size) std::memcpy(m_data, bytes, size);
+    return true;
+}
+
 bool CPaddedBuffer::Resize(std::size_t size)
 {
     if (size <= m_capacity && m_data) {
@@ -57,5 +62,3 @@ bool CPaddedBuffer::Resize(std::size_t size)
     m_size = m_capacity = size;
     return true;
 }
-
-}  // namespace mediaeng::av

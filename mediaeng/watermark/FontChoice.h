@@ -1,5 +1,6 @@
 #pragma once
-// Whether a font family is installed, as fontconfig would choose it.
+// The font family text is drawn with: the asked one when fontconfig has it,
+// else the desktop's sans-serif; and the note that a family was replaced.
 #include <string>
 
 namespace mediaeng::watermark {
@@ -13,8 +14,10 @@ std::wstring ChosenFontFamily(const std::wstring& family);
 // Remembered per name, as projects ask for the same few.
 std::wstring DrawnFontFamily(const std::wstring& asked);
 
-// True the first time a missing family is met in this process: the note
-// that it is replaced is made once, not once per file or item.
+// True the first time a missing family is met in this run: the note that it
+// is replaced is made once, not once per file or item.
 bool FirstTimeMissing(const std::wstring& asked);
+// A run starts: its log is new, so each missing family is noted again, once.
+void StartFontNotes();
 
 }  // namespace mediaeng::watermark
