@@ -1,5 +1,6 @@
 #include "mediaeng/probe/MediaProbe.h"
 #include "mediaeng/frame/DisplayTurn.h"
+#include "mediaeng/probe/StillFormat.h"
 #include "mediaeng/probe/StreamNumbering.h"
 #include <algorithm>
 #include <cmath>
@@ -31,12 +32,6 @@ double Seconds(int64_t ts, AVRational tb)
 }
 
 int64_t Bitrate(int64_t bitsPerSecond) { return bitsPerSecond > 0 && bitsPerSecond <= kMaxBitrate ? bitsPerSecond : 0; }
-
-bool IsStillFormat(const AVFormatContext* ctx)
-{
-    const char* name = ctx->iformat ? ctx->iformat->name : "";
-    return std::strcmp(name, "image2") == 0 || std::strstr(name, "_pipe") != nullptr;
-}
 
 std::string Language(const AVStream* st)
 {
@@ -116,7 +111,7 @@ bool ProbeStreams(AVFormatContext* ctx, ProbeResult& out)
         else if (CountsAsStream(st, AVMEDIA_TYPE_AUDIO))
             out.audio.push_back(AudioFacts(st));
     }
-    out.still = out.video.size() == 1 && out.audio.empty() && (IsStillFormat(ctx) || SingleFrameAnimation(ctx));
+    out.still = out.video.size() == 1 && out.audio.empty() && (IsStillPictureFormat(ctx) || SingleFrameAnimation(ctx));
     if (!out.still) {
         double d = Seconds(ctx->duration, AV_TIME_BASE_Q);
         for (const auto* list : {&out.video, &out.audio})

@@ -38,7 +38,11 @@ private:
     bool Convert(const CJobSource& source, int index);
     bool FlushPictureSheet();
     bool Save(const AVFrame* rgb, const std::filesystem::path& target, std::string& error);
+    // The picture edited and sized as RGB24, or RGBA when it keeps its transparency.
     av::FramePtr Shape(av::FramePtr frame, double time, IFrameEditStage& edit, std::string& error);
+    // Whether the picture's transparency reaches the file: the format holds
+    // it, no sheet joins it with others and no edit drops it.
+    bool KeepsAlpha(const AVFrame& frame, const IFrameEditStage& edit) const;
 
     const CJobSettings& m_settings;
     CRunControl& m_control;
