@@ -241,4 +241,34 @@ bool LooksTruncated(AVFormatContext* ctx, const ProbeResult& facts)
     return PacketsEndBefore(ctx, needed);
 }
 
+bool StartDecodes(AVFormatContext* ctx, const ProbeResult& facts)
+{
+    const std::vector<StreamFacts>& list = facts.video.empty() ? facts.audio : facts.video;
+    if (list.empty() || list.front().index < 0) return false;
+    AVStream* st = ctx->streams[list.front().index];
+    const AVCodec* codec = avcodec_find_decoder(st->codecpar->codec_id);
+    if (!codec) return false;
+    av::CodecCtxPtr dec(avcodec_alloc_context3(codec));
+    if (!dec || avcodec_parameters_to_context(dec.get(), st->codecpar) < 0) return false;
+    dec->thread_count = 1;
+    if (avcodec_open2(dec.get(), codec, nullptr) < 0) return false;
+    av::PacketPtr pkt = av::MakePacket();
+    av::FramePtr frame = av::MakeFrame();
+    if (!pkt || !frame) return false;
+    // A decoder may hold a few packets before its first picture; a start
+    // that gives none in this many has nothing to give.
+    constexpr int kStartPackets = 200;
+    for (int read = 0; read < kStartPackets && av_read_frame(ctx, pkt.get()) >= 0;) {
+        const bool mine = pkt->stream_index == st->index;
+        if (mine) {
+            ++read;
+            avcodec_send_packet(dec.get(), pkt.get());  // a damaged packet is skipped
+        }
+        av_packet_unref(pkt.get());
+        if (mine && avcodec_receive_frame(dec.get(), frame.get()) == 0) return true;
+    }
+    avcodec_send_packet(dec.get(), nullptr);
+    return avcodec_receive_frame(dec.get(), frame.get()) == 0;
+}
+
 }  // namespace mediaeng
