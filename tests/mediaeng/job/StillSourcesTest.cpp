@@ -8,6 +8,7 @@
 #include "fixtures/PlaybackTestSupport.h"
 #include "fixtures/StillFixtures.h"
 #include "mediaeng/job/run/BatchRunner.h"
+#include "mediaeng/job/transcode/FrameChainEdit.h"
 #include "platform/PathText.h"
 #include "platform/TextConv.h"
 #include <array>
@@ -53,10 +54,11 @@ mediaeng::job::CJobSource SourceOf(const fs::path& file)
 }
 
 // Runs the batch; every error line fails the test.
-void RunBatch(const mediaeng::job::CJobSettings& settings)
+void RunBatch(const mediaeng::job::CJobSettings& settings, mediaeng::job::CBatchRunner::EditFactory edit = {})
 {
     jobtest::CRecordingHandler handler;
     mediaeng::job::CBatchRunner runner;
+    runner.SetEditFactory(std::move(edit));
     ASSERT_EQ(runner.Start(settings, &handler), S_OK);
     ASSERT_EQ(runner.Wait(240000), S_OK);
     for (const auto& l : handler.Lines())
@@ -81,14 +83,18 @@ fs::path OutputOf(const fs::path& dir, const char* source, const std::wstring& e
     return dir / PathFromWide(Utf8ToWide(fs::path(source).stem().string()) + L"." + ext);
 }
 
-// The mean colour of the transparent quarter of an alpha fixture.
-std::array<int, 4> HiddenQuarterMean(const fixtures::RgbaPicture& p)
+// The mean colour of the transparent quarter of an alpha fixture (the
+// bottom one, or the left one when the picture was turned a quarter clockwise).
+std::array<int, 4> HiddenQuarterMean(const fixtures::RgbaPicture& p, bool turned = false)
 {
     std::array<long, 4> sum{};
     long n = 0;
-    for (int y = p.height * 13 / 16; y < p.height * 15 / 16; ++y)
-        for (int x = p.width / 8; x < p.width * 7 / 8; ++x, ++n)
-            for (int c = 0; c < 4; ++c) sum[size_t(c)] += p.At(x, y)[c];
+    const int across = turned ? p.height : p.width, down = turned ? p.width : p.height;
+    for (int d = down * 13 / 16; d < down * 15 / 16; ++d)
+        for (int a = across / 8; a < across * 7 / 8; ++a, ++n) {
+            const uint8_t* px = turned ? p.At(down - 1 - d, a) : p.At(a, d);
+            for (int c = 0; c < 4; ++c) sum[size_t(c)] += px[c];
+        }
     return {int(sum[0] / n), int(sum[1] / n), int(sum[2] / n), int(sum[3] / n)};
 }
 
@@ -205,4 +211,18 @@ TEST(StillSources, TransparencyIsKeptOrFlattenedOntoAPlainBackground)
     }
     const std::array<int, 4> hidden = HiddenQuarterMean(first);
     for (int c = 0; c < 3; ++c) EXPECT_LE(hidden[size_t(c)], 24) << "channel " << c;  // black
+
+    // An edit that works on opaque pictures (a quarter turn): on white, even in PNG.
+    EditChain turn;
+    turn.rotateDegrees = 90;
+    SetPictureOutput(s, "png", L"png");
+    s.output.naming.destinationFolder = Utf8ToWide((dir / "turned").string());
+    RunBatch(s, [&] { return mediaeng::job::MakeEditStage(turn); });
+    const fixtures::RgbaPicture turned = fixtures::ReadRgba(dir / "turned" / "logo.png");
+    ASSERT_TRUE(turned.ok);
+    EXPECT_EQ(turned.width, 120);
+    const std::array<int, 4> shown = HiddenQuarterMean(turned, true);
+    EXPECT_GE(shown[0], 240);
+    EXPECT_GE(shown[2], 240);
+    EXPECT_GE(shown[3], 240);  // opaque
 }
