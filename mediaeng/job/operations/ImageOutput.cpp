@@ -173,8 +173,8 @@ bool CImageOutput::Save(const AVFrame* rgb, const fs::path& target, std::string&
     pic->height = rgb->height;
     pic->pts = 0;
     if (av_frame_get_buffer(pic.get(), 0) < 0) return error = EngineTextUtf8(text::kOutOfMemory), false;
-    av::SwsPtr sws(sws_getContext(rgb->width, rgb->height, AVPixelFormat(rgb->format), rgb->width, rgb->height, ctx->pix_fmt,
-                              SWS_BICUBIC | SWS_ACCURATE_RND, nullptr, nullptr, nullptr));
+    av::SwsPtr sws(sws_getContext(rgb->width, rgb->height, AVPixelFormat(rgb->format), rgb->width, rgb->height,
+                                  ctx->pix_fmt, SWS_BICUBIC | SWS_ACCURATE_RND, nullptr, nullptr, nullptr));
     if (!sws) return error = EngineTextUtf8(text::kPictureNotConverted), false;
     sws_scale(sws.get(), rgb->data, rgb->linesize, 0, rgb->height, pic->data, pic->linesize);
 

@@ -43,7 +43,8 @@ struct PictureFormat {
     bool keepsAlpha;
 };
 const PictureFormat kFormats[] = {
-    {"mjpeg", L"jpg", false}, {"png", L"png", true}, {"bmp", L"bmp", false}, {"tiff", L"tif", true}, {"gif", L"gif", false},
+    {"mjpeg", L"jpg", false}, {"png", L"png", true}, {"bmp", L"bmp", false},
+    {"tiff", L"tif", true},   {"gif", L"gif", false},
 };
 
 mediaeng::job::CJobSource SourceOf(const fs::path& file)
@@ -206,7 +207,8 @@ TEST(StillSources, TransparencyIsKeptOrFlattenedOntoAPlainBackground)
     first.width = video.width;
     first.height = video.height;
     for (size_t i = 0; i < video.firstFrameRgb.size(); i += 3) {
-        first.rgba.insert(first.rgba.end(), video.firstFrameRgb.begin() + long(i), video.firstFrameRgb.begin() + long(i) + 3);
+        const auto pixel = video.firstFrameRgb.begin() + long(i);
+        first.rgba.insert(first.rgba.end(), pixel, pixel + 3);
         first.rgba.push_back(255);
     }
     const std::array<int, 4> hidden = HiddenQuarterMean(first);
