@@ -1,6 +1,7 @@
 #include "mediaeng/playback/PlaybackDemuxer.h"
 #include "mediaeng/core/EngineTexts.h"
 #include "mediaeng/frame/DisplayTurn.h"
+#include "mediaeng/probe/StillFormat.h"
 #include "mediaeng/probe/StreamNumbering.h"
 #include "platform/TextConv.h"
 
@@ -102,6 +103,9 @@ HRESULT CPlaybackDemuxer::Open(const CPlaybackInput& input, bool wantAudio, std:
         if (rate.num > 0 && rate.den > 0) m_frameDuration = av_rescale_q(1, av_inv_q(rate), kMediaTimeBase);
     }
     m_eof = m_videoDrained = m_audioDrained = false;
+    m_still = m_video && !m_audio && mediaeng::IsStillPictureFormat(fmt);
+    m_stillPacket.reset();
+    m_replayStill = false;
     return S_OK;
 }
 
@@ -181,7 +185,7 @@ HRESULT CPlaybackDemuxer::Next(CDecodedFrame& out)
             if (videoDone && audioDone) return S_FALSE;
             continue;  // the decoders still hold frames
         }
-        int err = av_read_frame(m_fmt, m_packet.get());
+        int err = ReadPacket();
         if (err == AVERROR_EOF || (err < 0 && m_fmt->pb && avio_feof(m_fmt->pb))) {
             m_eof = true;
             if (m_video) avcodec_send_packet(m_video.get(), nullptr);
@@ -202,9 +206,31 @@ HRESULT CPlaybackDemuxer::Next(CDecodedFrame& out)
     }
 }
 
+// A still picture's one packet is kept as it is read, and a seek hands it
+// out again: the demuxer itself cannot go back to it.
+int CPlaybackDemuxer::ReadPacket()
+{
+    if (m_replayStill) {
+        m_replayStill = false;
+        return av_packet_ref(m_packet.get(), m_stillPacket.get());
+    }
+    const int err = av_read_frame(m_fmt, m_packet.get());
+    if (err >= 0 && m_still && !m_stillPacket && m_packet->stream_index == m_videoIndex) {
+        m_stillPacket.reset(av_packet_clone(m_packet.get()));
+        if (!m_stillPacket) return AVERROR(ENOMEM);
+    }
+    return err;
+}
+
 HRESULT CPlaybackDemuxer::Seek(REFERENCE_TIME t)
 {
     if (!m_fmt) return E_FAIL;
+    if (m_still) {
+        if (m_video) avcodec_flush_buffers(m_video.get());
+        m_eof = m_videoDrained = false;
+        m_replayStill = m_stillPacket != nullptr;  // nothing read yet: the picture comes next anyway
+        return S_OK;
+    }
     int64_t ts = av_rescale_q(t + m_origin, kMediaTimeBase, AVRational{1, AV_TIME_BASE});
     int err = avformat_seek_file(m_fmt, -1, INT64_MIN, ts, ts, 0);
     if (err < 0) err = av_seek_frame(m_fmt, -1, ts, AVSEEK_FLAG_BACKWARD);

@@ -57,6 +57,7 @@ private:
     HRESULT Fail(const std::wstring& text, HRESULT hr);
 
     HRESULT OpenFormat(const CPlaybackInput& input);
+    int ReadPacket();  // av_read_frame, or the still picture's packet again
 
     std::unique_ptr<CMediaInput> m_input;  // owns the demuxer of an engine source
     FormatPtr m_format;                    // else the demuxer is ours
@@ -66,6 +67,9 @@ private:
     PacketPtr m_packet;
     bool m_eof = false;
     bool m_videoDrained = false, m_audioDrained = false;
+    bool m_still = false;        // one still picture: a seek hands its packet out again
+    PacketPtr m_stillPacket;     // that packet, once read
+    bool m_replayStill = false;  // the next read is that packet
     REFERENCE_TIME m_origin = 0;  // container start time
     REFERENCE_TIME m_duration = 0;
     REFERENCE_TIME m_frameDuration = 400000;

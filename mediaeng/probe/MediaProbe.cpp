@@ -1,5 +1,6 @@
 #include "mediaeng/probe/MediaProbe.h"
 #include "mediaeng/frame/DisplayTurn.h"
+#include "mediaeng/probe/StillFormat.h"
 #include "mediaeng/probe/StreamNumbering.h"
 #include <algorithm>
 #include <cmath>
@@ -31,12 +32,6 @@ double Seconds(int64_t ts, AVRational tb)
 }
 
 int64_t Bitrate(int64_t bitsPerSecond) { return bitsPerSecond > 0 && bitsPerSecond <= kMaxBitrate ? bitsPerSecond : 0; }
-
-bool IsStillFormat(const AVFormatContext* ctx)
-{
-    const char* name = ctx->iformat ? ctx->iformat->name : "";
-    return std::strcmp(name, "image2") == 0 || std::strstr(name, "_pipe") != nullptr;
-}
 
 std::string Language(const AVStream* st)
 {
@@ -116,7 +111,7 @@ bool ProbeStreams(AVFormatContext* ctx, ProbeResult& out)
         else if (CountsAsStream(st, AVMEDIA_TYPE_AUDIO))
             out.audio.push_back(AudioFacts(st));
     }
-    out.still = out.video.size() == 1 && out.audio.empty() && (IsStillFormat(ctx) || SingleFrameAnimation(ctx));
+    out.still = out.video.size() == 1 && out.audio.empty() && (IsStillPictureFormat(ctx) || SingleFrameAnimation(ctx));
     if (!out.still) {
         double d = Seconds(ctx->duration, AV_TIME_BASE_Q);
         for (const auto* list : {&out.video, &out.audio})
@@ -244,6 +239,36 @@ bool LooksTruncated(AVFormatContext* ctx, const ProbeResult& facts)
     case EIndex::None: break;
     }
     return PacketsEndBefore(ctx, needed);
+}
+
+bool StartDecodes(AVFormatContext* ctx, const ProbeResult& facts)
+{
+    const std::vector<StreamFacts>& list = facts.video.empty() ? facts.audio : facts.video;
+    if (list.empty() || list.front().index < 0) return false;
+    AVStream* st = ctx->streams[list.front().index];
+    const AVCodec* codec = avcodec_find_decoder(st->codecpar->codec_id);
+    if (!codec) return false;
+    av::CodecCtxPtr dec(avcodec_alloc_context3(codec));
+    if (!dec || avcodec_parameters_to_context(dec.get(), st->codecpar) < 0) return false;
+    dec->thread_count = 1;
+    if (avcodec_open2(dec.get(), codec, nullptr) < 0) return false;
+    av::PacketPtr pkt = av::MakePacket();
+    av::FramePtr frame = av::MakeFrame();
+    if (!pkt || !frame) return false;
+    // A decoder may hold a few packets before its first picture; a start
+    // that gives none in this many has nothing to give.
+    constexpr int kStartPackets = 200;
+    for (int read = 0; read < kStartPackets && av_read_frame(ctx, pkt.get()) >= 0;) {
+        const bool mine = pkt->stream_index == st->index;
+        if (mine) {
+            ++read;
+            avcodec_send_packet(dec.get(), pkt.get());  // a damaged packet is skipped
+        }
+        av_packet_unref(pkt.get());
+        if (mine && avcodec_receive_frame(dec.get(), frame.get()) == 0) return true;
+    }
+    avcodec_send_packet(dec.get(), nullptr);
+    return avcodec_receive_frame(dec.get(), frame.get()) == 0;
 }
 
 }  // namespace mediaeng

@@ -39,4 +39,10 @@ bool ProbeStreams(AVFormatContext* ctx, ProbeResult& out);
 // keyframe before it to the end of the file.
 bool LooksTruncated(AVFormatContext* ctx, const ProbeResult& facts);
 
+// Whether the first picture (the first sound of a file without pictures)
+// decodes: a cut-off file converts what it holds when it does. ctx is freshly
+// opened (a seek back to the start is unreliable in a file without an index);
+// facts are the file's own.
+bool StartDecodes(AVFormatContext* ctx, const ProbeResult& facts);
+
 }  // namespace mediaeng

@@ -209,7 +209,14 @@ HRESULT CMediaSource::OpenFile(const std::string& path, const std::wstring& show
         return Fail(guard.Expired() ? IDS_TOO_SLOW : IDS_NOT_MEDIA, shown);
     ProbeResult facts;
     if (!ProbeStreams(ctx.get(), facts)) return Fail(IDS_NO_STREAMS, shown);
-    if (LooksTruncated(ctx.get(), facts)) return Fail(IDS_DAMAGED, shown);
+    if (LooksTruncated(ctx.get(), facts)) {
+        // A cut-off recording (a camera's battery died, a copy broke off)
+        // converts what it holds, and the run says where it ends; one whose
+        // start does not decode holds nothing.
+        ctx.reset();
+        if (OpenBounded(path, nullptr, guard, ctx) < 0 || !StartDecodes(ctx.get(), facts))
+            return Fail(guard.Expired() ? IDS_TOO_SLOW : IDS_DAMAGED, shown);
+    }
     ctx.reset();  // the demuxer's memory goes back before the facts take theirs
     PublishFacts(facts, 0);
     AddSelfSubFile(facts, 0, shown);

@@ -58,8 +58,6 @@ TEST(FirstHour, AFreshProjectConvertsAnAddedClipWithoutAVisitToTheOutputPage)
 
 TEST(FirstHour, TheEndOfARunSaysHowManyWereConvertedAndLeftOutAndWhy)
 {
-    // (Outputs cut short by a source that breaks off midway are counted by
-    // the document's own tests: a file cut off is refused when it is probed.)
     const fs::path dir = FreshFolder("FirstHourSummary");
     const fixtures::ClipDesc desc{.width = 320, .height = 240, .seconds = 1.0};
     const fs::path whole = fixtures::WriteClip(dir / "in" / "whole.mkv", desc);
@@ -69,18 +67,26 @@ TEST(FirstHour, TheEndOfARunSaysHowManyWereConvertedAndLeftOutAndWhy)
     ASSERT_FALSE(whole.empty() || cut.empty());
     Program program;
     ASSERT_TRUE(program.started);
-    DropFiles(*program.Page<CSourceTypeFileView>(kPageFiles), {whole, cut, text});
+    auto* files = program.Page<CSourceTypeFileView>(kPageFiles);
+    DropFiles(*files, {whole, cut, text});
+    // A recording cut off keeps its first half: its row is no error.
+    ASSERT_EQ(files->GetList()->GetItemCount(), 3);
+    EXPECT_EQ(files->GetList()->GetItemTextColour(1), files->GetList()->GetTextColour())
+        << files->GetList()->GetItemText(1);
     kmtest::ModalHook hook;
     const wxString log = ConvertAndWait(program, hook);
     const CRunSummary& summary = program.app.GetDocument()->GetRunSummary();
-    EXPECT_EQ(summary.converted, 1) << log;
+    EXPECT_EQ(summary.converted, 2) << log;
     EXPECT_EQ(summary.total, 3) << log;
+    EXPECT_EQ(summary.shortened, 1) << log;
     EXPECT_FALSE(summary.IsPlainSuccess());
-    // The log ends with the counts; each file left out says why.
+    // The log ends with the counts; the file left out says why, the one cut
+    // off where it ends.
     EXPECT_TRUE(log.Contains(summary.Text())) << log;
-    EXPECT_TRUE(log.Contains("Left out: 2")) << log;
+    EXPECT_TRUE(log.Contains("Left out: 1")) << log;
     EXPECT_TRUE(log.Contains("notes.mp4\" is not a media file")) << log;
-    EXPECT_TRUE(log.Contains("cut.mkv\" is damaged")) << log;
+    EXPECT_TRUE(log.Contains("cut.mkv: source ends early at")) << log;
+    EXPECT_FALSE(log.Contains("cut.mkv\" is damaged")) << log;
     // So do the bar's caption and the end message.
     auto* conversion = program.Page<CConvertView>(kPageConversion);
     EXPECT_EQ(conversion->GetProgress()->m_strCaption, summary.Text());

@@ -58,7 +58,11 @@ av::FramePtr CFrameGrabber::GrabStored(double time)
 {
     AVStream* st = m_input->streams[m_index];
     av::FramePtr prev, frame = av::MakeFrame();
-    if (m_input.IsDvdTitle() && time >= m_lastTime) {
+    if (IsPicture()) {
+        // Read once, from where the open left it: a seek leaves a picture
+        // nothing to read. Every later time shows the same picture.
+        if (m_held) return av::FramePtr(av_frame_clone(m_held.get()));
+    } else if (m_input.IsDvdTitle() && time >= m_lastTime) {
         // A title is read forward from where the last picture was found.
         prev = std::move(m_held);
     } else {

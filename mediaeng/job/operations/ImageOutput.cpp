@@ -2,6 +2,7 @@
 #include "platform/HiddenSibling.h"
 #include "mediaeng/av/ScaleRows.h"
 #include "mediaeng/core/EngineTexts.h"
+#include "mediaeng/frame/AlphaFlatten.h"
 #include "mediaeng/job/operations/ContactSheet.h"
 #include "mediaeng/job/transcode/FrameGeometry.h"
 #include "mediaeng/job/operations/FrameGrabber.h"
@@ -26,27 +27,29 @@ namespace fs = std::filesystem;
 
 namespace {
 
-av::FramePtr NewRgb(int w, int h)
+// packed: RGB24, or RGBA for a picture that keeps its transparency.
+av::FramePtr NewRgb(int w, int h, AVPixelFormat packed)
 {
     av::FramePtr f = av::MakeFrame();
     if (!f) return nullptr;
-    f->format = AV_PIX_FMT_RGB24;
+    f->format = packed;
     f->width = w;
     f->height = h;
     if (av_frame_get_buffer(f.get(), 0) < 0) return nullptr;
-    for (int y = 0; y < h; ++y) std::fill_n(f->data[0] + y * f->linesize[0], size_t(w) * 3, uint8_t(0));
+    const size_t bytes = size_t(w) * (packed == AV_PIX_FMT_RGBA ? 4 : 3);
+    for (int y = 0; y < h; ++y) std::fill_n(f->data[0] + y * f->linesize[0], bytes, uint8_t(0));
     return f;
 }
 
-AVPixelFormat EncoderFormat(const AVCodec* codec)
+AVPixelFormat EncoderFormat(const AVCodec* codec, AVPixelFormat packed)
 {
-    if (!codec->pix_fmts) return AV_PIX_FMT_RGB24;
+    if (!codec->pix_fmts) return packed;
     std::vector<AVPixelFormat> usable;
     for (const AVPixelFormat* p = codec->pix_fmts; *p != AV_PIX_FMT_NONE; ++p)
         if (sws_isSupportedOutput(*p)) usable.push_back(*p);
     if (usable.empty()) return codec->pix_fmts[0];
     usable.push_back(AV_PIX_FMT_NONE);
-    return avcodec_find_best_pix_fmt_of_list(usable.data(), AV_PIX_FMT_RGB24, 0, nullptr);
+    return avcodec_find_best_pix_fmt_of_list(usable.data(), packed, packed == AV_PIX_FMT_RGBA, nullptr);
 }
 
 }  // namespace
@@ -86,8 +89,28 @@ std::vector<double> CImageOutput::PictureTimes(const CJobOperations& ops, double
     return times;
 }
 
+bool CImageOutput::KeepsAlpha(const AVFrame& frame, const IFrameEditStage& edit) const
+{
+    if (!mediaeng::HasAlpha(AVPixelFormat(frame.format)) || m_settings.operations.image.sheet) return false;
+    const AVCodec* codec = avcodec_find_encoder_by_name(m_settings.operations.image.encoder.c_str());
+    // Of the picture formats only PNG and TIFF have readers that show
+    // transparency; a BMP's fourth channel is mostly ignored.
+    if (!codec || (codec->id != AV_CODEC_ID_PNG && codec->id != AV_CODEC_ID_TIFF) ||
+        !mediaeng::HasAlpha(EncoderFormat(codec, AV_PIX_FMT_RGBA)))
+        return false;
+    int w = frame.width, h = frame.height;
+    AVPixelFormat edited = AVPixelFormat(frame.format);
+    edit.OutputFormat(w, h, edited);
+    return mediaeng::HasAlpha(edited);
+}
+
 av::FramePtr CImageOutput::Shape(av::FramePtr frame, double time, IFrameEditStage& edit, std::string& error)
 {
+    // Transparency the file cannot keep is laid on white before any edit:
+    // dropped later, it would show the colour stored under clear pixels.
+    if (mediaeng::HasAlpha(AVPixelFormat(frame->format)) && !KeepsAlpha(*frame, edit) &&
+        !(frame = mediaeng::FlattenAlpha(*frame, 255)))
+        return error = EngineTextUtf8(text::kOutOfMemory), nullptr;
     if (FAILED(edit.Process(frame, time)) || !frame) return error = EngineTextUtf8(text::kPictureNotEdited), nullptr;
     const CVideoOutput& v = m_settings.output.video;
     int tw = frame->width, th = frame->height;
@@ -95,7 +118,9 @@ av::FramePtr CImageOutput::Shape(av::FramePtr frame, double time, IFrameEditStag
     const double sar = frame->sample_aspect_ratio.num > 0 ? av_q2d(frame->sample_aspect_ratio) : 1.0;
     const CFrameGeometry g = ComputeGeometry(frame->width, frame->height, sar, std::max(1, tw), std::max(1, th),
                                              v.resizeType == kResizeFitBlurred ? kResizeFit : v.resizeType, v.letterbox);
-    av::FramePtr out = NewRgb(g.outWidth, g.outHeight);
+    const AVPixelFormat packed = mediaeng::HasAlpha(AVPixelFormat(frame->format)) ? AV_PIX_FMT_RGBA : AV_PIX_FMT_RGB24;
+    const int pixel = packed == AV_PIX_FMT_RGBA ? 4 : 3;
+    av::FramePtr out = NewRgb(g.outWidth, g.outHeight, packed);
     if (!out) return error = EngineTextUtf8(text::kOutOfMemory), nullptr;
     const AVPixFmtDescriptor* d = av_pix_fmt_desc_get(AVPixelFormat(frame->format));
     const uint8_t* src[4] = {};
@@ -107,9 +132,9 @@ av::FramePtr CImageOutput::Shape(av::FramePtr frame, double time, IFrameEditStag
         src[p] = frame->data[p] + y * frame->linesize[p] + x * bytes;
     }
     av::SwsPtr sws(sws_getContext(g.sourceCut.w, g.sourceCut.h, AVPixelFormat(frame->format), g.picture.w, g.picture.h,
-                              AV_PIX_FMT_RGB24, SWS_BICUBIC, nullptr, nullptr, nullptr));
+                              packed, SWS_BICUBIC, nullptr, nullptr, nullptr));
     if (!sws) return error = EngineTextUtf8(text::kPictureNotScaled), nullptr;
-    uint8_t* dst[4] = {out->data[0] + g.picture.y * out->linesize[0] + g.picture.x * 3};
+    uint8_t* dst[4] = {out->data[0] + g.picture.y * out->linesize[0] + g.picture.x * pixel};
     const int stride[4] = {out->linesize[0]};
     if (!av::ScaleRows(sws.get(), src, frame->linesize, g.sourceCut.h, dst, stride, g.picture.h))
         return error = EngineTextUtf8(text::kPictureNotScaled), nullptr;
@@ -119,8 +144,9 @@ av::FramePtr CImageOutput::Shape(av::FramePtr frame, double time, IFrameEditStag
             for (int x = 0; x < out->width; ++x) {
                 if (x >= g.picture.x && x < g.picture.x + g.picture.w && y >= g.picture.y && y < g.picture.y + g.picture.h)
                     continue;
-                uint8_t* px = out->data[0] + y * out->linesize[0] + x * 3;
+                uint8_t* px = out->data[0] + y * out->linesize[0] + x * pixel;
                 px[0] = uint8_t(c), px[1] = uint8_t(c >> 8), px[2] = uint8_t(c >> 16);
+                if (pixel == 4) px[3] = 255;
             }
     }
     return out;
@@ -134,7 +160,7 @@ bool CImageOutput::Save(const AVFrame* rgb, fs::path& target, std::string& error
     if (!ctx) return error = EngineTextUtf8(text::kOutOfMemory), false;
     ctx->width = rgb->width;
     ctx->height = rgb->height;
-    ctx->pix_fmt = EncoderFormat(codec);
+    ctx->pix_fmt = EncoderFormat(codec, AVPixelFormat(rgb->format));
     ctx->time_base = {1, 25};
     ctx->color_range = AVCOL_RANGE_JPEG;
     if (codec->id == AV_CODEC_ID_MJPEG) {
@@ -150,8 +176,8 @@ bool CImageOutput::Save(const AVFrame* rgb, fs::path& target, std::string& error
     pic->height = rgb->height;
     pic->pts = 0;
     if (av_frame_get_buffer(pic.get(), 0) < 0) return error = EngineTextUtf8(text::kOutOfMemory), false;
-    av::SwsPtr sws(sws_getContext(rgb->width, rgb->height, AV_PIX_FMT_RGB24, rgb->width, rgb->height, ctx->pix_fmt,
-                              SWS_BICUBIC | SWS_ACCURATE_RND, nullptr, nullptr, nullptr));
+    av::SwsPtr sws(sws_getContext(rgb->width, rgb->height, AVPixelFormat(rgb->format), rgb->width, rgb->height,
+                                  ctx->pix_fmt, SWS_BICUBIC | SWS_ACCURATE_RND, nullptr, nullptr, nullptr));
     if (!sws) return error = EngineTextUtf8(text::kPictureNotConverted), false;
     if (!av::ScaleRows(sws.get(), rgb->data, rgb->linesize, rgb->height, pic->data, pic->linesize, rgb->height))
         return error = EngineTextUtf8(text::kPictureNotConverted), false;

@@ -39,7 +39,11 @@ private:
     bool FlushPictureSheet();
     // target receives the name the picture was saved under.
     bool Save(const AVFrame* rgb, std::filesystem::path& target, std::string& error);
+    // The picture edited and sized as RGB24, or RGBA when it keeps its transparency.
     av::FramePtr Shape(av::FramePtr frame, double time, IFrameEditStage& edit, std::string& error);
+    // Whether the picture's transparency reaches the file: the format holds
+    // it, no sheet joins it with others and no edit drops it.
+    bool KeepsAlpha(const AVFrame& frame, const IFrameEditStage& edit) const;
 
     const CJobSettings& m_settings;
     CRunControl& m_control;

@@ -27,6 +27,9 @@ namespace {
 constexpr double kHoldBackSeconds = 0.5;
 constexpr int kChunk = 1024;
 
+// A sample (pixel) aspect ratio as a number; square when unknown.
+double PixelShape(AVRational sar) { return sar.num > 0 && sar.den > 0 ? av_q2d(sar) : 1.0; }
+
 struct FifoFree {
     void operator()(AVAudioFifo* f) const { av_audio_fifo_free(f); }
 };
@@ -138,9 +141,10 @@ class CJoinVideo {
 public:
     CJoinVideo(CVideoEncoder& enc, IPacketSink& sink, const CVideoInput& format) : m_rate(enc, sink), m_format(format) {}
 
-    bool Push(av::FramePtr frame, double time, std::string& error)
+    // sar: the shape of the source's pixels.
+    bool Push(av::FramePtr frame, AVRational sar, double time, std::string& error)
     {
-        if (!Fit(frame)) return error = EngineTextUtf8(text::kPictureNotScaled), false;
+        if (!Fit(frame, sar)) return error = EngineTextUtf8(text::kPictureNotScaled), false;
         return m_rate.Show(std::move(frame), time, error);
     }
     // Shows the last picture (black before any) up to time.
@@ -165,16 +169,24 @@ private:
         av_image_fill_black(f->data, lines, m_format.format, AVCOL_RANGE_MPEG, f->width, f->height);
         return f;
     }
-    // Brings a picture of another size or format to the first one's, fitted
-    // inside it with its aspect kept.
-    bool Fit(av::FramePtr& frame)
+    // Brings a picture of another size, shape or format to the first one's,
+    // fitted inside it with the shape it is shown in kept: two DVD titles of
+    // 720x576 differ only in the shape of their pixels (16:9 or 4:3).
+    bool Fit(av::FramePtr& frame, AVRational sar)
     {
-        if (frame->width == m_format.width && frame->height == m_format.height && frame->format == m_format.format)
+        const double outPixel = PixelShape(m_format.sar);
+        const bool sameShape = std::abs(PixelShape(sar) / outPixel - 1.0) < 1e-3;
+        if (frame->width == m_format.width && frame->height == m_format.height && frame->format == m_format.format &&
+            sameShape)
             return true;
         av::FramePtr out = Black();
         if (!out) return false;
-        const double scale = std::min(double(m_format.width) / frame->width, double(m_format.height) / frame->height);
-        const int w = std::max(2, int(frame->width * scale) & ~1), h = std::max(2, int(frame->height * scale) & ~1);
+        // The picture's width in the output's pixels at its own height.
+        const double shown = sameShape ? frame->width : frame->width * PixelShape(sar) / outPixel;
+        const double scale = std::min(double(m_format.width) / shown, double(m_format.height) / frame->height);
+        constexpr double kRoundingSlack = 1e-6;  // 539.9999 pixels are 540
+        const int w = std::max(2, int(shown * scale + kRoundingSlack) & ~1);
+        const int h = std::max(2, int(frame->height * scale + kRoundingSlack) & ~1);
         m_sws.reset(sws_getCachedContext(m_sws.release(), frame->width, frame->height, AVPixelFormat(frame->format), w, h,
                                          m_format.format, SWS_BICUBIC, nullptr, nullptr, nullptr));
         if (!m_sws) return false;
@@ -204,8 +216,9 @@ private:
 // Feeds one source's pictures and sound to the join, at an offset.
 class CJoinSink final : public IReaderSink {
 public:
-    CJoinSink(CJoinVideo* video, CJoinAudio* audio, IFrameEditStage& edit, CRunControl& control, double offset)
-        : m_video(video), m_audio(audio), m_edit(edit), m_control(control), m_offset(offset)
+    CJoinSink(CJoinVideo* video, CJoinAudio* audio, IFrameEditStage& edit, CRunControl& control, double offset,
+              AVRational sar)
+        : m_video(video), m_audio(audio), m_edit(edit), m_control(control), m_offset(offset), m_sar(sar)
     {
     }
     CReadStep OnVideo(av::FramePtr frame, double outTime) override
@@ -214,7 +227,7 @@ public:
         if (!m_video) return CReadStep::GoOn;
         if (FAILED(m_edit.Process(frame, outTime)) || !frame) return Fail(EngineTextUtf8(text::kPictureNotEdited));
         m_end = std::max(m_end, outTime);
-        return m_video->Push(std::move(frame), m_offset + outTime, m_error) ? CReadStep::GoOn : Fail(m_error);
+        return m_video->Push(std::move(frame), m_sar, m_offset + outTime, m_error) ? CReadStep::GoOn : Fail(m_error);
     }
     CReadStep OnAudio(av::FramePtr frame) override
     {
@@ -240,6 +253,7 @@ private:
     IFrameEditStage& m_edit;
     CRunControl& m_control;
     double m_offset;
+    AVRational m_sar;  // the source's pixel shape
     double m_end = 0;
     std::string m_error;
 };
@@ -315,7 +329,8 @@ CTranscodeResult CJoinRunner::Run(const std::vector<CJobSource>& input, const fs
         edit->SetDuration(reader.OutputDuration());  // each source's marks are timed on its own part
         if (haveAudio && !audio.BeginSource(reader.HasAudio() ? reader.AudioDecoder() : nullptr))
             return result.error = EngineTextUtf8(text::kSoundNotConverted), result;
-        CJoinSink sink(haveVideo ? &video : nullptr, haveAudio ? &audio : nullptr, *edit, m_control, offset);
+        CJoinSink sink(haveVideo ? &video : nullptr, haveAudio ? &audio : nullptr, *edit, m_control, offset,
+                       reader.HasVideo() ? reader.SampleAspect() : AVRational{1, 1});
         std::string error;
         const CReadStep read = reader.Run(sink, error);
         if (read == CReadStep::Stop || m_control.IsStopped()) return result.stopped = true, result;

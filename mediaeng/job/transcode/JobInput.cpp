@@ -1,6 +1,7 @@
 #include "mediaeng/job/transcode/JobInput.h"
 #include "platform/PathText.h"
 #include "mediaeng/core/EngineTexts.h"
+#include "mediaeng/probe/StillFormat.h"
 #include "platform/TextConv.h"
 #include <algorithm>
 
@@ -95,9 +96,7 @@ std::filesystem::path NamingPathOf(const std::wstring& sourcePath)
 
 bool IsPictureInput(const AVFormatContext* ctx)
 {
-    if (!ctx || !ctx->iformat) return false;
-    const std::string name = ctx->iformat->name;
-    return name == "image2" || (name.size() > 5 && name.compare(name.size() - 5, 5, "_pipe") == 0);  // an animated GIF is a clip
+    return mediaeng::IsStillPictureFormat(ctx);
 }
 
 }  // namespace mediaeng::job

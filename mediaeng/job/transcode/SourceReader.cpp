@@ -1,6 +1,7 @@
 #include "mediaeng/job/transcode/SourceReader.h"
 #include "mediaeng/core/EngineTexts.h"
 #include "mediaeng/av/FfmpegLog.h"
+#include "mediaeng/frame/AlphaFlatten.h"
 #include "mediaeng/frame/DisplayTurn.h"
 #include "mediaeng/probe/StreamNumbering.h"
 #include "platform/TextConv.h"
@@ -125,8 +126,13 @@ int CSourceReader::VideoHeight() const
     return m_turn == 90 || m_turn == 270 ? m_video.ctx->width : m_video.ctx->height;
 }
 
-av::FramePtr CSourceReader::Upright(const AVFrame* f) const
+av::FramePtr CSourceReader::Shown(const AVFrame* f) const
 {
+    // A video keeps no transparency: what a picture leaves clear is black.
+    if (mediaeng::HasAlpha(AVPixelFormat(f->format))) {
+        av::FramePtr flat = mediaeng::FlattenAlpha(*f, 0);
+        return flat && m_turn ? av::FramePtr(mediaeng::TurnFrame(flat.get(), m_turn)) : std::move(flat);
+    }
     return av::FramePtr(mediaeng::TurnFrame(f, m_turn));
 }
 
@@ -194,7 +200,7 @@ CReadStep CSourceReader::RunStill(IReaderSink& sink, std::string& error)
         }
     }
     const double length = m_source.virtualDuration > 0 ? m_source.virtualDuration : 1.0;
-    if (m_turn) frame = Upright(frame.get());
+    frame = Shown(frame.get());
     if (!frame) {
         error = EngineTextUtf8(text::kOutOfMemory);
         return CReadStep::Fail;
@@ -356,7 +362,7 @@ CReadStep CSourceReader::TakeVideo(AVFrame* f, RangeState& r, IReaderSink& sink,
     }
     if (t + frameLength <= r.start + eps) return CReadStep::GoOn;  // before the cut
     r.videoEnd = std::max(r.videoEnd, t + frameLength);
-    av::FramePtr copy = Upright(f);
+    av::FramePtr copy = Shown(f);
     if (!copy) return error = EngineTextUtf8(text::kOutOfMemory), CReadStep::Fail;
     return sink.OnVideo(std::move(copy), r.outOffset + std::max(t, r.start) - r.start);
 }

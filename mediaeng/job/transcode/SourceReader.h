@@ -78,8 +78,9 @@ private:
     void NoteEnd(CPacketRead how, const RangeState& r);
     // Where the file says it ends, in seconds of the source (0: not known).
     double DeclaredEnd() const;
-    // The decoded picture turned upright (by the stream's display rotation).
-    av::FramePtr Upright(const AVFrame* f) const;
+    // The decoded picture as it goes on: turned upright (by the stream's
+    // display rotation), its transparency laid on black.
+    av::FramePtr Shown(const AVFrame* f) const;
     double Seconds(int64_t ts, AVRational tb) const;
 
     CJobInput m_input;  // a file or a DVD title

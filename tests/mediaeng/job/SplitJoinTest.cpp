@@ -291,6 +291,47 @@ TEST(StreamCopy, SplitByTimeGivesPartsAtKeyframes)
     }
 }
 
+// The mean of an RGB24 picture's columns [x0, x1) over its whole height.
+int ColumnsMean(const std::vector<uint8_t>& rgb, int width, int height, int x0, int x1)
+{
+    long sum = 0, n = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = x0; x < x1; ++x, n += 3)
+            for (int c = 0; c < 3; ++c) sum += rgb[(size_t(y) * width + x) * 3 + c];
+    return n ? int(sum / n) : -1;
+}
+
+// Two clips of one pixel size, the first shown 16:9 and the second 4:3: the
+// second keeps its shape inside the first's, with black bars at its sides.
+TEST(Join, EachSourceKeepsTheShapeItIsShownIn)
+{
+    const fs::path dir = TestFolder();
+    fixtures::ClipDesc wide = SmallClip(1, 0);
+    wide.sarNum = 4;  // 160x120 shown as 213x120
+    wide.sarDen = 3;
+    const fixtures::ClipDesc narrow = SmallClip(1, 100);
+    mediaeng::job::CJobSettings s = OutputTo(dir / "out");
+    s.sources = {SourceOf(fixtures::WriteClip(dir / "wide.mp4", wide)),
+                 SourceOf(fixtures::WriteClip(dir / "narrow.mp4", narrow))};
+    s.operations.join.use = true;
+    CRecordingHandler handler;
+    EXPECT_EQ(RunBatch(s, handler), S_OK);
+    const fixtures::MediaInfo info = fixtures::ReadMedia(dir / "out" / "wide.mp4");
+    ASSERT_TRUE(info.ok) << info.error;
+    ASSERT_EQ(info.width, 160);
+    ASSERT_EQ(info.height, 120);
+    EXPECT_NEAR(info.displayAspect, 16.0 / 9.0, 0.01);
+    ASSERT_EQ(info.counters.size(), 20u);
+    EXPECT_EQ(info.counters.front(), 0);
+    // The 4:3 picture is 120 of the 160 pixels wide, from x = 20 (the coding
+    // blurs its edges a little; stretched, these columns would be white or
+    // coloured).
+    const std::vector<uint8_t>& last = info.lastFrameRgb;
+    EXPECT_LT(ColumnsMean(last, 160, 120, 0, 14), 40);
+    EXPECT_LT(ColumnsMean(last, 160, 120, 146, 160), 40);
+    EXPECT_EQ(fixtures::ReadCounterRgb24(last.data() + 20 * 3, 160 * 3, 120, 120), 109);
+}
+
 TEST(Join, PicturesBecomeASlideshow)
 {
     const fs::path dir = TestFolder();
@@ -460,6 +501,38 @@ TEST(DvdTitles, ConvertLikeFilesAndJoinWhenMarked)
     ASSERT_TRUE(copy.ok) << copy.error;
     EXPECT_GE(copy.videoDuration, 0.75);
     EXPECT_LE(copy.videoDuration, 1.5);
+}
+
+// A PAL disc's 16:9 title joined with its 4:3 title (the DVD page joins them
+// by default): the 4:3 picture keeps its shape inside the 16:9 one, with black
+// bars at its sides, never stretched.
+TEST(DvdTitles, JoinedTitlesKeepTheirShapes)
+{
+    if (!fixtures::HasDvdAuthor()) GTEST_SKIP() << "dvdauthor is not installed";
+    const fs::path dir = TestFolder();
+    std::string error;
+    const fs::path disc = fixtures::WriteDvdOfTwoShapes(dir / "disc", &error);
+    ASSERT_FALSE(disc.empty()) << error;
+    mediaeng::job::CJobSettings s = OutputTo(dir / "out");
+    for (int title : {1, 2}) {
+        s.sources.push_back(SourceOf(mediaeng::MakeDvdTitlePath(disc.string(), title)));
+        s.sources.back().addToJoin = true;
+    }
+    CRecordingHandler handler;
+    EXPECT_EQ(RunBatch(s, handler), S_OK);
+    const auto files = FilesIn(dir / "out");
+    ASSERT_EQ(files.size(), 1u);
+    const fixtures::MediaInfo info = fixtures::ReadMedia(files[0]);
+    ASSERT_TRUE(info.ok) << info.error;
+    ASSERT_EQ(info.width, 720);
+    ASSERT_EQ(info.height, 576);
+    EXPECT_NEAR(info.displayAspect, 16.0 / 9.0, 0.01);
+    EXPECT_NEAR(info.videoDuration, 2.0, 0.15);
+    // Shown 4:3 in a 16:9 frame: 540 of the 720 pixels wide, from x = 90.
+    const std::vector<uint8_t>& last = info.lastFrameRgb;
+    EXPECT_LT(ColumnsMean(last, 720, 576, 0, 84), 24);
+    EXPECT_LT(ColumnsMean(last, 720, 576, 636, 720), 24);
+    EXPECT_GT(ColumnsMean(last, 720, 576, 96, 624), 60);  // the ramp itself
 }
 
 }  // namespace

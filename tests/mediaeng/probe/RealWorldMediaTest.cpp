@@ -174,10 +174,12 @@ TEST(SparseKeyframes, ClipConvertsWhole)
     EXPECT_NEAR(out.audioDuration, fixtures::kSparseClipSeconds, 0.2);
 }
 
-// The same clips cut off: refused as damaged, whatever their keyframes.
-TEST(SparseKeyframes, CutOffCopiesAreRefused)
+// The same clips cut off: an MKV's start decodes, so it opens, whatever its
+// keyframes; an MP4 whose index came last lost it with its end.
+TEST(SparseKeyframes, CutOffCopiesOpenWhenTheyKeepTheirIndex)
 {
     for (const SparseCase& c : kSparse) {
+        const bool opens = fs::path(c.name).extension() == ".mkv";
         SCOPED_TRACE(c.name);
         const fs::path clip = SparseClips().at(c.name);
         ASSERT_FALSE(clip.empty());
@@ -186,21 +188,24 @@ TEST(SparseKeyframes, CutOffCopiesAreRefused)
             fs::copy_file(clip, cut, fs::copy_options::overwrite_existing);
             fs::resize_file(cut, uintmax_t(double(fs::file_size(clip)) * keep));
             Opened o = Open(cut);
-            EXPECT_LT(o.hr, 0) << keep;
-            EXPECT_FALSE(o.error.empty());
+            EXPECT_EQ(o.hr == S_OK, opens) << keep << ": " << WideToUtf8(o.error);
+            EXPECT_EQ(o.error.empty(), opens);
         }
     }
 }
 
-// Every container's cut-off clip refused today stays refused.
-TEST(CutOffFiles, StayRefusedInEveryContainer)
+// A clip cut off in every container opens when its start decodes; an MP4
+// whose index came last has lost it with its end and stays refused.
+TEST(CutOffFiles, OpenInEveryContainerThatKeepsItsStart)
 {
     struct Case {
         const char* ext;
-        std::vector<double> refused;  // fractions of the bytes kept
+        bool opens;
+        std::vector<double> kept;  // fractions of the bytes kept
     } cases[] = {
-        {"mp4", {0.3, 0.5, 0.7, 0.9, 0.99}}, {"mov", {0.3, 0.5, 0.7, 0.9, 0.99}}, {"avi", {0.3, 0.5, 0.7, 0.9, 0.99}},
-        {"mkv", {0.3, 0.5, 0.7}},            {"flv", {0.3, 0.5, 0.7}},
+        {"mp4", false, {0.3, 0.5, 0.7, 0.9, 0.99}}, {"mov", false, {0.3, 0.5, 0.7, 0.9, 0.99}},
+        {"avi", true, {0.3, 0.5, 0.7, 0.9, 0.99}},  {"mkv", true, {0.3, 0.5, 0.7}},
+        {"flv", true, {0.3, 0.5, 0.7}},
     };
     for (const Case& c : cases) {
         fixtures::ClipDesc desc;
@@ -209,16 +214,117 @@ TEST(CutOffFiles, StayRefusedInEveryContainer)
         ASSERT_FALSE(whole.empty());
         EXPECT_EQ(Open(whole).hr, S_OK) << c.ext;
         const fs::path cut = Dir() / (std::string("cut.") + c.ext);
-        for (double keep : c.refused) {
+        for (double keep : c.kept) {
             fs::copy_file(whole, cut, fs::copy_options::overwrite_existing);
             fs::resize_file(cut, uintmax_t(double(fs::file_size(whole)) * keep));
-            EXPECT_LT(Open(cut).hr, 0) << c.ext << " " << keep;
+            const Opened o = Open(cut);
+            EXPECT_EQ(o.hr == S_OK, c.opens) << c.ext << " " << keep << ": " << WideToUtf8(o.error);
         }
     }
     const fs::path wav = fixtures::WriteAudio(Dir() / "whole.wav", 4);
     EXPECT_EQ(Open(wav).hr, S_OK);
     fs::resize_file(wav, fs::file_size(wav) * 9 / 10);
-    EXPECT_LT(Open(wav).hr, 0);
+    EXPECT_EQ(Open(wav).hr, S_OK);
+}
+
+namespace {
+
+// A 5 s recording cut off after half its bytes, as a camera whose battery
+// died leaves it.
+fs::path CutRecording(const fs::path& file, bool faststart)
+{
+    fixtures::ClipDesc desc;
+    desc.seconds = 5;
+    desc.faststart = faststart;
+    if (fixtures::WriteClip(file, desc).empty()) return {};
+    fs::resize_file(file, fs::file_size(file) / 2);
+    return file;
+}
+
+double EarlySeconds(const std::wstring& text)
+{
+    const size_t at = text.find(L"source ends early at ");
+    return at == std::wstring::npos ? -1 : std::stod(text.substr(at + 21));
+}
+
+}  // namespace
+
+// An MKV and an MP4 with its index at the front, cut in half: both open, and
+// a run converts what they hold, says where each ends and counts both as
+// shorter than their source, with no error.
+TEST(CutOffRecordings, ConvertWhatTheyHoldAndCountAsShorter)
+{
+    const fs::path dir = Dir() / "recordings";
+    fs::remove_all(dir);
+    const std::vector<fs::path> cuts = {CutRecording(dir / "battery.mkv", false), CutRecording(dir / "copy.mp4", true)};
+    mediaeng::job::CJobSettings settings;
+    for (const fs::path& cut : cuts) {
+        ASSERT_FALSE(cut.empty());
+        Opened o = Open(cut);
+        ASSERT_EQ(o.hr, S_OK) << cut.filename() << ": " << WideToUtf8(o.error);
+        mediaeng::job::CJobSource source;
+        source.path = Utf8ToWide(cut.string());
+        source.duration = Fact(o.source.Get(), L"DurationByS").AsDouble();
+        settings.sources.push_back(source);
+    }
+    settings.output.naming.destinationFolder = Utf8ToWide((dir / "out").string());
+    settings.output.muxer = "matroska";
+    settings.output.extension = L"mkv";
+    jobtest::CRecordingHandler handler;
+    mediaeng::job::CBatchRunner runner;
+    ASSERT_EQ(runner.Start(settings, &handler), S_OK);
+    ASSERT_EQ(runner.Wait(240000), S_OK);
+    EXPECT_EQ(runner.Result(), S_FALSE);  // written, but shorter than their sources
+    EXPECT_EQ(handler.Count(MSGF_ERROR), 0);
+    int shortened = -1;
+    for (const jobtest::CRecordingHandler::Event& e : handler.Events())
+        if (e.id == MSGE_RUN_SHORTENED) shortened = int(e.value);
+    EXPECT_EQ(shortened, 2);
+    for (const fs::path& cut : cuts) {
+        SCOPED_TRACE(cut.filename().string());
+        const fixtures::MediaInfo readable = fixtures::ReadMedia(cut);  // what FFmpeg itself decodes of it
+        ASSERT_TRUE(readable.ok) << readable.error;
+        double said = -1;
+        for (const jobtest::CRecordingHandler::Line& l : handler.Lines())
+            if ((l.flags & MSGF_WARNING) && l.text.find(Utf8ToWide(cut.filename().string())) != std::wstring::npos)
+                said = EarlySeconds(l.text);
+        EXPECT_NEAR(said, readable.videoDuration, 0.5);
+        const fixtures::MediaInfo out = fixtures::ReadMedia(dir / "out" / (cut.stem().string() + ".mkv"));
+        ASSERT_TRUE(out.ok) << out.error;
+        EXPECT_NEAR(out.frames, readable.frames, 3);
+        ASSERT_FALSE(out.counters.empty());
+        EXPECT_EQ(out.counters.front(), 0);
+        EXPECT_GT(out.videoDuration, 1.5);
+        EXPECT_LT(out.videoDuration, 4.0);
+    }
+}
+
+// Cut before its first picture (an MP4 that keeps its index but none of its
+// media) or before its index (an MP4 whose index came last): refused, each
+// with its reason.
+TEST(CutOffRecordings, WithoutAReadableStartStayRefused)
+{
+    const fs::path dir = Dir() / "no-start";
+    fixtures::ClipDesc desc;
+    desc.seconds = 5;
+    desc.faststart = true;
+    const fs::path header = fixtures::WriteClip(dir / "header.mp4", desc);
+    ASSERT_FALSE(header.empty());
+    std::ifstream in(header, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    const size_t media = bytes.find("mdat");
+    ASSERT_NE(media, std::string::npos);
+    fs::resize_file(header, media + 4 + 16);  // the index and a few bytes of the first packet
+    const Opened cut = Open(header);
+    EXPECT_LT(cut.hr, 0);
+    EXPECT_NE(cut.error.find(L"is damaged"), std::wstring::npos) << WideToUtf8(cut.error);
+
+    const fs::path noIndex = CutRecording(dir / "index-last.mp4", false);
+    ASSERT_FALSE(noIndex.empty());
+    const Opened lost = Open(noIndex);
+    EXPECT_LT(lost.hr, 0);
+    EXPECT_FALSE(lost.error.empty());
 }
 
 namespace {

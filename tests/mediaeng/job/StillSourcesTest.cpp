@@ -1,0 +1,230 @@
+// Still pictures as cameras and programs write them (baseline and progressive
+// JPEG at several sizes, EXIF, PNG with and without transparency, BMP, TIFF,
+// GIF): each converts to every picture format, shows in the preview and
+// becomes a video. Transparency stays where the output holds it and is
+// flattened onto a plain background where it cannot.
+#include "JobTestUtil.h"
+#include "RecordingHandler.h"
+#include "fixtures/PlaybackTestSupport.h"
+#include "fixtures/StillFixtures.h"
+#include "mediaeng/job/run/BatchRunner.h"
+#include "mediaeng/job/transcode/FrameChainEdit.h"
+#include "platform/PathText.h"
+#include "platform/TextConv.h"
+#include <array>
+
+namespace {
+
+using namespace jobtest;
+
+struct StillCase {
+    const char* name;
+    fixtures::StillDesc desc;
+};
+
+const StillCase kStills[] = {
+    {"small.jpg", {.width = 64, .height = 48, .counter = 1}},  // small enough for the JPEG pipe demuxer
+    {"baseline.jpg", {.width = 160, .height = 120, .counter = 2}},
+    {"square.jpg", {.width = 100, .height = 100, .counter = 3}},
+    {"large.jpg", {.width = 1280, .height = 960, .counter = 4}},
+    {"progressive.jpg", {.width = 320, .height = 240, .counter = 5, .progressive = true}},
+    {"exif.jpg", {.width = 160, .height = 120, .counter = 6, .exifOrientation = 1}},
+    {"opaque-png.png", {.counter = 7}},
+    {"alpha-png.png", {.counter = 8, .alpha = true}},
+    {"bmp.bmp", {.counter = 9}},
+    {"tiff.tif", {.counter = 10}},
+    {"alpha-tiff.tif", {.counter = 11, .alpha = true}},
+    {"gif.gif", {.counter = 12}},
+};
+
+struct PictureFormat {
+    const char* encoder;
+    const wchar_t* ext;
+    bool keepsAlpha;
+};
+const PictureFormat kFormats[] = {
+    {"mjpeg", L"jpg", false}, {"png", L"png", true}, {"bmp", L"bmp", false},
+    {"tiff", L"tif", true},   {"gif", L"gif", false},
+};
+
+mediaeng::job::CJobSource SourceOf(const fs::path& file)
+{
+    mediaeng::job::CJobSource s;
+    s.path = Utf8ToWide(file.string());
+    return s;
+}
+
+// Runs the batch; every error line fails the test.
+void RunBatch(const mediaeng::job::CJobSettings& settings, mediaeng::job::CBatchRunner::EditFactory edit = {})
+{
+    jobtest::CRecordingHandler handler;
+    mediaeng::job::CBatchRunner runner;
+    runner.SetEditFactory(std::move(edit));
+    ASSERT_EQ(runner.Start(settings, &handler), S_OK);
+    ASSERT_EQ(runner.Wait(240000), S_OK);
+    for (const auto& l : handler.Lines())
+        if (l.flags & MSGF_ERROR) ADD_FAILURE() << WideToUtf8(l.text);
+    EXPECT_EQ(runner.Result(), S_OK);
+}
+
+std::vector<fs::path> WriteStills(const fs::path& dir)
+{
+    std::vector<fs::path> files;
+    for (const StillCase& c : kStills) {
+        files.push_back(fixtures::WriteStill(dir / c.name, c.desc));
+        EXPECT_FALSE(files.back().empty()) << c.name;
+    }
+    return files;
+}
+
+// The output of a source: its name with the output's extension (the stems
+// differ, so no output is numbered).
+fs::path OutputOf(const fs::path& dir, const char* source, const std::wstring& ext)
+{
+    return dir / PathFromWide(Utf8ToWide(fs::path(source).stem().string()) + L"." + ext);
+}
+
+// The mean colour of the transparent quarter of an alpha fixture (the
+// bottom one, or the left one when the picture was turned a quarter clockwise).
+std::array<int, 4> HiddenQuarterMean(const fixtures::RgbaPicture& p, bool turned = false)
+{
+    std::array<long, 4> sum{};
+    long n = 0;
+    const int across = turned ? p.height : p.width, down = turned ? p.width : p.height;
+    for (int d = down * 13 / 16; d < down * 15 / 16; ++d)
+        for (int a = across / 8; a < across * 7 / 8; ++a, ++n) {
+            const uint8_t* px = turned ? p.At(down - 1 - d, a) : p.At(a, d);
+            for (int c = 0; c < 4; ++c) sum[size_t(c)] += px[c];
+        }
+    return {int(sum[0] / n), int(sum[1] / n), int(sum[2] / n), int(sum[3] / n)};
+}
+
+}  // namespace
+
+TEST(StillSources, EachConvertsToEveryPictureFormat)
+{
+    const fs::path dir = TestFolder();
+    const std::vector<fs::path> stills = WriteStills(dir / "in");
+    for (const PictureFormat& f : kFormats) {
+        SCOPED_TRACE(f.encoder);
+        mediaeng::job::CJobSettings s;
+        s.output.naming.destinationFolder = Utf8ToWide((dir / f.encoder).string());
+        SetPictureOutput(s, f.encoder, f.ext);
+        for (const fs::path& still : stills) s.sources.push_back(SourceOf(still));
+        RunBatch(s);
+        for (const StillCase& c : kStills) {
+            const fs::path out = OutputOf(dir / f.encoder, c.name, f.ext);
+            const fixtures::MediaInfo info = fixtures::ReadMedia(out);
+            ASSERT_TRUE(info.ok) << c.name << ": " << info.error;
+            EXPECT_EQ(info.width, c.desc.width) << c.name;
+            EXPECT_EQ(info.height, c.desc.height) << c.name;
+            ASSERT_EQ(info.counters.size(), 1u) << c.name;
+            EXPECT_EQ(info.counters[0], c.desc.counter) << c.name;
+        }
+    }
+}
+
+TEST(StillSources, APhotoOfTwelveMegapixelsConverts)
+{
+    const fs::path dir = TestFolder();
+    const fs::path photo = fixtures::WriteStill(dir / "camera.jpg", {.width = 4000, .height = 3000, .counter = 77});
+    ASSERT_FALSE(photo.empty());
+    mediaeng::job::CJobSettings s;
+    s.output.naming.destinationFolder = Utf8ToWide((dir / "out").string());
+    SetPictureOutput(s, "mjpeg", L"jpg");
+    s.sources = {SourceOf(photo)};
+    RunBatch(s);
+    const fixtures::MediaInfo info = fixtures::ReadMedia(dir / "out" / "camera.jpg");
+    ASSERT_TRUE(info.ok) << info.error;
+    EXPECT_EQ(info.width, 4000);
+    EXPECT_EQ(info.height, 3000);
+    ASSERT_EQ(info.counters.size(), 1u);
+    EXPECT_EQ(info.counters[0], 77);
+}
+
+TEST(StillSources, EachShowsInThePreview)
+{
+    const fs::path dir = TestFolder();
+    const std::vector<fs::path> stills = WriteStills(dir);
+    for (size_t i = 0; i < stills.size(); ++i) {
+        SCOPED_TRACE(kStills[i].name);
+        pbtest::CStillPicture still;
+        pbtest::ReadStill(stills[i], 0, still);
+        ASSERT_EQ(still.hr, S_OK) << WideToUtf8(still.error);
+        EXPECT_EQ(pbtest::CounterOfDib(still.format, still.data), kStills[i].desc.counter);  // a picture, not black
+    }
+}
+
+TEST(StillSources, EachBecomesAVideo)
+{
+    const fs::path dir = TestFolder();
+    const std::vector<fs::path> stills = WriteStills(dir / "in");
+    mediaeng::job::CJobSettings s;
+    s.output.naming.destinationFolder = Utf8ToWide((dir / "out").string());
+    for (const fs::path& still : stills) s.sources.push_back(SourceOf(still));
+    RunBatch(s);
+    for (const StillCase& c : kStills) {
+        SCOPED_TRACE(c.name);
+        const fixtures::MediaInfo info = fixtures::ReadMedia(OutputOf(dir / "out", c.name, L"mp4"));
+        ASSERT_TRUE(info.ok) << info.error;
+        ASSERT_GT(info.frames, 0);
+        EXPECT_EQ(info.counters.front(), c.desc.counter);
+    }
+}
+
+// Transparent pixels stay transparent in PNG and TIFF; JPEG, BMP and GIF show
+// them on white, a video on black, never in the colour stored under them.
+TEST(StillSources, TransparencyIsKeptOrFlattenedOntoAPlainBackground)
+{
+    const fs::path dir = TestFolder();
+    const fs::path png = fixtures::WriteStill(dir / "in" / "logo.png", {.counter = 21, .alpha = true});
+    ASSERT_FALSE(png.empty());
+    for (const PictureFormat& f : kFormats) {
+        SCOPED_TRACE(f.encoder);
+        mediaeng::job::CJobSettings s;
+        s.output.naming.destinationFolder = Utf8ToWide((dir / f.encoder).string());
+        SetPictureOutput(s, f.encoder, f.ext);
+        s.sources = {SourceOf(png)};
+        RunBatch(s);
+        const fixtures::RgbaPicture out = fixtures::ReadRgba(OutputOf(dir / f.encoder, "logo.png", f.ext));
+        ASSERT_TRUE(out.ok);
+        const std::array<int, 4> hidden = HiddenQuarterMean(out);
+        if (f.keepsAlpha) {
+            EXPECT_TRUE(out.hasAlpha);
+            EXPECT_EQ(hidden[3], 0);
+            EXPECT_EQ(out.At(out.width / 2, out.height / 4)[3], 255);  // the opaque part stays opaque
+        } else {
+            for (int c = 0; c < 3; ++c) EXPECT_GE(hidden[size_t(c)], 240) << "channel " << c;  // white
+        }
+    }
+    mediaeng::job::CJobSettings s;
+    s.output.naming.destinationFolder = Utf8ToWide((dir / "video").string());
+    s.sources = {SourceOf(png)};
+    RunBatch(s);
+    const fixtures::MediaInfo video = fixtures::ReadMedia(dir / "video" / "logo.mp4");
+    ASSERT_TRUE(video.ok) << video.error;
+    fixtures::RgbaPicture first;
+    first.width = video.width;
+    first.height = video.height;
+    for (size_t i = 0; i < video.firstFrameRgb.size(); i += 3) {
+        const auto pixel = video.firstFrameRgb.begin() + long(i);
+        first.rgba.insert(first.rgba.end(), pixel, pixel + 3);
+        first.rgba.push_back(255);
+    }
+    const std::array<int, 4> hidden = HiddenQuarterMean(first);
+    for (int c = 0; c < 3; ++c) EXPECT_LE(hidden[size_t(c)], 24) << "channel " << c;  // black
+
+    // An edit that works on opaque pictures (a quarter turn): on white, even in PNG.
+    EditChain turn;
+    turn.rotateDegrees = 90;
+    SetPictureOutput(s, "png", L"png");
+    s.output.naming.destinationFolder = Utf8ToWide((dir / "turned").string());
+    RunBatch(s, [&] { return mediaeng::job::MakeEditStage(turn); });
+    const fixtures::RgbaPicture turned = fixtures::ReadRgba(dir / "turned" / "logo.png");
+    ASSERT_TRUE(turned.ok);
+    EXPECT_EQ(turned.width, 120);
+    const std::array<int, 4> shown = HiddenQuarterMean(turned, true);
+    EXPECT_GE(shown[0], 240);
+    EXPECT_GE(shown[2], 240);
+    EXPECT_GE(shown[3], 240);  // opaque
+}
