@@ -6,6 +6,7 @@
 #include "platform/TextConv.h"
 #include "player/Player.h"
 #include "shell/DocPlayerLink.h"
+#include "shell/FileNameConv.h"
 #include "document/KestrelMediaDoc.h"
 #include "document/MessageMng.h"
 #include "shell/NewProfileNameDlgImpl.h"
@@ -63,6 +64,7 @@ bool CKestrelMediaApp::InitInstance(const StartupOptions& options)
     }
     g_app = this;
     m_started = true;
+    UseProgramFileNameConv();
     wxInitAllImageHandlers();
     DeclareShellStringArgs();
 
