@@ -6,6 +6,7 @@
 #include "platform/TextConv.h"
 #include "player/Player.h"
 #include "shell/DocPlayerLink.h"
+#include "controls/browse/ChosenPaths.h"
 #include "shell/FileNameConv.h"
 #include "document/KestrelMediaDoc.h"
 #include "document/MessageMng.h"
@@ -261,7 +262,7 @@ void CKestrelMediaApp::OnFileOpen()
     if (!m_doc || !m_doc->SaveModified()) return;
     wxFileDialog dialog(m_mainFrame, wxFileSelectorPromptStr, wxEmptyString, wxEmptyString, ProjectFileFilter(),
                         wxFD_OPEN | wxFD_FILE_MUST_EXIST);
-    if (dialog.ShowModal() == wxID_OK) OpenDocumentFile(dialog.GetPath().ToStdWstring());
+    if (dialog.ShowModal() == wxID_OK) OpenDocumentFile(ChosenPath(dialog));
 }
 
 bool CKestrelMediaApp::OnFileSave()

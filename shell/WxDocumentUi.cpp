@@ -1,4 +1,5 @@
 #include "shell/WxDocumentUi.h"
+#include "controls/browse/ChosenPaths.h"
 #include "document/ShellStrings.h"
 #include "platform/ResourceLibrary.h"
 #include <wx/app.h>
@@ -58,5 +59,5 @@ std::wstring CWxDocumentUi::AskSavePath(const std::wstring& proposedName)
     wxFileDialog dialog(Parent(), wxFileSelectorPromptStr, wxEmptyString, proposedName, ProjectFileFilter(),
                         wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (dialog.ShowModal() != wxID_OK) return {};
-    return dialog.GetPath().ToStdWstring();
+    return ChosenPath(dialog);
 }

@@ -6,7 +6,9 @@
 #include "shell/KestrelMediaApp.h"
 #include "shell/views/SourceListPage.h"
 #include "shell/views/FileListDropTarget.h"
+#include "shell/views/FileUriDataObject.h"
 #include "shell/views/SourceRowText.h"
+#include "platform/TextConv.h"
 #include <algorithm>
 #include <filesystem>
 #include <wx/clipbrd.h>
@@ -176,7 +178,7 @@ std::vector<std::wstring> CSourceTypeFileView::SelectedTexts() const
     std::vector<std::wstring> texts;
     for (long row : SelectedRows())
         if (CKMFile* entry = EntryAt(row))
-            texts.push_back(ClipboardRowText(entry->GetDisplayName()));
+            texts.push_back(ClipboardRowText(ShownText(entry->GetDisplayName())));
     return texts;
 }
 
@@ -214,7 +216,7 @@ bool CSourceTypeFileView::PutFilesOnClipboard(const std::vector<std::wstring>& p
     wxClipboardLocker lock;
     if (!lock)
         return false;
-    auto data = std::make_unique<wxFileDataObject>();
+    auto data = std::make_unique<CFileUriDataObject>();
     for (const std::wstring& path : paths)
         data->AddFile(wxString(path));
     return wxTheClipboard->SetData(data.release());  // the clipboard owns it

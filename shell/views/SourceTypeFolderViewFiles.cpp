@@ -9,6 +9,7 @@
 #include "document/KestrelMediaDoc.h"
 #include "shell/views/SourceListPage.h"
 #include "shell/views/SourceIcons.h"
+#include "platform/TextConv.h"
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
@@ -110,7 +111,7 @@ void CSourceTypeFolderViewFiles::OnInitialUpdate()
     CInputFolder* folder = Folder();
     if (!doc || !folder || doc->GetProject()->m_sourceType != CParametersTransfer::kSourceFolder)
         return;
-    m_pathCombo->ChangeValue(wxString(folder->m_folder));
+    m_pathCombo->ChangeValue(wxString(ShownText(folder->m_folder)));
     m_recursive->SetValue(folder->m_recursive != 0);
     RebuildRows();
 }
@@ -130,7 +131,7 @@ void CSourceTypeFolderViewFiles::RebuildRows()
     if (!folder->m_subPath.empty())
         m_list->InsertItem(row++, CInputFolder::kParentName, IconIndex(ParentFolderIconNames()));
     for (const auto& sub : folder->m_subFolders) {
-        const long at = m_list->InsertItem(row++, wxString(sub->name), IconIndex(FolderIconNames()));
+        const long at = m_list->InsertItem(row++, wxString(ShownText(sub->name)), IconIndex(FolderIconNames()));
         m_list->CheckItem(at, folder->IsNotSelected(sub->path) == 1);
         if (sub->name == m_leftFolder)
             leftRow = at;
@@ -254,7 +255,12 @@ void CSourceTypeFolderViewFiles::RegisterCommands()
                      TakeFolder(path);
              }))
         .Add(TakeTypedFolder,
-             OnFolder([this](CKestrelMediaDoc&, CInputFolder&) { TakeFolder(m_pathCombo->GetValue().ToStdWstring()); }))
+             OnFolder([this](CKestrelMediaDoc&, CInputFolder& folder) {
+                 // The box shows a name's stray bytes as U+FFFD: left as it
+                 // was shown, it is the folder taken before.
+                 const std::wstring typed = m_pathCombo->GetValue().ToStdWstring();
+                 TakeFolder(typed == ShownText(folder.m_folder) ? folder.m_folder : typed);
+             }))
         .Add(ReloadFolder, OnFolder([this](CKestrelMediaDoc& doc, CInputFolder&) {
                  doc.RefreshFolder();
                  OnInitialUpdate();
