@@ -2,6 +2,7 @@
 #include "controls/browse/ChosenPaths.h"
 #include "document/ShellStrings.h"
 #include "platform/ResourceLibrary.h"
+#include "platform/TextConv.h"
 #include <wx/app.h>
 #include <wx/filedlg.h>
 #include <wx/msgdlg.h>
@@ -34,17 +35,17 @@ std::wstring ProjectFileFilter()
 
 void CWxDocumentUi::ShowError(const std::wstring& text)
 {
-    wxMessageBox(text, Caption(), wxOK | wxICON_ERROR, Parent());
+    wxMessageBox(ShownText(text), Caption(), wxOK | wxICON_ERROR, Parent());
 }
 
 void CWxDocumentUi::ShowWarning(const std::wstring& text)
 {
-    wxMessageBox(text, Caption(), wxOK | wxICON_WARNING, Parent());
+    wxMessageBox(ShownText(text), Caption(), wxOK | wxICON_WARNING, Parent());
 }
 
 IDocumentUi::Answer CWxDocumentUi::AskSaveChanges(const std::wstring& text)
 {
-    switch (wxMessageBox(text, Caption(), wxYES_NO | wxCANCEL | wxICON_QUESTION, Parent())) {
+    switch (wxMessageBox(ShownText(text), Caption(), wxYES_NO | wxCANCEL | wxICON_QUESTION, Parent())) {
     case wxYES:
         return Answer::Yes;
     case wxNO:
@@ -56,7 +57,8 @@ IDocumentUi::Answer CWxDocumentUi::AskSaveChanges(const std::wstring& text)
 
 std::wstring CWxDocumentUi::AskSavePath(const std::wstring& proposedName)
 {
-    wxFileDialog dialog(Parent(), wxFileSelectorPromptStr, wxEmptyString, proposedName, ProjectFileFilter(),
+    // The proposed name is typed into the chooser, which takes UTF-8 only.
+    wxFileDialog dialog(Parent(), wxFileSelectorPromptStr, wxEmptyString, ReadableText(proposedName), ProjectFileFilter(),
                         wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (dialog.ShowModal() != wxID_OK) return {};
     return ChosenPath(dialog);

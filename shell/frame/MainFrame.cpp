@@ -16,6 +16,7 @@
 #include "shell/update/UpdateChecker.h"
 #include "shell/update/UpdateService.h"
 #include "shell/update/WxUpdateUi.h"
+#include "platform/TextConv.h"
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/ribbon/buttonbar.h>
@@ -49,7 +50,7 @@ wxString FrameTitle(CKestrelMediaApp& app)
 {
     const wxString name = KM::Res::LoadString(KM::Str::ProgramName);
     if (CKestrelMediaDoc* doc = app.GetDocument())
-        return wxString(doc->GetTitle()) + " - " + name;
+        return wxString(ShownText(doc->GetTitle())) + " - " + name;
     return name;
 }
 
