@@ -64,61 +64,95 @@ std::string WideToUtf8(std::wstring_view text)
     std::string out;
     out.reserve(text.size());
     ForEachCodePoint(text, [&](char32_t c) {
+        if (IsEscapedByte(static_cast<wchar_t>(c))) {
+            out += static_cast<char>(c - kEscapeBase);  // the byte it stands for
+            return;
+        }
         if (c > 0x10FFFF || (c >= 0xD800 && c < 0xE000)) c = 0xFFFD;
         AppendUtf8(out, c);
     });
     return out;
 }
 
+size_t Utf8SequenceAt(std::string_view s, size_t i, char32_t* decoded)
+{
+    const unsigned char b = static_cast<unsigned char>(s[i]);
+    if (b < 0x80) {
+        if (decoded) *decoded = b;
+        return 1;
+    }
+    int extra = 0;
+    char32_t c = 0;
+    if (b >= 0xC2 && b <= 0xDF) {
+        extra = 1;
+        c = b & 0x1F;
+    } else if ((b & 0xF0) == 0xE0) {
+        extra = 2;
+        c = b & 0x0F;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+        extra = 3;
+        c = b & 0x07;
+    } else {
+        return 0;
+    }
+    if (i + extra >= s.size()) return 0;
+    for (int k = 1; k <= extra; ++k) {
+        const unsigned char cb = static_cast<unsigned char>(s[i + k]);
+        if ((cb & 0xC0) != 0x80) return 0;
+        c = (c << 6) | (cb & 0x3F);
+    }
+    // An overlong form (such as E0 80 AF for "/") is stray bytes, never the
+    // character it spells: file names and separators are read from this.
+    static constexpr char32_t kLeast[4] = {0, 0x80, 0x800, 0x10000};
+    if (c < kLeast[extra] || (c >= 0xD800 && c < 0xE000) || c > 0x10FFFF) return 0;
+    if (decoded) *decoded = c;
+    return static_cast<size_t>(extra) + 1;
+}
+
 std::wstring Utf8ToWide(std::string_view s)
 {
     std::wstring out;
     out.reserve(s.size());
-    size_t i = 0;
-    while (i < s.size()) {
-        unsigned char b = static_cast<unsigned char>(s[i]);
+    for (size_t i = 0; i < s.size();) {
         char32_t c = 0;
-        int extra = 0;
-        if (b < 0x80) {
-            c = b;
-        } else if ((b & 0xE0) == 0xC0) {
-            c = b & 0x1F;
-            extra = 1;
-        } else if ((b & 0xF0) == 0xE0) {
-            c = b & 0x0F;
-            extra = 2;
-        } else if ((b & 0xF8) == 0xF0) {
-            c = b & 0x07;
-            extra = 3;
-        } else {
-            AppendWide(out, 0xFFFD);
+        const size_t n = Utf8SequenceAt(s, i, &c);
+        if (n == 0) {
+            out += static_cast<wchar_t>(kEscapeBase + static_cast<unsigned char>(s[i]));
             ++i;
             continue;
         }
-        if (i + extra >= s.size()) {
-            AppendWide(out, 0xFFFD);
-            break;
-        }
-        bool ok = true;
-        for (int k = 1; k <= extra; ++k) {
-            unsigned char cb = static_cast<unsigned char>(s[i + k]);
-            if ((cb & 0xC0) != 0x80) {
-                ok = false;
-                break;
-            }
-            c = (c << 6) | (cb & 0x3F);
-        }
-        // An overlong form (such as C0 AF for "/") is a stray byte, never the
-        // character it spells: file names and separators are read from this.
-        static constexpr char32_t kLeast[4] = {0, 0x80, 0x800, 0x10000};
-        if (!ok || c < kLeast[extra]) {
-            AppendWide(out, 0xFFFD);
-            ++i;
-            continue;
-        }
-        i += extra + 1;
-        if (c > 0x10FFFF || (c >= 0xD800 && c < 0xE000)) c = 0xFFFD;
         AppendWide(out, c);
+        i += n;
+    }
+    return out;
+}
+
+bool IsUtf8(std::string_view s)
+{
+    for (size_t i = 0; i < s.size();) {
+        const size_t n = Utf8SequenceAt(s, i, nullptr);
+        if (n == 0) return false;
+        i += n;
+    }
+    return true;
+}
+
+std::wstring ShownText(std::wstring_view text)
+{
+    std::wstring out(text);
+    for (wchar_t& c : out)
+        if (IsEscapedByte(c)) c = L'\uFFFD';
+    return out;
+}
+
+std::wstring ReadableText(std::wstring_view text)
+{
+    std::wstring out(text);
+    for (wchar_t& c : out) {
+        if (!IsEscapedByte(c)) continue;
+        const unsigned char b = static_cast<unsigned char>(c - kEscapeBase);
+        c = b >= 0xA0 ? static_cast<wchar_t>(b) : static_cast<wchar_t>(kCp1252High[b - 0x80]);
+        if (c == 0) c = L'_';
     }
     return out;
 }

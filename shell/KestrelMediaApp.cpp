@@ -7,6 +7,8 @@
 #include "platform/TextConv.h"
 #include "player/Player.h"
 #include "shell/DocPlayerLink.h"
+#include "controls/browse/ChosenPaths.h"
+#include "shell/FileNameConv.h"
 #include "document/KestrelMediaDoc.h"
 #include "document/MessageMng.h"
 #include "shell/NewProfileNameDlgImpl.h"
@@ -64,6 +66,7 @@ bool CKestrelMediaApp::InitInstance(const StartupOptions& options)
     }
     g_app = this;
     m_started = true;
+    UseProgramFileNameConv();
     wxInitAllImageHandlers();
     DeclareShellStringArgs();
 
@@ -261,7 +264,7 @@ void CKestrelMediaApp::OnFileOpen()
     wxFileDialog dialog(m_mainFrame, wxFileSelectorPromptStr, ChooserFolder(EChooserKind::Project), wxEmptyString,
                         ProjectFileFilter(), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (dialog.ShowModal() != wxID_OK) return;
-    const std::wstring path = dialog.GetPath().ToStdWstring();
+    const std::wstring path = ChosenPath(dialog);
     RememberChooserFolder(EChooserKind::Project, path);
     OpenDocumentFile(path);
 }

@@ -1,4 +1,5 @@
 #include "shell/ShellServices.h"
+#include "controls/browse/ChosenPaths.h"
 #include "document/KestrelMediaDoc.h"
 #include <wx/app.h>
 #include <wx/filedlg.h>
@@ -26,9 +27,7 @@ void CWxFileBrowser::BrowseFile(std::vector<std::wstring>& paths, const wchar_t*
                         filter ? wxString(WildcardFromFilter(filter)) : wxString(wxFileSelectorDefaultWildcardStr),
                         style);
     if (dialog.ShowModal() != wxID_OK) return;
-    wxArrayString chosen;
-    dialog.GetPaths(chosen);
-    for (const wxString& p : chosen) paths.push_back(p.ToStdWstring());
+    paths = ChosenPaths(dialog);
 }
 
 void CWxWaitCursor::BeginWaitCursor()

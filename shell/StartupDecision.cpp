@@ -1,5 +1,6 @@
 #include "shell/StartupDecision.h"
 #include "model/config/ConfigMng.h"
+#include "platform/TextConv.h"
 
 StartupDecision DecideStartupDocument(const StartupInputs& in, const ConfigFileTest& isConfigFile)
 {
@@ -17,4 +18,11 @@ StartupDecision DecideStartupDocument(const StartupInputs& in, const ConfigFileT
         d.path = in.recentFile;
     }
     return d;
+}
+
+std::wstring CommandLineFile(int argc, const char* const* argv)
+{
+    for (int i = 1; i < argc; ++i)
+        if (argv[i] && argv[i][0] != '-') return Utf8ToWide(argv[i]);
+    return {};
 }

@@ -21,3 +21,7 @@ using ConfigFileTest = std::function<bool(const std::wstring&)>;
 
 // isConfigFile null: CConfigMng::IsConfigFile.
 StartupDecision DecideStartupDocument(const StartupInputs& in, const ConfigFileTest& isConfigFile = nullptr);
+
+// The first argument that is no option, read from its own bytes: a project
+// whose name is not UTF-8 opens too. Empty when there is none.
+std::wstring CommandLineFile(int argc, const char* const* argv);

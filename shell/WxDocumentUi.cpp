@@ -1,7 +1,9 @@
 #include "shell/WxDocumentUi.h"
 #include "controls/browse/ChooserFolders.h"
+#include "controls/browse/ChosenPaths.h"
 #include "document/ShellStrings.h"
 #include "platform/ResourceLibrary.h"
+#include "platform/TextConv.h"
 #include <wx/app.h>
 #include <wx/filedlg.h>
 #include <wx/msgdlg.h>
@@ -34,17 +36,17 @@ std::wstring ProjectFileFilter()
 
 void CWxDocumentUi::ShowError(const std::wstring& text)
 {
-    wxMessageBox(text, Caption(), wxOK | wxICON_ERROR, Parent());
+    wxMessageBox(ShownText(text), Caption(), wxOK | wxICON_ERROR, Parent());
 }
 
 void CWxDocumentUi::ShowWarning(const std::wstring& text)
 {
-    wxMessageBox(text, Caption(), wxOK | wxICON_WARNING, Parent());
+    wxMessageBox(ShownText(text), Caption(), wxOK | wxICON_WARNING, Parent());
 }
 
 IDocumentUi::Answer CWxDocumentUi::AskSaveChanges(const std::wstring& text)
 {
-    switch (wxMessageBox(text, Caption(), wxYES_NO | wxCANCEL | wxICON_QUESTION, Parent())) {
+    switch (wxMessageBox(ShownText(text), Caption(), wxYES_NO | wxCANCEL | wxICON_QUESTION, Parent())) {
     case wxYES:
         return Answer::Yes;
     case wxNO:
@@ -56,10 +58,11 @@ IDocumentUi::Answer CWxDocumentUi::AskSaveChanges(const std::wstring& text)
 
 std::wstring CWxDocumentUi::AskSavePath(const std::wstring& proposedName)
 {
-    wxFileDialog dialog(Parent(), wxFileSelectorPromptStr, ChooserFolder(EChooserKind::Project), proposedName,
+    // The proposed name is typed into the chooser, which takes UTF-8 only.
+    wxFileDialog dialog(Parent(), wxFileSelectorPromptStr, ChooserFolder(EChooserKind::Project), ReadableText(proposedName),
                         ProjectFileFilter(), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (dialog.ShowModal() != wxID_OK) return {};
-    const std::wstring path = dialog.GetPath().ToStdWstring();
+    const std::wstring path = ChosenPath(dialog);
     RememberChooserFolder(EChooserKind::Project, path);
     return path;
 }

@@ -2,11 +2,19 @@
 // start and end to CKestrelMediaApp.
 #include "shell/KestrelMediaApp.h"
 #include "shell/LoopExceptions.h"
+#include "shell/StartupDecision.h"
 #include "platform/GlProbe.h"
 #include "platform/HeapTuning.h"
 #include "platform/Settings.h"
 #include <wx/app.h>
 #include <wx/cmdline.h>
+
+namespace {
+// The arguments as the system gave them: wxWidgets reads them through the
+// locale and drops one whose bytes are not UTF-8.
+int s_argc = 0;
+const char* const* s_argv = nullptr;
+}  // namespace
 
 class CKestrelMediaWxApp : public wxApp {
 public:
@@ -21,13 +29,7 @@ public:
         CSettingsStore::FlushOnSignals();
         CKestrelMediaApp::StartupOptions options;
         // The framework's shell command: a project named on the command line.
-        for (int i = 1; i < argc; ++i) {
-            wxString arg = argv[i];
-            if (!arg.StartsWith("-")) {
-                options.commandLineFile = arg.ToStdWstring();
-                break;
-            }
-        }
+        options.commandLineFile = CommandLineFile(s_argc, s_argv);
         return m_app.InitInstance(options);
     }
 
@@ -47,4 +49,11 @@ private:
     CKestrelMediaApp m_app;
 };
 
-wxIMPLEMENT_APP(CKestrelMediaWxApp);
+wxIMPLEMENT_APP_NO_MAIN(CKestrelMediaWxApp);
+
+int main(int argc, char** argv)
+{
+    s_argc = argc;
+    s_argv = argv;
+    return wxEntry(argc, argv);
+}

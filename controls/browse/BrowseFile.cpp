@@ -1,4 +1,5 @@
 #include "controls/browse/BrowseFile.h"
+#include "controls/browse/ChosenPaths.h"
 
 #include "controls/browse/FileFilters.h"
 #include <wx/filedlg.h>
@@ -12,13 +13,9 @@ bool CBrowseFile::Run(std::vector<std::wstring>& out, const wchar_t* initialFold
     wxFileDialog dialog(parent, wxFileSelectorPromptStr, initialFolder ? initialFolder : L"", wxEmptyString,
                         ToFileDialogWildcard(filter ? filter : L""), style);
     if (dialog.ShowModal() != wxID_OK) return false;
-    wxArrayString paths;
-    if (multiple)
-        dialog.GetPaths(paths);
-    else
-        paths.Add(dialog.GetPath());
-    for (const wxString& p : paths)
-        if (!p.empty()) out.push_back(p.ToStdWstring());
+    const std::vector<std::wstring> paths = multiple ? ChosenPaths(dialog) : std::vector<std::wstring>{ChosenPath(dialog)};
+    for (const std::wstring& p : paths)
+        if (!p.empty()) out.push_back(p);
     return true;
 }
 

@@ -1,4 +1,5 @@
 #include "controls/browse/FIO.h"
+#include "controls/browse/ChosenPaths.h"
 #include "platform/PathText.h"
 
 #include "controls/browse/ChooserFolders.h"
@@ -17,9 +18,9 @@ int CFIO::OpenMediaFile(const wchar_t* filter, std::wstring& path, wxWindow* par
     wxFileDialog dialog(parent, wxS("Open Media File"), WideFromPath(initial.parent_path()), WideFileName(initial),
                         ToFileDialogWildcard(filter ? filter : L""), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (dialog.ShowModal() != wxID_OK) return 0;
-    const wxString chosen = dialog.GetPath();
+    const std::wstring chosen = ChosenPath(dialog);
     if (chosen.empty()) return 0;
-    path = chosen.ToStdWstring();
+    path = chosen;
     return 1;
 }
 
@@ -27,9 +28,9 @@ int CFIO::BrowseForFolder(std::wstring& path, wxWindow* parent)
 {
     wxDirDialog dialog(parent, wxS("Please select a folder"), path, wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
     if (dialog.ShowModal() != wxID_OK) return 0;
-    const wxString chosen = dialog.GetPath();
+    const std::wstring chosen = ChosenPath(dialog);
     if (chosen.empty()) return 0;  // no file-system path
-    path = chosen.ToStdWstring();
+    path = chosen;
     return 1;
 }
 
@@ -53,9 +54,9 @@ int BrowseForDiscImage(std::wstring& path, wxWindow* parent, bool known)
     wxFileDialog dialog(parent, wxS("Choose a disc image"), folder, known ? WideFileName(PathFromWide(path)) : std::wstring(),
                         wxS("Disc images (*.iso)|*.iso;*.ISO|All files|*"), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (dialog.ShowModal() != wxID_OK) return 0;
-    const wxString chosen = dialog.GetPath();
+    const std::wstring chosen = ChosenPath(dialog);
     if (chosen.empty()) return 0;
-    path = chosen.ToStdWstring();
+    path = chosen;
     RememberChooserFolder(EChooserKind::DiscImage, path);
     return 1;
 }

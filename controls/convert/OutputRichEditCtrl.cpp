@@ -1,4 +1,5 @@
 #include "controls/convert/OutputRichEditCtrl.h"
+#include "platform/TextConv.h"
 #include <algorithm>
 #include <chrono>
 #include <iterator>
@@ -110,7 +111,7 @@ void COutputRichEditCtrl::AppendLine(const SLogRecord& record)
     link.SetFontUnderlined(true);
     for (const STextTag& run : ParseLogLine(record.text)) {
         const long start = GetLastPosition();
-        AppendText(wxString(run.text));
+        AppendText(wxString(ShownText(run.text)));  // a name's stray bytes as U+FFFD
         const long stop = GetLastPosition();
         SetStyle(start, stop, run.link ? link : plain);
         if (run.link)

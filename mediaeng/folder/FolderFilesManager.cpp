@@ -86,12 +86,6 @@ bool CFolderFilesManager::Init(const wchar_t* folder, const wchar_t* mask, const
             if (ec) break;
             const fs::directory_entry& e = *it;
             if (!excluded.empty() && e.path().lexically_normal() == excluded) continue;
-            // A name that is not UTF-8 could not be given back to the file
-            // system from its text: it is left out, and said so.
-            if (!IsUtf8Name(e.path().filename())) {
-                ReportNonUtf8Name(e.path(), "folder scan");
-                continue;
-            }
             const bool isDir = IsRealDirectory(e);
             if (isDir && recursive && !folders) pending.push_back(e.path());
             std::error_code fec;

@@ -1,6 +1,7 @@
 #include "shell/frame/FileComboItems.h"
 #include "model/project/Project.h"
 #include "model/source/KMFile.h"
+#include "platform/TextConv.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ void AddEntries(CFiles& files, std::vector<FileComboItem>& items)
 {
     for (uint32_t i = 0; i < files.GetCount() && items.size() < kMaxFileComboItems; ++i)
         if (CKMFile* entry = files.GetAt(i))
-            items.push_back({FileNamePart(entry->GetDisplayName()), entry});
+            items.push_back({ShownText(FileNamePart(entry->GetDisplayName())), entry});
 }
 
 // A disc's titles carry their own names; only the checked ones are offered.

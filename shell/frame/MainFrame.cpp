@@ -18,6 +18,7 @@
 #include "shell/update/UpdateChecker.h"
 #include "shell/update/UpdateService.h"
 #include "shell/update/WxUpdateUi.h"
+#include "platform/TextConv.h"
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/ribbon/buttonbar.h>
@@ -56,7 +57,7 @@ wxString FrameTitle(CKestrelMediaApp& app)
 {
     const wxString name = KM::Res::LoadString(KM::Str::ProgramName);
     if (CKestrelMediaDoc* doc = app.GetDocument())
-        return (doc->IsModified() ? "*" : "") + wxString(doc->GetTitle()) + " - " + name;
+        return (doc->IsModified() ? "*" : "") + wxString(ShownText(doc->GetTitle())) + " - " + name;
     return name;
 }
 

@@ -1,4 +1,5 @@
 #include "shell/panes/WatermarkPane.h"
+#include "controls/browse/ChosenPaths.h"
 #include "controls/browse/FileFilters.h"
 #include "controls/grid/PropertiesFrameCtrl.h"
 #include "controls/ids/CommandIds.h"
@@ -122,7 +123,7 @@ std::wstring CWatermarkPane::AskFile(bool media) const
     wxFileDialog dialog(m_pView, wxFileSelectorPromptStr, wxEmptyString, wxEmptyString,
                         ToFileDialogWildcard(FilterForButton(media ? SPB_MEDIA_FILE : SPB_IMAGE_FILE)),
                         wxFD_OPEN | wxFD_FILE_MUST_EXIST);
-    return dialog.ShowModal() == wxID_OK ? dialog.GetPath().ToStdWstring() : std::wstring();
+    return dialog.ShowModal() == wxID_OK ? ChosenPath(dialog) : std::wstring();
 }
 
 void CWatermarkPane::Execute(int id)

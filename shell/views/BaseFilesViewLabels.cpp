@@ -1,6 +1,7 @@
 // The file rows' texts: names fitted to the column, whole in the tip.
 #include "shell/views/BaseFilesView.h"
 #include "model/source/KMFile.h"
+#include "platform/TextConv.h"
 #include "shell/views/SourceRowText.h"
 #include <wx/listctrl.h>
 
@@ -23,13 +24,13 @@ int CBaseFilesView::RowTextWidth() const
 std::wstring CBaseFilesView::RowLabel(CKMFile& entry) const
 {
     const TextMeasure measure = [this](const std::wstring& text) { return m_list->GetTextExtent(wxString(text)).x; };
-    return SourceRowLabel(entry.GetDisplayName(), entry.m_openError, RowTextWidth(), measure);
+    return SourceRowLabel(ShownText(entry.GetDisplayName()), entry.m_openError, RowTextWidth(), measure);
 }
 
 std::wstring CBaseFilesView::RowTip(long row) const
 {
     CKMFile* entry = row >= 0 && row < m_list->GetItemCount() ? EntryAt(row) : nullptr;
-    return entry ? SourceRowFullText(entry->GetDisplayName(), entry->m_openError) : std::wstring();
+    return entry ? SourceRowFullText(ShownText(entry->GetDisplayName()), entry->m_openError) : std::wstring();
 }
 
 void CBaseFilesView::FitRowTexts()

@@ -108,10 +108,6 @@ std::vector<std::wstring> PathsFromClipboardText(std::string_view text)
         const std::optional<std::string> bytes = PathBytesOfLine(line);
         if (!bytes || bytes->find('\0') != std::string::npos)
             return {};
-        if (!IsUtf8Name(std::string_view(*bytes))) {
-            ReportNonUtf8Name(std::filesystem::path(*bytes), "paste");
-            continue;
-        }
         paths.push_back(Utf8ToWide(*bytes));
     }
     return paths;

@@ -7,6 +7,8 @@
 #include "shell/views/ClipboardPaths.h"
 #include "shell/views/FileListDropTarget.h"
 #include "shell/views/SourceRowText.h"
+#include "platform/TextConv.h"
+#include <algorithm>
 #include <filesystem>
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
@@ -154,7 +156,7 @@ std::vector<std::wstring> CSourceTypeFileView::SelectedTexts() const
     std::vector<std::wstring> texts;
     for (long row : SelectedRows())
         if (CKMFile* entry = EntryAt(row))
-            texts.push_back(ClipboardRowText(entry->GetDisplayName()));
+            texts.push_back(ClipboardRowText(ShownText(entry->GetDisplayName())));
     return texts;
 }
 

@@ -9,6 +9,7 @@
 #include "document/KestrelMediaDoc.h"
 #include "shell/views/SourceListPage.h"
 #include "shell/views/SourceIcons.h"
+#include "platform/TextConv.h"
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
@@ -103,7 +104,7 @@ void CSourceTypeFolderViewFiles::OnInitialUpdate()
     CInputFolder* folder = Folder();
     if (!doc || !folder || doc->GetProject()->m_sourceType != CParametersTransfer::kSourceFolder)
         return;
-    m_pathCombo->ChangeValue(wxString(folder->CurrentDir()));
+    m_pathCombo->ChangeValue(wxString(ShownText(folder->CurrentDir())));
     m_pathCombo->SetInsertionPointEnd();  // a long path shows the open folder's own name
     m_recursive->SetValue(folder->m_recursive != 0);
     RebuildRows();
@@ -124,7 +125,7 @@ void CSourceTypeFolderViewFiles::RebuildRows()
     if (!folder->m_subPath.empty())
         m_list->InsertItem(row++, CInputFolder::kParentName, IconIndex(ParentFolderIconNames()));
     for (const auto& sub : folder->m_subFolders) {
-        const long at = m_list->InsertItem(row++, wxString(sub->name), IconIndex(FolderIconNames()));
+        const long at = m_list->InsertItem(row++, wxString(ShownText(sub->name)), IconIndex(FolderIconNames()));
         m_list->CheckItem(at, folder->IsNotSelected(sub->path) == 1);
         if (sub->name == m_leftFolder)
             leftRow = at;
@@ -248,7 +249,12 @@ void CSourceTypeFolderViewFiles::RegisterCommands()
                      TakeFolder(path);
              }))
         .Add(TakeTypedFolder,
-             OnFolder([this](CKestrelMediaDoc&, CInputFolder&) { TakeFolder(m_pathCombo->GetValue().ToStdWstring()); }))
+             OnFolder([this](CKestrelMediaDoc&, CInputFolder& folder) {
+                 // The box shows a name's stray bytes as U+FFFD: left as it
+                 // was shown, it is the folder taken before.
+                 const std::wstring typed = m_pathCombo->GetValue().ToStdWstring();
+                 TakeFolder(typed == ShownText(folder.CurrentDir()) ? folder.CurrentDir() : typed);
+             }))
         .Add(ReloadFolder, OnFolder([this](CKestrelMediaDoc& doc, CInputFolder&) {
                  doc.RefreshFolder();
                  OnInitialUpdate();

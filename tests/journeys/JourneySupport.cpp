@@ -133,6 +133,22 @@ void DropFiles(CSourceTypeFileView& view, const std::vector<fs::path>& files)
     target->OnDropFiles(20, 20, names);
 }
 
+void DropFileUris(CSourceTypeFileView& view, const std::vector<fs::path>& files)
+{
+    std::string list;
+    for (const fs::path& f : files) {
+        gchar* uri = g_filename_to_uri(f.c_str(), nullptr, nullptr);
+        ASSERT_NE(uri, nullptr) << f;
+        list += std::string(uri) + "\r\n";
+        g_free(uri);
+    }
+    wxFileDataObject data;
+    ASSERT_TRUE(data.SetData(list.size() + 1, list.c_str()));
+    auto* target = dynamic_cast<wxFileDropTarget*>(view.GetList()->GetDropTarget());
+    ASSERT_NE(target, nullptr);
+    target->OnDropFiles(20, 20, data.GetFilenames());
+}
+
 wxPGProperty* FindRow(CPropertiesEditCtrl& grid, const std::function<bool(const CSchemaProperty&)>& match)
 {
     for (auto it = grid.GetIterator(wxPG_ITERATE_ALL); !it.AtEnd(); ++it)

@@ -61,6 +61,9 @@ public:
 // An empty folder under the tests' folder whose settings file the program uses.
 std::filesystem::path FreshFolder(const std::string& name);
 void DropFiles(CSourceTypeFileView& view, const std::vector<std::filesystem::path>& files);
+// The same as a file manager drops them: a text/uri-list of percent-encoded
+// bytes, read by wxWidgets' own file data object.
+void DropFileUris(CSourceTypeFileView& view, const std::vector<std::filesystem::path>& files);
 // Types text into the grid row bound to a setting, as the user does.
 bool TypeIntoGrid(CPropertiesEditCtrl& grid, const void* field, const wxString& text);
 // The row of the grid whose setting matches (or is bound to field), or null.

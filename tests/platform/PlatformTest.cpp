@@ -96,8 +96,8 @@ TEST(TextConv, RoundTripsAndFallsBack)
     EXPECT_EQ(Utf16LEToWide(bytes.data(), bytes.size() / 2), t);
     EXPECT_EQ(WideToCp1252(L"Caf\u00e9 \u20ac \u4e2d"), std::string("Caf\xe9 \x80 #"));
     EXPECT_EQ(Cp1252ToWide("\x80\xe9"), L"\u20ac\u00e9");
-    EXPECT_EQ(Utf8ToWide("a\xe2\x82"), L"a\ufffd");
-    EXPECT_EQ(Utf8ToWide("a\xC0\xAF" "b\xE0\x80\xAF"), L"a\ufffd\ufffdb\ufffd\ufffd\ufffd");  // overlong "/"
+    EXPECT_EQ(Utf8ToWide("a\xe2\x82"), L"a\xDCE2\xDC82");  // a cut-off end is kept
+    EXPECT_EQ(Utf8ToWide("a\xC0\xAF" "b\xE0\x80\xAF"), L"a\xDCC0\xDCAF" L"b\xDCE0\xDC80\xDCAF");  // overlong "/"
     EXPECT_TRUE(EqualsNoCase(L"Video_File.X", L"video_file.x"));
 }
 

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 using namespace shelltest;
 namespace fs = std::filesystem;
@@ -65,6 +66,26 @@ TEST(Startup, DecisionTable)
         StartupDecision d = DecideStartupDocument(c.in);
         EXPECT_EQ(d.kind, c.kind);
         EXPECT_EQ(d.path, c.path);
+    }
+}
+
+// The project named on the command line, by its own bytes: a name from an
+// old disk opens, the options around it are no file.
+TEST(Startup, CommandLineFileIsTheFirstArgumentThatIsNoOption)
+{
+    struct Case {
+        std::vector<const char*> args;
+        std::wstring file;
+    };
+    const Case cases[] = {
+        {{"kestrelmedia"}, L""},
+        {{"kestrelmedia", "--sync"}, L""},
+        {{"kestrelmedia", "/tmp/caf\xC3\xA9.km"}, L"/tmp/caf\u00e9.km"},
+        {{"kestrelmedia", "-v", "/tmp/f\xE9te.km", "other.km"}, L"/tmp/f\xDCE9te.km"},
+    };
+    for (const Case& c : cases) {
+        const std::wstring file = CommandLineFile(int(c.args.size()), c.args.data());
+        EXPECT_EQ(file, c.file) << WideToUtf8(c.file);
     }
 }
 

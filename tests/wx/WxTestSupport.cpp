@@ -1,4 +1,5 @@
 #include "WxTestSupport.h"
+#include "platform/TextConv.h"
 #include <wx/app.h>
 #include <wx/bitmap.h>
 #include <wx/dcclient.h>
@@ -8,6 +9,7 @@
 #include <wx/filedlg.h>
 #include <wx/msgdlg.h>
 #include <wx/toplevel.h>
+#include <filesystem>
 #include <thread>
 #ifdef __WXGTK3__
 #include <cairo.h>
@@ -278,11 +280,23 @@ bool AcceptChooser(wxDialog& chooser, const wxString& path)
     else
         return false;
 #ifdef __WXGTK3__
-    // The chooser reads its folder in the background before the pick holds.
     GtkFileChooser* gtkChooser = GTK_FILE_CHOOSER(chooser.m_widget);
+    // wxWidgets hands GTK the name as UTF-8; a name that is not (a Latin-1
+    // name from an old disk) is picked by its bytes, as a click picks it.
+    const std::string bytes = WideToUtf8(path.ToStdWstring());
+    if (!IsUtf8(bytes)) {
+        const std::filesystem::path picked(bytes);
+        if (gtk_file_chooser_get_action(gtkChooser) == GTK_FILE_CHOOSER_ACTION_SAVE) {
+            gtk_file_chooser_set_current_folder(gtkChooser, picked.parent_path().c_str());
+            gtk_file_chooser_set_current_name(gtkChooser, picked.filename().c_str());  // typed: UTF-8
+        } else {
+            gtk_file_chooser_set_filename(gtkChooser, bytes.c_str());
+        }
+    }
+    // The chooser reads its folder in the background before the pick holds.
     const bool taken = PumpUntil([&] {
         gchar* name = gtk_file_chooser_get_filename(gtkChooser);
-        const bool same = name && wxString::FromUTF8(name) == path;
+        const bool same = name && wxString(name, *wxConvFileName) == path;
         g_free(name);
         return same;
     }, std::chrono::seconds(10));

@@ -88,8 +88,9 @@ std::wstring COutputNamer::MakeWebSafe(const std::wstring& name)
 
 std::wstring COutputNamer::ExpandPattern(const fs::path& source, int index, long long number) const
 {
-    const std::wstring stem = Utf8ToWide(source.stem().string());
-    const std::wstring folder = Utf8ToWide(source.parent_path().filename().string());
+    // A new name is valid UTF-8 whatever bytes the source's name holds.
+    const std::wstring stem = ReadableText(Utf8ToWide(source.stem().string()));
+    const std::wstring folder = ReadableText(Utf8ToWide(source.parent_path().filename().string()));
     std::wstring numberText;
     if (!FormatNumber(m_settings.numericFormat, number, numberText)) FormatNumber(L"%02d", number, numberText);
 
@@ -150,7 +151,7 @@ fs::path COutputNamer::MakeName(const fs::path& source, int index, std::wstring*
         name.erase(dot);
     }
     if (m_settings.useFormatExtension || ext.empty()) ext = m_extension;
-    if (name.empty() || name == L"." || name == L"..") name = Utf8ToWide(source.stem().string());
+    if (name.empty() || name == L"." || name == L"..") name = ReadableText(Utf8ToWide(source.stem().string()));
     name = ApplyCase(name, m_settings.nameCase);
     ext = ApplyCase(ext, m_settings.extensionCase);
     if (m_settings.webSafe) {

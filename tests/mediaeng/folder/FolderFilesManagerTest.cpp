@@ -72,7 +72,8 @@ TEST(FolderFilesManager, MissingFolderAndSmallBuffer)
 }
 
 // Names in any language are listed as their text; a name whose bytes are not
-// UTF-8 (a Latin-1 disk) is left out rather than given back as another name.
+// UTF-8 (a Latin-1 disk) is listed too, its stray bytes escaped, and gives
+// back the same file.
 TEST(FolderFilesManager, NamesInAnyLanguageAndBytesThatAreNotUtf8)
 {
     const char* base = std::getenv("KM_TEST_DIR");
@@ -85,8 +86,9 @@ TEST(FolderFilesManager, NamesInAnyLanguageAndBytesThatAreNotUtf8)
                               fs::path("latin1 \xE9t\xE9/inside.mkv")})
         std::ofstream(root / f) << "x";
     EXPECT_EQ(Walk(root, L"*.*", true, false),
-              (Names{L"caf\u00e9.mkv", L"sous-dossier \u00e9/\u590f.mp4", L"\u00c9t\u00e9 \u00e0 la plage #1.mp4"}));
-    EXPECT_EQ(Walk(root, L"*.*", false, true), (Names{L"sous-dossier \u00e9"}));
+              (Names{L"caf\u00e9.mkv", L"caf\xDCE9 latin1.mkv", L"latin1 \xDCE9t\xDCE9/inside.mkv",
+                     L"sous-dossier \u00e9/\u590f.mp4", L"\u00c9t\u00e9 \u00e0 la plage #1.mp4"}));
+    EXPECT_EQ(Walk(root, L"*.*", false, true), (Names{L"latin1 \xDCE9t\xDCE9", L"sous-dossier \u00e9"}));
     // Every path given back names a file that is there.
     CFolderFilesManager walker;
     ASSERT_TRUE(walker.Init(WideFromPath(root).c_str(), L"*.*", nullptr, true, false));

@@ -197,7 +197,73 @@ TEST(FilesDialogFilter, PairsEndWithTwoBars)
     const std::wstring& filter = CFiles::DialogFilter();
     EXPECT_EQ(filter.rfind(L"All supported formats|*.avi;*.wav;", 0), 0u);
     EXPECT_EQ(filter.substr(filter.size() - 20), L"All files(*.*)|*.*||");
-    EXPECT_EQ(std::count(filter.begin(), filter.end(), L'|'), 28 * 2 + 1);
+    EXPECT_EQ(std::count(filter.begin(), filter.end(), L'|'), 31 * 2 + 1);
+}
+
+// The chooser's entries as (name, patterns); "All supported formats" first.
+std::vector<std::pair<std::wstring, std::vector<std::wstring>>> FilterEntries()
+{
+    std::vector<std::wstring> parts;
+    std::wstring part;
+    for (wchar_t c : CFiles::DialogFilter()) {
+        if (c != L'|') {
+            part += c;
+            continue;
+        }
+        parts.push_back(part);
+        part.clear();
+    }
+    std::vector<std::pair<std::wstring, std::vector<std::wstring>>> entries;
+    for (size_t i = 0; i + 1 < parts.size() && !parts[i].empty(); i += 2) {
+        std::vector<std::wstring> patterns;
+        std::wstring p;
+        for (wchar_t c : parts[i + 1] + L";") {
+            if (c != L';') {
+                p += c;
+            } else if (!p.empty()) {
+                patterns.push_back(p);
+                p.clear();
+            }
+        }
+        entries.emplace_back(parts[i], patterns);
+    }
+    return entries;
+}
+
+// A file the program converts can be chosen with the default filter, and
+// under an entry of its own kind: every format the engine reads through
+// FFmpeg that people keep in such files.
+TEST(FilesDialogFilter, AllSupportedFormatsHoldsEveryExtensionTheEngineReads)
+{
+    const auto entries = FilterEntries();
+    ASSERT_GT(entries.size(), 2u);
+    ASSERT_EQ(entries.front().first, L"All supported formats");
+    const std::vector<std::wstring>& all = entries.front().second;
+    auto inAll = [&](const std::wstring& p) { return std::find(all.begin(), all.end(), p) != all.end(); };
+    auto inAnEntry = [&](const std::wstring& p) {
+        return std::any_of(entries.begin() + 1, entries.end() - 1, [&](const auto& e) {
+            return std::find(e.second.begin(), e.second.end(), p) != e.second.end();
+        });
+    };
+    const wchar_t* const read[] = {
+        // video and its containers
+        L"avi", L"mp4", L"m4v", L"mov", L"qt", L"3gp", L"3g2", L"mkv", L"webm", L"flv", L"asf", L"wmv", L"rm",
+        L"mpeg", L"mpg", L"m1v", L"m2v", L"ts", L"m2t", L"m2ts", L"mts", L"mod", L"tod", L"vob", L"ifo", L"iso",
+        L"h264", L"ogv",
+        // audio
+        L"wav", L"mp3", L"mp2", L"ogg", L"oga", L"opus", L"flac", L"m4a", L"aac", L"ac3", L"wma", L"mka", L"weba",
+        // pictures
+        L"jpg", L"jpeg", L"png", L"bmp", L"gif", L"tif", L"tiff", L"webp", L"tga", L"pcx", L"psd", L"pgm", L"ppm",
+        L"j2k", L"jp2",
+    };
+    for (const wchar_t* ext : read) {
+        const std::wstring pattern = std::wstring(L"*.") + ext;
+        EXPECT_TRUE(inAll(pattern)) << ext;
+        EXPECT_TRUE(inAnEntry(pattern)) << ext;
+    }
+    // Each entry's patterns are in the default filter too.
+    for (auto e = entries.begin() + 1; e != entries.end() - 1; ++e)
+        for (const std::wstring& p : e->second) EXPECT_TRUE(inAll(p)) << std::string(e->first.begin(), e->first.end());
 }
 
 }  // namespace

@@ -92,15 +92,18 @@ TEST_F(FolderTree, ScanTable)
 }
 
 // A folder holding a name whose bytes are not UTF-8 (an old Latin-1 disk)
-// still scans: that file is left out, the others are listed by their text.
-TEST_F(FolderTree, ANameThatIsNotUtf8IsLeftOutAndTheScanGoesOn)
+// lists it like any other, by a text that gives back the same bytes.
+TEST_F(FolderTree, ANameThatIsNotUtf8IsListedLikeAnyOther)
 {
     Touch("caf\xE9 latin1.mkv");
     std::ofstream(root / PathFromWide(L"caf\u00e9.mkv")) << "x";
     folder.SetFileMask(L"*.*");
     folder.m_recursive = 0;
     folder.ScanFolder();
-    EXPECT_EQ(Listed(), (std::vector<std::wstring>{P("a.mp4"), P("b.AVI"), P("c.txt"), WideFromPath(root) + L"/caf\u00e9.mkv"}));
+    const std::vector<std::wstring> listed = Listed();
+    EXPECT_EQ(listed, (std::vector<std::wstring>{P("a.mp4"), P("b.AVI"), P("c.txt"), WideFromPath(root) + L"/caf\u00e9.mkv",
+                                                  WideFromPath(root) + L"/caf\xDCE9 latin1.mkv"}));
+    EXPECT_EQ(PathFromWide(listed.back()), root / "caf\xE9 latin1.mkv");
 }
 
 TEST_F(FolderTree, RescansOnlyAfterAChange)
