@@ -28,7 +28,13 @@ CConvertView::CConvertView() : m_tray([this](int command) { OnTrayCommand(comman
     m_nContextMenuId = 360;
 }
 
-CConvertView::~CConvertView() = default;
+CConvertView::~CConvertView()
+{
+    // The run may still end after this view has gone (the window closed while
+    // converting): it must not tell a deleted view.
+    if (CKestrelMediaDoc* doc = GetDocument())
+        doc->RemoveListener(this);
+}
 
 bool CConvertView::Create(wxWindow* parent, wxWindowID id)
 {

@@ -187,6 +187,22 @@ TEST_F(ConvertViewTest, AfterARunThePauseButtonLooksAsItDidBefore)
     EXPECT_TRUE(kmtest::SaveWindowPng(*bar, "conversion-buttons-after-a-run"));
 }
 
+// The program ends while a run is paused: the window goes first, then the
+// run is stopped, and its last lines must reach no deleted view.
+TEST_F(ConvertViewTest, EndingTheProgramDuringARunTellsNoDeletedView)
+{
+    using namespace KM::Cmd;
+    ASSERT_FALSE(shelltest::AddClipToConvert(*app.GetDocument()->GetProject(),
+                                             shelltest::TestFolder("ConvertViewExit")).empty());
+    shelltest::FakeRunnerScope runner;
+    CKestrelMediaDoc& doc = *app.GetDocument();
+    ASSERT_TRUE(frame->DispatchCommand(StartConversionFromRibbon));
+    ASSERT_TRUE(frame->DispatchCommand(ConversionPause));
+    ASSERT_EQ(doc.GetRunState(), CRunManager::kPaused);
+    shelltest::StopProgram(app);  // AddressSanitizer fails a late call into the view
+    EXPECT_EQ(app.GetDocument(), nullptr);
+}
+
 // The log's menu follows the log's text and selection, wherever the keyboard
 // focus is: a right click on the log never gives it the focus.
 TEST_F(ConvertViewTest, LogMenuFollowsTheLogNotTheFocus)
