@@ -82,6 +82,8 @@ TEST(Startup, CommandLineFileIsTheFirstArgumentThatIsNoOption)
         {{"kestrelmedia", "--sync"}, L""},
         {{"kestrelmedia", "/tmp/caf\xC3\xA9.km"}, L"/tmp/caf\u00e9.km"},
         {{"kestrelmedia", "-v", "/tmp/f\xE9te.km", "other.km"}, L"/tmp/f\xDCE9te.km"},
+        {{"kestrelmedia", "--display", ":1", "--name=km", "p.km"}, L"p.km"},
+        {{"kestrelmedia", "--class", "Km"}, L""},
     };
     for (const Case& c : cases) {
         const std::wstring file = CommandLineFile(int(c.args.size()), c.args.data());
