@@ -13,6 +13,7 @@ TEST(ClipboardPaths, TheUriListEndsEachLineWithCrLfAndNothingAfterTheLast)
                                 "file:///v/%E6%98%A0%E7%94%BB.avi\r\n"));
     EXPECT_EQ(list.find('\0'), std::string::npos);
     EXPECT_EQ(UriListFromPaths({}), "");
+    EXPECT_EQ(UriListFromPaths({L"/v/f\xDCE9te.mp4"}), "file:///v/f%E9te.mp4\r\n");  // the name's own bytes
 }
 
 TEST(ClipboardPaths, ListsAndPlainPathsAreTakenAndAnythingElseIsNoListOfFiles)
@@ -42,8 +43,8 @@ TEST(ClipboardPaths, ListsAndPlainPathsAreTakenAndAnythingElseIsNoListOfFiles)
         {"file:///v/a%2", {}},
         {"file:///v/a%00b", {}},
         {"", {}},
-        // A name that is not UTF-8 is left out, the rest kept.
-        {"file:///v/%E9t%E9.mkv\r\nfile:///v/a.mp4\r\n", {L"/v/a.mp4"}},
+        // A name that is not UTF-8 keeps its bytes.
+        {"file:///v/%E9t%E9.mkv\r\nfile:///v/a.mp4\r\n", {L"/v/\xDCE9t\xDCE9.mkv", L"/v/a.mp4"}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(PathsFromClipboardText(c.text), c.paths) << c.text;
