@@ -18,7 +18,7 @@ const wchar_t kOptions[] = L"Options";
 const wchar_t* const kAxisNames[kColorAxisCount] = {L"R", L"G", L"B", L"H", L"V", L"S", L"Y", L"U", L"V"};
 const wchar_t* const kFieldNames[10] = {L"Red", L"Green", L"Blue", L"Hue", L"Sat.", L"Value", L"Y", L"U", L"V", L"Hex"};
 
-wxColour Colour(COLORREF c) { return KM::Res::ColourFromRef(c & 0xFFFFFF); }
+wxColour RefColour(COLORREF c) { return KM::Res::ColourFromRef(c & 0xFFFFFF); }
 
 int GroupOf(int control)
 {
@@ -153,9 +153,9 @@ void CColorPickerDlg::BuildControls()
         const wxSize s = m_preview->GetClientSize();
         const int half = s.x / 2;
         dc.SetPen(*wxTRANSPARENT_PEN);
-        dc.SetBrush(wxBrush(Colour(m_new.rgb)));
+        dc.SetBrush(wxBrush(RefColour(m_new.rgb)));
         dc.DrawRectangle(0, 0, half, s.y);
-        dc.SetBrush(wxBrush(Colour(m_old)));
+        dc.SetBrush(wxBrush(RefColour(m_old)));
         dc.DrawRectangle(half, 0, s.x - half, s.y);
     });
     side->Add(m_preview, 0, wxEXPAND | wxBOTTOM, 6);

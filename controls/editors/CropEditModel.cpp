@@ -8,7 +8,6 @@
 namespace {
 
 // Every double-to-pixel conversion of the editors truncates toward zero.
-LONG Trunc(double v) { return static_cast<LONG>(v); }
 
 bool InRange(LONG v, LONG lo, LONG hi) { return v >= lo && v < hi; }
 
@@ -33,10 +32,10 @@ RECT CCropEditModel::GetCropRect(const RECT& image) const
     const double cl = std::max(0, m_pCrop->crop_left), ct = std::max(0, m_pCrop->crop_top);
     const double cr = std::max(0, m_pCrop->crop_right), cb = std::max(0, m_pCrop->crop_bottom);
     RECT rc;
-    rc.left = std::clamp(Trunc(cl / s + image.left), image.left, std::max(image.left, image.right));
-    rc.top = std::clamp(Trunc(ct / s + image.top), image.top, std::max(image.top, image.bottom));
-    rc.right = std::clamp(Trunc(image.right - cr / s), rc.left, std::max(rc.left, image.right));
-    rc.bottom = std::clamp(Trunc(image.bottom - cb / s), rc.top, std::max(rc.top, image.bottom));
+    rc.left = std::clamp(static_cast<LONG>(cl / s + image.left), image.left, std::max(image.left, image.right));
+    rc.top = std::clamp(static_cast<LONG>(ct / s + image.top), image.top, std::max(image.top, image.bottom));
+    rc.right = std::clamp(static_cast<LONG>(image.right - cr / s), rc.left, std::max(rc.left, image.right));
+    rc.bottom = std::clamp(static_cast<LONG>(image.bottom - cb / s), rc.top, std::max(rc.top, image.bottom));
     return rc;
 }
 
@@ -54,10 +53,10 @@ void CCropEditModel::DragTop(const RECT& rc)
         return;
     const double s = m_dScale;
     const RECT& im = m_rcImage;
-    m_pCrop->crop_top = std::max(0, Trunc((rc.top - im.top) * s));
+    m_pCrop->crop_top = std::max(0, static_cast<LONG>((rc.top - im.top) * s));
     const double bottomEdge = im.bottom - m_pCrop->crop_bottom / s;
     if (m_pCrop->crop_top / s + im.top > bottomEdge - 2.0)
-        m_pCrop->crop_top = std::max(0, Trunc((bottomEdge - 2.0 - im.top) * s));
+        m_pCrop->crop_top = std::max(0, static_cast<LONG>((bottomEdge - 2.0 - im.top) * s));
     NotifyChange();
 }
 
@@ -67,10 +66,10 @@ void CCropEditModel::DragBottom(const RECT& rc)
         return;
     const double s = m_dScale;
     const RECT& im = m_rcImage;
-    m_pCrop->crop_bottom = std::max(0, Trunc((im.bottom - rc.bottom) * s));
+    m_pCrop->crop_bottom = std::max(0, static_cast<LONG>((im.bottom - rc.bottom) * s));
     const double topEdge = im.top + m_pCrop->crop_top / s;
     if (im.bottom - m_pCrop->crop_bottom / s < topEdge + 2.0)
-        m_pCrop->crop_bottom = std::max(0, Trunc((im.bottom - (topEdge + 2.0)) * s));
+        m_pCrop->crop_bottom = std::max(0, static_cast<LONG>((im.bottom - (topEdge + 2.0)) * s));
     NotifyChange();
 }
 
@@ -80,10 +79,10 @@ void CCropEditModel::DragLeft(const RECT& rc)
         return;
     const double s = m_dScale;
     const RECT& im = m_rcImage;
-    m_pCrop->crop_left = std::max(0, Trunc((rc.left - im.left) * s));
+    m_pCrop->crop_left = std::max(0, static_cast<LONG>((rc.left - im.left) * s));
     const double rightEdge = im.right - m_pCrop->crop_right / s;
     if (m_pCrop->crop_left / s + im.left > rightEdge - 2.0)
-        m_pCrop->crop_left = std::max(0, Trunc((rightEdge - 2.0 - im.left) * s));
+        m_pCrop->crop_left = std::max(0, static_cast<LONG>((rightEdge - 2.0 - im.left) * s));
     NotifyChange();
 }
 
@@ -93,10 +92,10 @@ void CCropEditModel::DragRight(const RECT& rc)
         return;
     const double s = m_dScale;
     const RECT& im = m_rcImage;
-    m_pCrop->crop_right = std::max(0, Trunc((im.right - rc.right) * s));
+    m_pCrop->crop_right = std::max(0, static_cast<LONG>((im.right - rc.right) * s));
     const double leftEdge = im.left + m_pCrop->crop_left / s;
     if (im.right - m_pCrop->crop_right / s < leftEdge + 2.0)
-        m_pCrop->crop_right = std::max(0, Trunc((im.right - (leftEdge + 2.0)) * s));
+        m_pCrop->crop_right = std::max(0, static_cast<LONG>((im.right - (leftEdge + 2.0)) * s));
     NotifyChange();
 }
 
@@ -107,23 +106,23 @@ void CCropEditModel::MoveRect(const RECT& rc, int w, int h)
     const double s = m_dScale;
     const RECT& im = m_rcImage;
     CCropObj& c = *m_pCrop;
-    c.crop_left = Trunc((rc.left - im.left) * s);
-    c.crop_right = Trunc((im.right - rc.right) * s);
-    c.crop_top = Trunc((rc.top - im.top) * s);
-    c.crop_bottom = Trunc((im.bottom - rc.bottom) * s);
+    c.crop_left = static_cast<LONG>((rc.left - im.left) * s);
+    c.crop_right = static_cast<LONG>((im.right - rc.right) * s);
+    c.crop_top = static_cast<LONG>((rc.top - im.top) * s);
+    c.crop_bottom = static_cast<LONG>((im.bottom - rc.bottom) * s);
     if (c.crop_left < 0) {
         c.crop_left = 0;
-        c.crop_right = Trunc((im.right - (c.crop_left / s + im.left + w)) * s);
+        c.crop_right = static_cast<LONG>((im.right - (c.crop_left / s + im.left + w)) * s);
     } else if (c.crop_right < 0) {
         c.crop_right = 0;
-        c.crop_left = Trunc((im.right - c.crop_right / s - w - im.left) * s);
+        c.crop_left = static_cast<LONG>((im.right - c.crop_right / s - w - im.left) * s);
     }
     if (c.crop_top < 0) {
         c.crop_top = 0;
-        c.crop_bottom = Trunc((im.bottom - (c.crop_top / s + im.top + h)) * s);
+        c.crop_bottom = static_cast<LONG>((im.bottom - (c.crop_top / s + im.top + h)) * s);
     } else if (c.crop_bottom < 0) {
         c.crop_bottom = 0;
-        c.crop_top = Trunc((im.bottom - c.crop_bottom / s - h - im.top) * s);
+        c.crop_top = static_cast<LONG>((im.bottom - c.crop_bottom / s - h - im.top) * s);
     }
     NotifyChange();
 }
@@ -134,8 +133,8 @@ void CCropEditModel::MoveByMouse(POINT p)
         return;
     const double s = m_dScale;
     const RECT& im = m_rcImage;
-    const int w = Trunc((im.right - m_pCrop->crop_right / s) - (m_pCrop->crop_left / s + im.left));
-    const int h = Trunc((im.bottom - m_pCrop->crop_bottom / s) - (m_pCrop->crop_top / s + im.top));
+    const int w = static_cast<LONG>((im.right - m_pCrop->crop_right / s) - (m_pCrop->crop_left / s + im.left));
+    const int h = static_cast<LONG>((im.bottom - m_pCrop->crop_bottom / s) - (m_pCrop->crop_top / s + im.top));
     RECT rc;
     rc.left = p.x - m_ptGrab.x;
     rc.top = p.y - m_ptGrab.y;

@@ -4,12 +4,6 @@
 
 #include <algorithm>
 
-namespace {
-
-LONG Trunc(double v) { return static_cast<LONG>(v); }
-
-}  // namespace
-
 RECT CEraserEditModel::GetCropRect(const RECT& image) const
 {
     if (!m_pEraser)
@@ -17,10 +11,10 @@ RECT CEraserEditModel::GetCropRect(const RECT& image) const
     const double s = m_dScale;
     const CEraserObj& e = *m_pEraser;
     RECT rc;
-    rc.left = Trunc(e.eraser_left / s + image.left);
-    rc.right = Trunc(e.eraser_right / s + image.left);
-    rc.top = Trunc(e.eraser_top / s + image.top);
-    rc.bottom = Trunc(e.eraser_bottom / s + image.top);
+    rc.left = static_cast<LONG>(e.eraser_left / s + image.left);
+    rc.right = static_cast<LONG>(e.eraser_right / s + image.left);
+    rc.top = static_cast<LONG>(e.eraser_top / s + image.top);
+    rc.bottom = static_cast<LONG>(e.eraser_bottom / s + image.top);
     // A rectangle beyond the right or bottom edge is shown moved back with
     // its size; then whatever still lies outside the picture is cut off (the
     // record keeps its values).
@@ -49,7 +43,7 @@ void CEraserEditModel::DragTop(const RECT& rc)
     if (!m_pEraser)
         return;
     CEraserObj& e = *m_pEraser;
-    e.eraser_top = std::min(std::max(0, Trunc((rc.top - m_rcImage.top) * m_dScale)), e.eraser_bottom);
+    e.eraser_top = std::min(std::max(0, static_cast<LONG>((rc.top - m_rcImage.top) * m_dScale)), e.eraser_bottom);
     NotifyChange();
 }
 
@@ -58,7 +52,7 @@ void CEraserEditModel::DragBottom(const RECT& rc)
     if (!m_pEraser)
         return;
     CEraserObj& e = *m_pEraser;
-    e.eraser_bottom = std::max(std::max(0, Trunc((rc.bottom - m_rcImage.top) * m_dScale)), e.eraser_top);
+    e.eraser_bottom = std::max(std::max(0, static_cast<LONG>((rc.bottom - m_rcImage.top) * m_dScale)), e.eraser_top);
     NotifyChange();
 }
 
@@ -67,7 +61,7 @@ void CEraserEditModel::DragLeft(const RECT& rc)
     if (!m_pEraser)
         return;
     CEraserObj& e = *m_pEraser;
-    e.eraser_left = std::min(std::max(0, Trunc((rc.left - m_rcImage.left) * m_dScale)), e.eraser_right);
+    e.eraser_left = std::min(std::max(0, static_cast<LONG>((rc.left - m_rcImage.left) * m_dScale)), e.eraser_right);
     NotifyChange();
 }
 
@@ -76,7 +70,7 @@ void CEraserEditModel::DragRight(const RECT& rc)
     if (!m_pEraser)
         return;
     CEraserObj& e = *m_pEraser;
-    e.eraser_right = std::max(std::max(0, Trunc((rc.right - m_rcImage.left) * m_dScale)), e.eraser_left);
+    e.eraser_right = std::max(std::max(0, static_cast<LONG>((rc.right - m_rcImage.left) * m_dScale)), e.eraser_left);
     NotifyChange();
 }
 
@@ -87,9 +81,9 @@ void CEraserEditModel::MoveRect(const RECT& rc, int, int)
     CEraserObj& e = *m_pEraser;
     const int32_t w = e.eraser_right - e.eraser_left;
     const int32_t h = e.eraser_bottom - e.eraser_top;
-    e.eraser_left = Trunc((rc.left - m_rcImage.left) * m_dScale);
+    e.eraser_left = static_cast<LONG>((rc.left - m_rcImage.left) * m_dScale);
     e.eraser_right = e.eraser_left + w;
-    e.eraser_top = Trunc((rc.top - m_rcImage.top) * m_dScale);
+    e.eraser_top = static_cast<LONG>((rc.top - m_rcImage.top) * m_dScale);
     e.eraser_bottom = e.eraser_top + h;
     if (e.eraser_left < 0) {
         e.eraser_left = 0;
@@ -113,8 +107,8 @@ void CEraserEditModel::MoveByMouse(POINT p)
 {
     if (!m_pEraser)
         return;
-    const int w = Trunc((m_pEraser->eraser_right - m_pEraser->eraser_left) / m_dScale);
-    const int h = Trunc((m_pEraser->eraser_bottom - m_pEraser->eraser_top) / m_dScale);
+    const int w = static_cast<LONG>((m_pEraser->eraser_right - m_pEraser->eraser_left) / m_dScale);
+    const int h = static_cast<LONG>((m_pEraser->eraser_bottom - m_pEraser->eraser_top) / m_dScale);
     RECT rc;
     rc.left = p.x - m_ptGrab.x;
     rc.top = p.y - m_ptGrab.y;

@@ -10,7 +10,6 @@
 
 namespace {
 
-LONG Trunc(double v) { return static_cast<LONG>(v); }
 LONG RN(double v) { return static_cast<LONG>(RoundNearest(v)); }
 
 bool InRange(LONG v, LONG lo, LONG hi) { return v >= lo && v < hi; }
@@ -118,14 +117,14 @@ void CWatermarkEditModel::MoveTo(double X, double Y)
     CWatermarkObj& obj = *SelectedObj();
     const double k = 1.0 / m_dScale;
     const RECT& c = m_rcClient;
-    const LONG cl = Trunc((c.left + 10) / k), ct = Trunc((c.top + 10) / k);
-    const LONG cr = Trunc((c.right - 10) / k), cb = Trunc((c.bottom - 10) / k);
+    const LONG cl = static_cast<LONG>((c.left + 10) / k), ct = static_cast<LONG>((c.top + 10) / k);
+    const LONG cr = static_cast<LONG>((c.right - 10) / k), cb = static_cast<LONG>((c.bottom - 10) / k);
     const LONG L = m_rcImage.left, T = m_rcImage.top, Ri = m_rcImage.right, B = m_rcImage.bottom;
-    const LONG il = Trunc(L / k), it = Trunc(T / k), ir = Trunc(Ri / k), ib = Trunc(B / k);
+    const LONG il = static_cast<LONG>(L / k), it = static_cast<LONG>(T / k), ir = static_cast<LONG>(Ri / k), ib = static_cast<LONG>(B / k);
     X += m_ptScroll.x;
     Y += m_ptScroll.y;
     const LONG w = rec->rc.right - rec->rc.left, h = rec->rc.bottom - rec->rc.top;
-    const LONG ws = Trunc(w / k), hs = Trunc(h / k);
+    const LONG ws = static_cast<LONG>(w / k), hs = static_cast<LONG>(h / k);
     const LONG IW = Ri - L, IH = B - T;
 
     LONG x = 0, y = 0;
@@ -175,7 +174,7 @@ void ResizeAxis(int column, int side, LONG e, LONG lo, LONG hi, LONG a, LONG b, 
                 pos = np;
             }
         } else {
-            const LONG ns = Trunc(RoundNearest((e - lo) * s) - pos);
+            const LONG ns = static_cast<LONG>(RoundNearest((e - lo) * s) - pos);
             if (ns > 0)
                 size = ns;
         }
@@ -187,7 +186,7 @@ void ResizeAxis(int column, int side, LONG e, LONG lo, LONG hi, LONG a, LONG b, 
                 pos = np;
             }
         } else {
-            const LONG ns = Trunc(RoundNearest((hi - e) * s) - pos);
+            const LONG ns = static_cast<LONG>(RoundNearest((hi - e) * s) - pos);
             if (ns > 0)
                 size = ns;
         }
@@ -195,8 +194,8 @@ void ResizeAxis(int column, int side, LONG e, LONG lo, LONG hi, LONG a, LONG b, 
         const LONG c = side == 0 ? b - e : e - a;
         if (c > 0) {
             const LONG newLow = side == 0 ? e : a;
-            size = Trunc(c * s);
-            pos = Trunc(((hi - lo) / 2 - c / 2 - newLow + lo) * s);
+            size = static_cast<LONG>(c * s);
+            pos = static_cast<LONG>(((hi - lo) / 2 - c / 2 - newLow + lo) * s);
         }
     }
 }
@@ -225,13 +224,13 @@ void CWatermarkEditModel::ResizeWidth(LONG mouseX)
     const RECT R = rec->rc;
     const double s = m_dScale;
     if (!HasCorners(obj))
-        obj.width = Trunc((R.right - R.left) * s);
+        obj.width = static_cast<LONG>((R.right - R.left) * s);
     const int column = obj.placement >= 0 && obj.placement <= 8 ? obj.placement % 3 : 0;
     ResizeAxis(column, m_nHSide, mouseX - m_nEdgeGrabX, m_rcImage.left, m_rcImage.right, R.left, R.right, s, obj.x,
                obj.width);
     // A shape keeps its own height, which a corner drag has just changed;
     // text and pictures are as high as drawn.
-    SetSizeText(obj, obj.width, HasCorners(obj) ? obj.height : Trunc((R.bottom - R.top) * s));
+    SetSizeText(obj, obj.width, HasCorners(obj) ? obj.height : static_cast<LONG>((R.bottom - R.top) * s));
     Pushed(obj, true);
 }
 
@@ -244,11 +243,11 @@ void CWatermarkEditModel::ResizeHeight(LONG mouseY)
     const RECT R = rec->rc;
     const double s = m_dScale;
     if (!HasCorners(obj))
-        obj.height = Trunc((R.bottom - R.top) * s);
+        obj.height = static_cast<LONG>((R.bottom - R.top) * s);
     const int row = obj.placement >= 0 && obj.placement <= 8 ? obj.placement / 3 : 0;
     ResizeAxis(row, m_nVSide, mouseY - m_nEdgeGrabY, m_rcImage.top, m_rcImage.bottom, R.top, R.bottom, s, obj.y,
                obj.height);
-    SetSizeText(obj, HasCorners(obj) ? obj.width : Trunc((R.right - R.left) * s), obj.height);
+    SetSizeText(obj, HasCorners(obj) ? obj.width : static_cast<LONG>((R.right - R.left) * s), obj.height);
     Pushed(obj, true);
 }
 

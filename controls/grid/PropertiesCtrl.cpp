@@ -29,7 +29,7 @@ wxString Read(T* object, HRESULT (T::*get)(BSTR*))
     return TakeBstr(b);
 }
 
-wxString RowName()
+wxString SchemaRowName()
 {
     static unsigned long counter = 0;
     return wxString::Format("s%lu", ++counter);
@@ -73,8 +73,8 @@ void CPropertiesCtrl::SetSource(CKMFile* source)
 // In place of the facts: the file cannot be read, and why.
 void CPropertiesCtrl::AddOpenError(const std::wstring& reason)
 {
-    wxPGProperty* category = Append(new wxPropertyCategory(KM::Res::LoadString(kCannotBeRead), RowName()));
-    wxPGProperty* row = AppendIn(category, new wxLongStringProperty(KM::Res::LoadString(kWhy), RowName(), reason));
+    wxPGProperty* category = Append(new wxPropertyCategory(KM::Res::LoadString(kCannotBeRead), SchemaRowName()));
+    wxPGProperty* row = AppendIn(category, new wxLongStringProperty(KM::Res::LoadString(kWhy), SchemaRowName(), reason));
     row->ChangeFlag(wxPG_PROP_READONLY, true);
     SetPropertyHelpString(row, reason);
 }
@@ -93,8 +93,8 @@ void CPropertiesCtrl::BuildRowsFromPropertySet(IPropertyContainer* collection, w
 void CPropertiesCtrl::AddCategory(IPropertyContainer* category, wxPGProperty* parent)
 {
     const wxString name = FactLabel(Read(category, &IPropertyContainer::GetName).ToStdWstring());
-    wxPGProperty* row = parent ? static_cast<wxPGProperty*>(new wxStringProperty(name, RowName(), wxS("<composed>")))
-                               : new wxPropertyCategory(name, RowName());
+    wxPGProperty* row = parent ? static_cast<wxPGProperty*>(new wxStringProperty(name, SchemaRowName(), wxS("<composed>")))
+                               : new wxPropertyCategory(name, SchemaRowName());
     row = parent ? AppendIn(parent, row) : Append(row);
     row->ChangeFlag(wxPG_PROP_READONLY, true);
     LONG children = 0;
@@ -124,7 +124,7 @@ void CPropertiesCtrl::AddFact(IUnknown* item, wxPGProperty* category)
                                       : Read(value.Get(), &IEngineValue::GetDisplayText);
         // Linked settings show their own text; the facts read as a user reads them.
         const wxString text = settings ? raw : wxString(FactValue(key, raw.ToStdWstring()));
-        wxPGProperty* row = AppendIn(category, new wxStringProperty(name, RowName(), text));
+        wxPGProperty* row = AppendIn(category, new wxStringProperty(name, SchemaRowName(), text));
         row->SetHelpString(Read(value.Get(), &IEngineValue::GetDescription));
         row->ChangeFlag(wxPG_PROP_READONLY, true);
         return;
@@ -144,7 +144,7 @@ void CPropertiesCtrl::AddFact(IUnknown* item, wxPGProperty* category)
     record->value = member;
     // The engine starts from the stored setting.
     if (settings) settings->SetValue(::GetPropertyValue(*record));
-    auto* row = new wxBoolProperty(name, RowName(), *record->IntValue() != 0);
+    auto* row = new wxBoolProperty(name, SchemaRowName(), *record->IntValue() != 0);
     row->SetAttribute(wxPG_BOOL_USE_CHECKBOX, true);
     row->SetClientData(record.get());
     AppendIn(category, row);

@@ -42,7 +42,7 @@ private:
     CPropertiesEditCtrl* m_grid;
 };
 
-wxString RowName()
+wxString EditRowName()
 {
     static unsigned long counter = 0;
     return wxString::Format("r%lu", ++counter);
@@ -146,28 +146,28 @@ wxPGProperty* CPropertiesEditCtrl::MakeValueRow(const GridRowPlan& plan)
     const wxString label = Text(p.name);
     wxPGProperty* row = nullptr;
     if (p.flags & SPF_SWITCH) {
-        row = new wxBoolProperty(label, RowName());
+        row = new wxBoolProperty(label, EditRowName());
         row->SetAttribute(wxPG_BOOL_USE_CHECKBOX, true);
     } else if (t.spin && p.IntValue()) {
-        row = new wxIntProperty(label, RowName());
+        row = new wxIntProperty(label, EditRowName());
         row->SetEditor(CGridSpinEditor::Get());
         row->SetAttribute(wxPG_ATTR_MIN, static_cast<long>(t.spinMin));
         row->SetAttribute(wxPG_ATTR_MAX, static_cast<long>(t.spinMax));
     } else if (t.dropButton || t.browseButton) {
         row = new CPropertyGridProperty(label, &p, this);
-        row->SetName(RowName());
+        row->SetName(EditRowName());
         row->SetEditor(wxPGEditor_TextCtrlAndButton);
     } else if (!t.options.empty()) {
         wxPGChoices choices;
         for (const std::wstring& o : t.options) choices.Add(Text(o));
         if (t.noTyping || t.settingsButton) {
-            row = new CSettingsChoiceProperty(label, RowName(), choices, this);
+            row = new CSettingsChoiceProperty(label, EditRowName(), choices, this);
             if (t.settingsButton) row->SetEditor(wxPGEditor_ChoiceAndButton);
         } else {
-            row = new wxEditEnumProperty(label, RowName(), choices);
+            row = new wxEditEnumProperty(label, EditRowName(), choices);
         }
     } else {
-        row = new wxStringProperty(label, RowName());
+        row = new wxStringProperty(label, EditRowName());
         if (t.noTyping) row->ChangeFlag(wxPG_PROP_READONLY, true);
     }
     row->SetClientData(&p);
@@ -179,7 +179,7 @@ void CPropertiesEditCtrl::AddRow(wxPGProperty* parent, const GridRowPlan& plan)
 {
     wxPGProperty* row;
     if (plan.composite) {
-        row = new wxStringProperty(Text(plan.property->name), RowName(), wxS("<composed>"));
+        row = new wxStringProperty(Text(plan.property->name), EditRowName(), wxS("<composed>"));
         row->SetClientData(plan.property);
         AppendIn(parent, row);
         row->ChangeFlag(wxPG_PROP_READONLY, true);
@@ -206,7 +206,7 @@ void CPropertiesEditCtrl::BuildRowsFromParameterTree(CPropertiesImpl* tree, void
     if (tree) {
         tree->UpdateStates();
         for (const GridGroupPlan& g : PlanGridRows(*tree, editable, SystemFonts())) {
-            wxPGProperty* category = Append(new wxPropertyCategory(Text(g.group->name), RowName()));
+            wxPGProperty* category = Append(new wxPropertyCategory(Text(g.group->name), EditRowName()));
             for (const GridRowPlan& row : g.rows) AddRow(category, row);
         }
     }

@@ -20,7 +20,7 @@ enum : UINT {
     IDS_PROFILE_DELETE_FAILED = 5303,
 };
 
-fs::path ToPath(const std::wstring& path)
+fs::path GroupPath(const std::wstring& path)
 {
     return fs::path(WideToUtf8(path));
 }
@@ -64,7 +64,7 @@ std::vector<FolderItem> ListFolder(const std::wstring& folder)
 {
     std::vector<FolderItem> items;
     std::error_code ec;
-    fs::directory_iterator it(ToPath(folder), ec), end;
+    fs::directory_iterator it(GroupPath(folder), ec), end;
     for (; !ec && it != end; it.increment(ec)) {
         FolderItem item;
         item.name = Utf8ToWide(it->path().filename().string());
@@ -185,7 +185,7 @@ void CProfilesMng::ScanCategoryFolder()
         items.push_back(std::move(item));
     }
     std::error_code ec;
-    if (fs::is_directory(ToPath(UserGroupFolder()), ec)) items.push_back({kUserGroup, UserGroupFolder(), true, 1});
+    if (fs::is_directory(GroupPath(UserGroupFolder()), ec)) items.push_back({kUserGroup, UserGroupFolder(), true, 1});
     std::sort(items.begin(), items.end(), ByName);
     for (const FolderItem& item : items) {
         if (item.group)
@@ -313,7 +313,7 @@ HRESULT CProfilesMng::DeleteProfile(std::wstring* relativePath)
     std::wstring file = FindCurrentProfile() ? UserProfileFile(current) : std::wstring();
     if (file.empty()) return E_ACCESSDENIED;
     std::error_code ec;
-    fs::remove(ToPath(Join(UserGroupFolder(), file)), ec);
+    fs::remove(GroupPath(Join(UserGroupFolder(), file)), ec);
     if (ec) {
         SendMsgError(IDS_PROFILE_DELETE_FAILED, current.c_str());
         return E_FAIL;

@@ -6,7 +6,7 @@
 #include "shell/dialogs/FieldValidators.h"
 
 namespace {
-int32_t* IntField(CPropertiesImpl& s, int32_t id)
+int32_t* JoinIntField(CPropertiesImpl& s, int32_t id)
 {
     CSchemaProperty* p = s.FindProperty(id);
     return p ? p->IntValue() : nullptr;
@@ -17,9 +17,9 @@ CJoinImageDlg::CJoinImageDlg(wxWindow* parent, CPropertiesImpl& settings) : m_se
 {
     KM::Res::LoadDialog(*this, parent, kTemplateId);
     SetId(kTemplateId);
-    BindIntField(*this, 1012, IntField(settings, OUTPUT_PROP_IMAGES_ROWS));
-    BindIntField(*this, 1013, IntField(settings, OUTPUT_PROP_IMAGES_COLS));
-    BindIntField(*this, 1014, IntField(settings, OUTPUT_PROP_JOIN_IMAGES));
+    BindIntField(*this, 1012, JoinIntField(settings, OUTPUT_PROP_IMAGES_ROWS));
+    BindIntField(*this, 1013, JoinIntField(settings, OUTPUT_PROP_IMAGES_COLS));
+    BindIntField(*this, 1014, JoinIntField(settings, OUTPUT_PROP_JOIN_IMAGES));
     Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) {
         if (wxWindow* box = FindWindow(1014); box && box->GetValidator()) box->GetValidator()->TransferFromWindow();
         UpdateEnables();
@@ -35,7 +35,7 @@ bool CJoinImageDlg::TransferDataToWindow()
 
 void CJoinImageDlg::UpdateEnables()
 {
-    const int32_t* join = IntField(m_settings, OUTPUT_PROP_JOIN_IMAGES);
+    const int32_t* join = JoinIntField(m_settings, OUTPUT_PROP_JOIN_IMAGES);
     for (int id : {1012, 1013})
         if (wxWindow* w = FindWindow(id)) w->Enable(join && *join != 0);
 }

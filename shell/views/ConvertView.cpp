@@ -329,6 +329,6 @@ PageInfo ConversionPage()
     return page;
 }
 
-const CPageRegistration kPage(ConversionPage());
+const CPageRegistration kConversionPage(ConversionPage());
 
 }  // namespace

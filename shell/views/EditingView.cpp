@@ -194,6 +194,6 @@ bool CEditingView::OnExecuteCommand(int id)
 namespace {
 
 // The editing page, on the editing tab; the tab's file choice is filled first.
-const CPageRegistration kPage(ViewPage(kPageEditing, kCategoryEditing, &MakePageView<CEditingView>, true));
+const CPageRegistration kEditingPage(ViewPage(kPageEditing, kCategoryEditing, &MakePageView<CEditingView>, true));
 
 }  // namespace

@@ -122,6 +122,6 @@ wxWindow* MakeNewsView(wxWindow* parent)
 }
 
 // The news page, on the news tab, its page loaded as it is made.
-const CPageRegistration kPage(ViewPage(kPageNews, kCategoryNews, &MakeNewsView));
+const CPageRegistration kNewsPage(ViewPage(kPageNews, kCategoryNews, &MakeNewsView));
 
 }  // namespace

@@ -332,6 +332,6 @@ void COutputView::ShowOutputKind(int kind)
 namespace {
 
 // The output page, on the output tab.
-const CPageRegistration kPage(ViewPage(kPageOutput, kCategoryOutput, &MakePageView<COutputView>));
+const CPageRegistration kOutputPage(ViewPage(kPageOutput, kCategoryOutput, &MakePageView<COutputView>));
 
 }  // namespace

@@ -185,6 +185,6 @@ void CSourceTypeDVDView::CheckRows(bool check)
 namespace {
 
 // The DVD page, shown for source type 2.
-const CPageRegistration kPage(SourceListPage<CSourceTypeDVDView>(kPageDvd, 2, 4, 1, L"SourceTypeDVD_x"));
+const CPageRegistration kDvdPage(SourceListPage<CSourceTypeDVDView>(kPageDvd, 2, 4, 1, L"SourceTypeDVD_x"));
 
 }  // namespace

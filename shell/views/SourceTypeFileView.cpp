@@ -211,6 +211,6 @@ bool CSourceTypeFileView::PutFilesOnClipboard(const std::vector<std::wstring>& p
 namespace {
 
 // The file list page, shown for source type 0.
-const CPageRegistration kPage(SourceListPage<CSourceTypeFileView>(kPageFiles, 0, 0, 0, L"SourceTypeFile_x"));
+const CPageRegistration kFilesPage(SourceListPage<CSourceTypeFileView>(kPageFiles, 0, 0, 0, L"SourceTypeFile_x"));
 
 }  // namespace

@@ -285,7 +285,7 @@ void CSourceTypeFolderViewFiles::RegisterCommands()
 namespace {
 
 // The folder page, shown for source type 1.
-const CPageRegistration kPage(
+const CPageRegistration kFolderPage(
     SourceListPage<CSourceTypeFolderViewFiles>(kPageFolder, 1, 2, 2, L"SourceTypeFolderFiles_x"));
 
 }  // namespace

@@ -23,12 +23,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace journey;
 
-std::string Bytes(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 // Writes a clip or picture under another extension, as cameras name them.
 void WriteAs(const fs::path& file, const std::string& madeAs, const fixtures::ClipDesc& desc)
 {

@@ -14,7 +14,10 @@
 #include "shell/views/OutputView.h"
 #include "shell/views/SourceTypeFileView.h"
 #include "controls/convert/OutputRichEditCtrl.h"
+#include <algorithm>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <glib.h>
 #include <wx/dnd.h>
 #include <wx/listctrl.h>
@@ -211,6 +214,21 @@ wxString ConvertAndWait(Program& program, kmtest::ModalHook& hook)
     EXPECT_TRUE(kmtest::PumpUntil([&] { return conversion->IsFinished(); }, std::chrono::seconds(240)));
     kmtest::PumpFor(std::chrono::milliseconds(100));
     return conversion->GetLog()->GetValue();
+}
+
+std::string Bytes(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::vector<std::wstring> ListedFiles(CProject& project)
+{
+    std::vector<std::wstring> names;
+    for (uint32_t i = 0; i < project.InputFiles().GetCount(); ++i)
+        names.push_back(project.InputFiles().GetAt(i)->m_fileName);
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 }  // namespace journey

@@ -76,6 +76,10 @@ bool PressRowButton(CPropertiesEditCtrl& grid, wxPGProperty* row);
 void ChooseVideoProfile(Program& program, const std::wstring& text, const std::filesystem::path& out);
 // Starts from the ribbon and waits for the end; the log's text.
 wxString ConvertAndWait(Program& program, kmtest::ModalHook& hook);
+// A file's whole content, to compare before and after a run.
+std::string Bytes(const std::filesystem::path& file);
+// The file list's entries, by their full names, sorted.
+std::vector<std::wstring> ListedFiles(CProject& project);
 
 // The first shown window of type T under window.
 template <class T>

@@ -28,16 +28,6 @@ const wchar_t* const kBeach = L"\u00c9t\u00e9 \u00e0 la plage #1.mp4";
 const wchar_t* const kCafe = L"caf\u00e9.mkv";
 const wchar_t* const kProject = L"projet \u00e9t\u00e9.km";
 
-// The file list's entries, by their full names.
-std::vector<std::wstring> ListedFiles(CProject& project)
-{
-    std::vector<std::wstring> names;
-    for (uint32_t i = 0; i < project.InputFiles().GetCount(); ++i)
-        names.push_back(project.InputFiles().GetAt(i)->m_fileName);
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // Every file under dir, each probed: it must open and play for about its
 // source's length.
 std::vector<std::wstring> PlayableOutputs(const fs::path& dir, double seconds)

@@ -33,12 +33,6 @@ const char* const kClip = "\xff\xfe clip.mkv";
 // The outputs' names: the stray bytes read as Windows-1252.
 const std::vector<std::wstring> kOutputs{L"f\u00e9te.mp4", L"\u00ff\u00fe clip.mp4"};
 
-std::string Bytes(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 struct Sources {
     fs::path fete, clip;
     std::string feteBytes, clipBytes;
@@ -63,15 +57,6 @@ struct Sources {
         EXPECT_EQ(Bytes(clip), clipBytes);
     }
 };
-
-std::vector<std::wstring> ListedFiles(CProject& project)
-{
-    std::vector<std::wstring> names;
-    for (uint32_t i = 0; i < project.InputFiles().GetCount(); ++i)
-        names.push_back(project.InputFiles().GetAt(i)->m_fileName);
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 // Every row is readable (not red) and shows U+FFFD where the name holds a
 // stray byte, never the byte itself.

@@ -6,12 +6,12 @@
 namespace fs = std::filesystem;
 
 namespace {
-struct NameCase {
+struct PathCase {
     const wchar_t* wide;
     const char* utf8;
 };
 
-constexpr NameCase kNames[] = {
+constexpr PathCase kPathNames[] = {
     {L"plain.mp4", "plain.mp4"},
     {L"caf\u00e9.mkv", "caf\xC3\xA9.mkv"},
     {L"tmp \u00c9t\u00e9 \u6d4b\u8bd5/\u00c9t\u00e9 \u00e0 la plage #1.mp4",
@@ -24,7 +24,7 @@ constexpr NameCase kNames[] = {
 // says, and throws on these names; the conversions here do not.
 TEST(PathText, NamesRoundTripAsUtf8)
 {
-    for (const NameCase& c : kNames) {
+    for (const PathCase& c : kPathNames) {
         SCOPED_TRACE(c.utf8);
         const fs::path p = PathFromWide(c.wide);
         EXPECT_EQ(p.native(), c.utf8);

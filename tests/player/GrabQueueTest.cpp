@@ -139,7 +139,10 @@ TEST(GrabQueue, AnAbortedGrabEndsWithoutAResultAndIsAskedForAgainWhenShownAgain)
     CKMFilePtr a = MakeVideoEntry(hanging, L"a.mp4");
     r.player.GetFrame(a.get(), nullptr);
     r.gate.Set();
-    ASSERT_TRUE(r.poster.DrainUntil([&] { return LastGrab(*hanging) && LastGrab(*hanging)->runs.load() == 1; }));
+    ASSERT_TRUE(r.poster.DrainUntil([&] {
+        ComPtr<CFakeGraph> g = LastGrab(*hanging);
+        return g && g->runs.load() == 1;
+    }));
     ComPtr<CFakeGraph> grab = LastGrab(*hanging);
     r.player.AbortGrab();
     ASSERT_TRUE(r.poster.DrainUntil([&] { return grab->stops.load() >= 1 && !r.player.HasRequestFor(a.get()); }));
@@ -215,7 +218,10 @@ TEST(GrabQueue, ShutDownEndsAHangingGrab)
         {
             CPlayer player(poster);
             player.GetFrame(a.get(), nullptr);
-            poster.DrainUntil([&] { return LastGrab(*source) && LastGrab(*source)->runs.load() == 1; });
+            poster.DrainUntil([&] {
+                ComPtr<CFakeGraph> g = LastGrab(*source);
+                return g && g->runs.load() == 1;
+            });
             player.StopAndHold();
         }  // joins the worker
         EXPECT_GE(LastGrab(*source)->stops.load(), 1);

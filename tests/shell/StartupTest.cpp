@@ -18,7 +18,7 @@ using Kind = StartupDecision::Kind;
 
 namespace {
 
-std::wstring W(const fs::path& p)
+std::wstring WideOf(const fs::path& p)
 {
     return Utf8ToWide(p.string());
 }
@@ -30,12 +30,12 @@ TEST(Startup, DecisionTable)
     CKestrelMediaDoc doc(nullptr, nullptr, nullptr);
     doc.OnNewDocument();
     fs::path good = dir / "good.km";
-    ASSERT_TRUE(doc.OnSaveDocument(W(good)));
+    ASSERT_TRUE(doc.OnSaveDocument(WideOf(good)));
     std::ifstream in(good, std::ios::binary);
     std::vector<char> bytes{std::istreambuf_iterator<char>(in), {}};
     auto write = [&](const char* name, std::vector<char> b) {
         std::ofstream(dir / name, std::ios::binary).write(b.data(), static_cast<std::streamsize>(b.size()));
-        return W(dir / name);
+        return WideOf(dir / name);
     };
     std::wstring shortFile = write("short.km", std::vector<char>(bytes.begin(), bytes.begin() + 68));
     std::vector<char> lower = bytes;
@@ -50,16 +50,16 @@ TEST(Startup, DecisionTable)
         Kind kind;
         std::wstring path;
     } cases[] = {
-        {"recent project reopened", {true, W(good), L""}, Kind::OpenRecent, W(good)},
-        {"option off", {false, W(good), L""}, Kind::NewDocument, L""},
+        {"recent project reopened", {true, WideOf(good), L""}, Kind::OpenRecent, WideOf(good)},
+        {"option off", {false, WideOf(good), L""}, Kind::NewDocument, L""},
         {"no recent file", {true, L"", L""}, Kind::NewDocument, L""},
-        {"recent file missing", {true, W(dir / "gone.km"), L""}, Kind::NewDocument, L""},
+        {"recent file missing", {true, WideOf(dir / "gone.km"), L""}, Kind::NewDocument, L""},
         {"recent file short", {true, shortFile, L""}, Kind::NewDocument, L""},
         {"recent file header only", {true, exact, L""}, Kind::OpenRecent, exact},
         {"recent file wrong", {true, wrong, L""}, Kind::NewDocument, L""},
         {"recent file with lower-case magic", {true, lowerMagic, L""}, Kind::OpenRecent, lowerMagic},
-        {"command line wins", {true, W(good), wrong}, Kind::OpenCommandLine, wrong},
-        {"command line with option off", {false, L"", W(good)}, Kind::OpenCommandLine, W(good)},
+        {"command line wins", {true, WideOf(good), wrong}, Kind::OpenCommandLine, wrong},
+        {"command line with option off", {false, L"", WideOf(good)}, Kind::OpenCommandLine, WideOf(good)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

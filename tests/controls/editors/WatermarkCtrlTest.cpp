@@ -3,6 +3,7 @@
 // each, the selection's middle handles appear only on long sides, and a
 // watermark placed here is drawn by the conversion on the same pixels.
 #include "EditorWindowFixture.h"
+#include "WatermarkCallbackLog.h"
 #include "controls/editors/WatermarkCtrl.h"
 #include "engine/FrameFilters.h"
 #include "mediaeng/frame/TestFrames.h"
@@ -14,13 +15,6 @@
 namespace {
 
 using edtest::EditorWindow;
-
-struct RecordingCallback : IWatermarkPropertiesCallback {
-    void OnWatermarkSelected(CWatermarkObj* w) override { selected.push_back(w); }
-    void OnWatermarkChanged(CWatermarkObj* w) override { changed.push_back(w); }
-    std::vector<CWatermarkObj*> selected;
-    std::vector<CWatermarkObj*> changed;
-};
 
 CWatermarkObj* AddShape(CWatermarksObj& list, int x, int y, int width, int height)
 {

@@ -2,6 +2,7 @@
 // a press selects, which edge it grabs, and the anchor offsets and sizes a
 // move or a resize writes into the watermark.
 #include "controls/editors/WatermarkEditModel.h"
+#include "WatermarkCallbackLog.h"
 #include "controls/editors/WatermarkPropertiesCallback.h"
 #include "engine/ConversionJob.h"
 #include "model/edit/WatermarksObj.h"
@@ -11,13 +12,6 @@
 #include <tuple>
 
 namespace {
-
-struct RecordingCallback : IWatermarkPropertiesCallback {
-    void OnWatermarkSelected(CWatermarkObj* w) override { selected.push_back(w); }
-    void OnWatermarkChanged(CWatermarkObj* w) override { changed.push_back(w); }
-    std::vector<CWatermarkObj*> selected;
-    std::vector<CWatermarkObj*> changed;
-};
 
 ComPtr<IUnknown> Item(IUnknown* object, const wchar_t* name, LONG index)
 {

@@ -15,20 +15,12 @@ using namespace jobtest;
 using mediaeng::job::CBatchRunner;
 using mediaeng::job::EBatchState;
 
-mediaeng::job::CJobSource SourceOf(const fs::path& file, double duration = 2.0)
-{
-    mediaeng::job::CJobSource s;
-    s.path = Utf8ToWide(file.string());
-    s.duration = duration;
-    return s;
-}
-
 TEST(BatchRunner, DamagedSourceBetweenTwoGoodOnesGivesTwoOutputsAndOneError)
 {
     const fs::path dir = TestFolder();
     const fixtures::FixtureSet set = fixtures::WriteFixtureSet(dir / "src");
     mediaeng::job::CJobSettings settings;
-    settings.sources = {SourceOf(set.avi), SourceOf(set.textAsMp4), SourceOf(set.mkv)};
+    settings.sources = {SourceOf(set.avi, 2.0), SourceOf(set.textAsMp4, 2.0), SourceOf(set.mkv, 2.0)};
     settings.output.naming.destinationFolder = Utf8ToWide((dir / "out" / "new").string());  // created on demand
 
     CRecordingHandler handler;
@@ -135,7 +127,7 @@ TEST(BatchRunner, StopWhilePausedEndsTheRun)
 {
     const fs::path dir = TestFolder();
     mediaeng::job::CJobSettings settings;
-    settings.sources = {SourceOf(fixtures::WriteClip(dir / "a.mkv"))};
+    settings.sources = {SourceOf(fixtures::WriteClip(dir / "a.mkv"), 2.0)};
     settings.output.naming.destinationFolder = Utf8ToWide((dir / "out").string());
     CRecordingHandler handler;
     CBatchRunner runner;
@@ -169,7 +161,7 @@ TEST(BatchRunner, StopFromInsideTheHandlerEndsTheRun)
     const fs::path dir = TestFolder();
     const fs::path src = fixtures::WriteClip(dir / "a.avi");
     mediaeng::job::CJobSettings settings;
-    settings.sources = {SourceOf(src)};
+    settings.sources = {SourceOf(src, 2.0)};
     StoppingHandler handler;
     CBatchRunner runner;
     handler.runner = &runner;
@@ -248,7 +240,7 @@ TEST(BatchRunner, SummaryCountsTheSourcesLeftOutBeforeTheRun)
 {
     const fs::path dir = TestFolder();
     mediaeng::job::CJobSettings settings;
-    settings.sources = {SourceOf(fixtures::WriteClip(dir / "a.mp4")), SourceOf(fixtures::WriteClip(dir / "b.mkv"))};
+    settings.sources = {SourceOf(fixtures::WriteClip(dir / "a.mp4"), 2.0), SourceOf(fixtures::WriteClip(dir / "b.mkv"), 2.0)};
     settings.leftOut = 3;
     settings.output.naming.destinationFolder = Utf8ToWide((dir / "out").string());
 

@@ -11,22 +11,6 @@ namespace {
 
 using namespace jobtest;
 
-mediaeng::job::CJobSource SourceOf(const fs::path& file)
-{
-    mediaeng::job::CJobSource s;
-    s.path = Utf8ToWide(file.string());
-    return s;
-}
-
-mediaeng::job::CTranscodeResult Convert(const mediaeng::job::CJobSource& src, const mediaeng::job::CJobOutput& out,
-                                        const fs::path& target)
-{
-    mediaeng::job::CPassThroughEdit edit;
-    mediaeng::job::CRunControl control;
-    mediaeng::job::CFileTranscoder t(src, out, edit, control);
-    return t.Run(target, {});
-}
-
 TEST(EncoderSettings, UnsupportedValuesBecomeTheNearestWithAWarning)
 {
     const fs::path dir = TestFolder();

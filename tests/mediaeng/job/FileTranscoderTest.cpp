@@ -12,21 +12,6 @@ using mediaeng::job::CFileTranscoder;
 using mediaeng::job::CJobOutput;
 using mediaeng::job::CJobSource;
 
-CJobSource SourceOf(const fs::path& file)
-{
-    CJobSource s;
-    s.path = Utf8ToWide(file.string());
-    return s;
-}
-
-mediaeng::job::CTranscodeResult Convert(const CJobSource& src, const CJobOutput& out, const fs::path& target)
-{
-    mediaeng::job::CPassThroughEdit edit;
-    mediaeng::job::CRunControl control;
-    CFileTranscoder t(src, out, edit, control);
-    return t.Run(target, {});
-}
-
 struct FormatCase {
     const char* muxer;
     const char* ext;

@@ -23,13 +23,6 @@ mediaeng::job::CJobSettings ImageJob(const fs::path& out, const char* encoder = 
     return s;
 }
 
-mediaeng::job::CJobSource SourceOf(const fs::path& file)
-{
-    mediaeng::job::CJobSource s;
-    s.path = Utf8ToWide(file.string());
-    return s;
-}
-
 HRESULT RunBatch(const mediaeng::job::CJobSettings& settings, mediaeng::job::CBatchRunner::EditFactory edit = {})
 {
     jobtest::CRecordingHandler handler;
@@ -130,7 +123,7 @@ TEST(ImageOutput, PicturesJoinedIntoSheets)
     const fs::path dir = TestFolder();
     mediaeng::job::CJobSettings s = ImageJob(dir / "out");
     for (int i = 0; i < 5; ++i)
-        s.sources.push_back(SourceOf(fixtures::WritePicture(dir / ("p" + std::to_string(i) + ".png"), 160, 120, i)));
+        s.sources.push_back(SourceOf(fixtures::WritePicture(dir / (std::string("p") + std::to_string(i) + ".png"), 160, 120, i)));
     s.operations.image.sheet = true;
     s.operations.image.rows = 2;
     s.operations.image.cols = 2;

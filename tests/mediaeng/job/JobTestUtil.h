@@ -3,6 +3,8 @@
 // a generated source clip.
 #include "fixtures/MediaFixtures.h"
 #include "mediaeng/job/settings/JobSettings.h"
+#include "mediaeng/job/transcode/FileTranscoder.h"
+#include "platform/TextConv.h"
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -43,6 +45,25 @@ inline void SetPictureOutput(mediaeng::job::CJobSettings& s, const char* encoder
     s.output.audio.enabled = false;
     s.operations.image.enabled = true;
     s.operations.image.encoder = encoder;
+}
+
+// A source of the job for a file; a duration of 0 leaves it to be read.
+inline mediaeng::job::CJobSource SourceOf(const fs::path& file, double duration = 0)
+{
+    mediaeng::job::CJobSource s;
+    s.path = Utf8ToWide(file.string());
+    s.duration = duration;
+    return s;
+}
+
+// One source to one file with no edit.
+inline mediaeng::job::CTranscodeResult Convert(const mediaeng::job::CJobSource& src,
+                                               const mediaeng::job::CJobOutput& out, const fs::path& target)
+{
+    mediaeng::job::CPassThroughEdit edit;
+    mediaeng::job::CRunControl control;
+    mediaeng::job::CFileTranscoder t(src, out, edit, control);
+    return t.Run(target, {});
 }
 
 }  // namespace jobtest

@@ -18,13 +18,6 @@ namespace {
 using namespace jobtest;
 using mediaeng::job::CPacketRead;
 
-mediaeng::job::CJobSource SourceOf(const fs::path& file)
-{
-    mediaeng::job::CJobSource s;
-    s.path = Utf8ToWide(file.string());
-    return s;
-}
-
 enum class Path { Transcode, Join, StreamCopy };
 
 mediaeng::job::CTranscodeResult RunPath(Path path, const mediaeng::job::CJobSource& src, const fs::path& target)

@@ -20,14 +20,6 @@ namespace {
 
 using namespace jobtest;
 
-mediaeng::job::CJobSource SourceOf(const fs::path& file, double duration = 0)
-{
-    mediaeng::job::CJobSource s;
-    s.path = Utf8ToWide(file.string());
-    s.duration = duration;
-    return s;
-}
-
 // Runs settings to the end; the handler keeps the log.
 HRESULT RunBatch(const mediaeng::job::CJobSettings& settings, CRecordingHandler& handler)
 {

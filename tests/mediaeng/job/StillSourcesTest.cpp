@@ -47,13 +47,6 @@ const PictureFormat kFormats[] = {
     {"tiff", L"tif", true},   {"gif", L"gif", false},
 };
 
-mediaeng::job::CJobSource SourceOf(const fs::path& file)
-{
-    mediaeng::job::CJobSource s;
-    s.path = Utf8ToWide(file.string());
-    return s;
-}
-
 // Runs the batch; every error line fails the test.
 void RunBatch(const mediaeng::job::CJobSettings& settings, mediaeng::job::CBatchRunner::EditFactory edit = {})
 {

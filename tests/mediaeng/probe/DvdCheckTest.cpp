@@ -1,5 +1,6 @@
 // The disc table checks that run in processes of their own, driven through a
 // stand-in for the checking program (tests/standins/DvdCheckStandIn.cpp).
+#include "fixtures/TestEnvironment.h"
 #include "../job/RecordingHandler.h"
 #include "engine/EngineIds.h"
 #include "engine/MediaSourceGraph.h"
@@ -24,21 +25,15 @@ using namespace std::chrono_literals;
 
 namespace {
 
-fs::path TestDir()
-{
-    const char* dir = std::getenv("KM_TEST_DIR");
-    return fs::path(dir ? dir : "/tmp");
-}
-
 // A disc made once per name, copied afresh for each use so that the stand-in's
 // notes start empty.
 fs::path FreshDisc(const std::string& name, int titleSets)
 {
     static std::map<std::string, fs::path> made;
     fs::path& master = made[name];
-    if (master.empty()) master = fixtures::WriteDvdWithTitleSets(TestDir() / (name + "-master"), titleSets);
+    if (master.empty()) master = fixtures::WriteDvdWithTitleSets(kmtest::TestDir() / (name + "-master"), titleSets);
     if (master.empty()) return {};
-    const fs::path copy = TestDir() / name;
+    const fs::path copy = kmtest::TestDir() / name;
     fs::remove_all(copy);
     fs::copy(master, copy, fs::copy_options::recursive);
     fs::create_directories(copy / "standin");
@@ -150,7 +145,7 @@ TEST(DvdTableCheck, AMissingCheckerRefusesDiscsAndIsReportedOnce)
 {
     const fs::path disc = FreshDisc("dvd-check-missing", 1);
     if (disc.empty()) GTEST_SKIP() << "no DVD fixture (dvdauthor missing?)";
-    const std::string missing = (TestDir() / "no-such-dir" / "km-dvd-check").string();
+    const std::string missing = (kmtest::TestDir() / "no-such-dir" / "km-dvd-check").string();
     jobtest::CRecordingHandler log;
     HandlerScope scope(&log);
     mediaeng::SetDvdCheckProgram(missing);
@@ -199,7 +194,7 @@ TEST(DvdTableCheck, ACheckerThatWritesWithoutEndFailsAtTheDeadline)
 TEST(DvdTableCheck, AKilledCheckThatLingersDoesNotHoldTheCaller)
 {
     namespace dc = mediaeng::dvdcheck;
-    const fs::path pidFile = TestDir() / "lingering-check.pid";
+    const fs::path pidFile = kmtest::TestDir() / "lingering-check.pid";
     fs::remove(pidFile);
     const dc::ChildKill previous = dc::SetChildKill([](pid_t, int) { return 0; });
     const auto results = dc::RunChecks("/bin/sh", {{"-c", "echo $$ > '" + pidFile.string() + "'; exec sleep 120"}},

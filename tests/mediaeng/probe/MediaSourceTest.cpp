@@ -1,4 +1,5 @@
 #include "engine/MediaInput.h"
+#include "ProbeFacts.h"
 #include "platform/PathText.h"
 #include "engine/MediaSourceGraph.h"
 #include "fixtures/MediaFixtures.h"
@@ -32,11 +33,7 @@ const fixtures::FixtureSet& Fixtures()
     return set;
 }
 
-struct Opened {
-    ComPtr<IEngineNode> source;
-    HRESULT hr = E_FAIL;
-    std::wstring error;
-};
+using probetest::Opened;
 
 Opened OpenSource(const fs::path& path, int type = 0)
 {
@@ -53,16 +50,7 @@ Opened OpenSource(const fs::path& path, int type = 0)
 }
 
 // What the program reads through the property container, under the schema lock.
-CVariant Fact(IEngineNode* source, const wchar_t* name)
-{
-    CVariant v;
-    CSchemaLock lock;
-    ComPtr<IPropertyContainer> c = ComPtr<IEngineNode>(source).As<IPropertyContainer>();
-    ComPtr<IUnknown> item;
-    if (c && SUCCEEDED(c->GetItemByName(name, item.ReleaseAndGetAddressOf())))
-        if (auto value = item.As<IEngineValue>()) value->GetValue(&v);
-    return v;
-}
+using probetest::Fact;
 
 bool Has(IEngineNode* source, const wchar_t* name)
 {

@@ -1,6 +1,7 @@
 // Media as users bring it, beyond the project's small clips: keyframes far
 // apart, cut-off files, and headers whose facts are absurd.
 #include "../job/RecordingHandler.h"
+#include "ProbeFacts.h"
 #include "fixtures/PlaybackTestSupport.h"
 #include "engine/MediaSourceGraph.h"
 #include "fixtures/MediaFixtures.h"
@@ -26,7 +27,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path Dir()
+fs::path RealWorldDir()
 {
     const char* dir = std::getenv("KM_TEST_DIR");
     const fs::path d = fs::path(dir ? dir : "/tmp") / "realworld";
@@ -34,11 +35,7 @@ fs::path Dir()
     return d;
 }
 
-struct Opened {
-    ComPtr<IEngineNode> source;
-    HRESULT hr = E_FAIL;
-    std::wstring error;
-};
+using probetest::Opened;
 
 Opened Open(const fs::path& path)
 {
@@ -54,16 +51,7 @@ Opened Open(const fs::path& path)
     return o;
 }
 
-CVariant Fact(IEngineNode* source, const wchar_t* name)
-{
-    CVariant v;
-    CSchemaLock lock;
-    ComPtr<IUnknown> item;
-    auto c = ComPtr<IEngineNode>(source).As<IPropertyContainer>();
-    if (c && SUCCEEDED(c->GetItemByName(name, item.ReleaseAndGetAddressOf())))
-        if (auto value = item.As<IEngineValue>()) value->GetValue(&v);
-    return v;
-}
+using probetest::Fact;
 
 // Seconds between the video keyframes of a file (its own check that the
 // fixture is what it claims).
@@ -102,7 +90,7 @@ constexpr SparseCase kSparse[] = {
 fs::path SparseClip(const SparseCase& c)
 {
     const char* shared = std::getenv("KM_TEST_TMP");
-    const fs::path dir = shared ? fs::path(shared) / PathFromWide(kmtest::kAccentedFolder) / "sparse-keyframes-v1" : Dir();
+    const fs::path dir = shared ? fs::path(shared) / PathFromWide(kmtest::kAccentedFolder) / "sparse-keyframes-v1" : RealWorldDir();
     const fs::path file = dir / c.name;
     std::error_code ec;
     if (fs::exists(file, ec)) return file;
@@ -159,14 +147,14 @@ TEST(SparseKeyframes, ClipConvertsWhole)
     source.path = Utf8ToWide(clip.string());
     source.duration = fixtures::kSparseClipSeconds;
     settings.sources = {source};
-    settings.output.naming.destinationFolder = Utf8ToWide((Dir() / "out").string());
+    settings.output.naming.destinationFolder = Utf8ToWide((RealWorldDir() / "out").string());
     settings.output.video.resize = L"320 x 180";
     jobtest::CRecordingHandler handler;
     mediaeng::job::CBatchRunner runner;
     ASSERT_EQ(runner.Start(settings, &handler), S_OK);
     ASSERT_EQ(runner.Wait(240000), S_OK);
     EXPECT_EQ(runner.Result(), S_OK);
-    const fixtures::MediaInfo out = fixtures::ReadMedia(Dir() / "out" / "k20a.mp4");
+    const fixtures::MediaInfo out = fixtures::ReadMedia(RealWorldDir() / "out" / "k20a.mp4");
     ASSERT_TRUE(out.ok) << out.error;
     EXPECT_EQ(out.frames, int(fixtures::kSparseClipSeconds));
     ASSERT_FALSE(out.counters.empty());
@@ -183,7 +171,7 @@ TEST(SparseKeyframes, CutOffCopiesOpenWhenTheyKeepTheirIndex)
         SCOPED_TRACE(c.name);
         const fs::path clip = SparseClips().at(c.name);
         ASSERT_FALSE(clip.empty());
-        const fs::path cut = Dir() / (std::string("cut-") + c.name);
+        const fs::path cut = RealWorldDir() / (std::string("cut-") + c.name);
         for (double keep : {0.5, 0.7}) {
             fs::copy_file(clip, cut, fs::copy_options::overwrite_existing);
             fs::resize_file(cut, uintmax_t(double(fs::file_size(clip)) * keep));
@@ -210,10 +198,10 @@ TEST(CutOffFiles, OpenInEveryContainerThatKeepsItsStart)
     for (const Case& c : cases) {
         fixtures::ClipDesc desc;
         desc.seconds = 4;
-        const fs::path whole = fixtures::WriteClip(Dir() / (std::string("whole.") + c.ext), desc);
+        const fs::path whole = fixtures::WriteClip(RealWorldDir() / (std::string("whole.") + c.ext), desc);
         ASSERT_FALSE(whole.empty());
         EXPECT_EQ(Open(whole).hr, S_OK) << c.ext;
-        const fs::path cut = Dir() / (std::string("cut.") + c.ext);
+        const fs::path cut = RealWorldDir() / (std::string("cut.") + c.ext);
         for (double keep : c.kept) {
             fs::copy_file(whole, cut, fs::copy_options::overwrite_existing);
             fs::resize_file(cut, uintmax_t(double(fs::file_size(whole)) * keep));
@@ -221,7 +209,7 @@ TEST(CutOffFiles, OpenInEveryContainerThatKeepsItsStart)
             EXPECT_EQ(o.hr == S_OK, c.opens) << c.ext << " " << keep << ": " << WideToUtf8(o.error);
         }
     }
-    const fs::path wav = fixtures::WriteAudio(Dir() / "whole.wav", 4);
+    const fs::path wav = fixtures::WriteAudio(RealWorldDir() / "whole.wav", 4);
     EXPECT_EQ(Open(wav).hr, S_OK);
     fs::resize_file(wav, fs::file_size(wav) * 9 / 10);
     EXPECT_EQ(Open(wav).hr, S_OK);
@@ -254,7 +242,7 @@ double EarlySeconds(const std::wstring& text)
 // shorter than their source, with no error.
 TEST(CutOffRecordings, ConvertWhatTheyHoldAndCountAsShorter)
 {
-    const fs::path dir = Dir() / "recordings";
+    const fs::path dir = RealWorldDir() / "recordings";
     fs::remove_all(dir);
     const std::vector<fs::path> cuts = {CutRecording(dir / "battery.mkv", false), CutRecording(dir / "copy.mp4", true)};
     mediaeng::job::CJobSettings settings;
@@ -304,7 +292,7 @@ TEST(CutOffRecordings, ConvertWhatTheyHoldAndCountAsShorter)
 // with its reason.
 TEST(CutOffRecordings, WithoutAReadableStartStayRefused)
 {
-    const fs::path dir = Dir() / "no-start";
+    const fs::path dir = RealWorldDir() / "no-start";
     fixtures::ClipDesc desc;
     desc.seconds = 5;
     desc.faststart = true;
@@ -378,7 +366,7 @@ TEST(AbsurdHeaders, AreRefusedOrOpenWithFactsThatCanBeTrusted)
     fixtures::ClipDesc desc;
     desc.audio = false;
     desc.seconds = 1;
-    const fs::path avi = fixtures::WriteClip(Dir() / "long.avi", desc);
+    const fs::path avi = fixtures::WriteClip(RealWorldDir() / "long.avi", desc);
     ASSERT_FALSE(avi.empty());
     // strh after its tag and size: fccType, fccHandler, flags, priority and
     // language, initial frames, then scale (+28 from the tag), rate (+32),
@@ -388,7 +376,7 @@ TEST(AbsurdHeaders, AreRefusedOrOpenWithFactsThatCanBeTrusted)
     ASSERT_TRUE(PatchAfter(avi, "strh", 40, 0xFFFFFFFF));
     ExpectSaneFacts(Open(avi));
 
-    const fs::path mp4 = fixtures::WriteClip(Dir() / "wide.mp4", desc);
+    const fs::path mp4 = fixtures::WriteClip(RealWorldDir() / "wide.mp4", desc);
     ASSERT_FALSE(mp4.empty());
     // pasp box: size, "pasp", hSpacing, vSpacing (big-endian).
     std::fstream f(mp4, std::ios::in | std::ios::out | std::ios::binary);
@@ -422,7 +410,7 @@ TEST(AbsurdHeaders, PreviewAndConvertWithoutWrappingTheirTimes)
         fixtures::ClipDesc desc;
         desc.audio = false;
         desc.seconds = 1;
-        const fs::path avi = fixtures::WriteClip(Dir() / c.name, desc);
+        const fs::path avi = fixtures::WriteClip(RealWorldDir() / c.name, desc);
         ASSERT_FALSE(avi.empty());
         ASSERT_TRUE(PatchAfter(avi, "strh", 28, c.scale));
         ASSERT_TRUE(PatchAfter(avi, "strh", 32, c.rate));
@@ -439,7 +427,7 @@ TEST(AbsurdHeaders, PreviewAndConvertWithoutWrappingTheirTimes)
         mediaeng::job::CJobSource source;
         source.path = Utf8ToWide(avi.string());
         settings.sources = {source};
-        settings.output.naming.destinationFolder = Utf8ToWide((Dir() / "absurd-out").string());
+        settings.output.naming.destinationFolder = Utf8ToWide((RealWorldDir() / "absurd-out").string());
         jobtest::CRecordingHandler handler;
         mediaeng::job::CBatchRunner runner;
         ASSERT_EQ(runner.Start(settings, &handler), S_OK);

@@ -1,6 +1,7 @@
 // Phone clips: a video stream with a display rotation is probed, previewed and
 // converted upright, as players show it; the user's own turns come on top.
 #include "../job/RecordingHandler.h"
+#include "ProbeFacts.h"
 #include "platform/PathText.h"
 #include "fixtures/PlaybackTestSupport.h"
 #include "engine/MediaSourceGraph.h"
@@ -80,16 +81,7 @@ Picture FromDib(const BYTE* format, const BYTE* data)
     return p;
 }
 
-CVariant Fact(IEngineNode* source, const wchar_t* name)
-{
-    CVariant v;
-    CSchemaLock lock;
-    ComPtr<IUnknown> item;
-    auto c = ComPtr<IEngineNode>(source).As<IPropertyContainer>();
-    if (c && SUCCEEDED(c->GetItemByName(name, item.ReleaseAndGetAddressOf())))
-        if (auto value = item.As<IEngineValue>()) value->GetValue(&v);
-    return v;
-}
+using probetest::Fact;
 
 }  // namespace
 

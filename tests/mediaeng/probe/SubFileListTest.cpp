@@ -22,7 +22,7 @@ fs::path Clip()
     return clip;
 }
 
-ComPtr<IEngineNode> OpenSource(const fs::path& file)
+ComPtr<IEngineNode> OpenClip(const fs::path& file)
 {
     ComPtr<IEngineNode> source;
     EXPECT_EQ(CoCreate(CLSID_MediaSource, source), S_OK);
@@ -57,7 +57,7 @@ CVariant Value(IEngineNode* node, const wchar_t* name)
 TEST(SubFileList, FileIsItsOwnSubFileWithTheSourcesFactsOwnerAndSwitches)
 {
     ASSERT_FALSE(Clip().empty());
-    ComPtr<IEngineNode> source = OpenSource(Clip());
+    ComPtr<IEngineNode> source = OpenClip(Clip());
     ComPtr<IEngineCollection> list = SubFiles(source.Get());
     ASSERT_TRUE(list);
     LONG count = 0;
@@ -84,7 +84,7 @@ TEST(SubFileList, ListKeptPastItsSourceStillGivesTheSubFile)
     ASSERT_FALSE(Clip().empty());
     ComPtr<IEngineCollection> list;
     {
-        ComPtr<IEngineNode> source = OpenSource(Clip());
+        ComPtr<IEngineNode> source = OpenClip(Clip());
         list = SubFiles(source.Get());
     }
     ASSERT_TRUE(list);

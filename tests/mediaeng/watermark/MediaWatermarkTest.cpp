@@ -1,6 +1,7 @@
 // A media-file watermark shows the file's frame at the source's time, holds
 // its last frame after its end, and seeks back when the source does.
 #include "../frame/TestFrames.h"
+#include "TestItem.h"
 #include "platform/PathText.h"
 #include "engine/FrameFilters.h"
 #include "fixtures/MediaFixtures.h"
@@ -10,7 +11,6 @@
 
 namespace {
 
-class CTestItem : public CComObjectBase<IUnknown> {};
 
 int CounterAt(CMngFrameFilters& m, double seconds)
 {

@@ -2,6 +2,7 @@
 // draw converted by libswscale, the same records, chroma samples averaged over
 // the pixels they cover, fades, and pictures that cannot be drawn on.
 #include "../frame/TestFrames.h"
+#include "TestItem.h"
 #include "platform/PathText.h"
 #include "TestBmp.h"
 #include "engine/WatermarkEngine.h"
@@ -19,7 +20,6 @@ extern "C" {
 namespace {
 
 
-class CTestItem : public CComObjectBase<IUnknown> {};
 
 // A planar picture with its own buffers.
 struct Yuv {

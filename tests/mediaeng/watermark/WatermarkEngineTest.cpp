@@ -1,6 +1,7 @@
 // The watermark renderer: placement by anchor, blending, fades and time
 // ranges, text, pictures, zoom for the editor, and bad items skipped.
 #include "../frame/TestFrames.h"
+#include "TestItem.h"
 #include "platform/PathText.h"
 #include "TestBmp.h"
 #include "engine/FrameFilters.h"
@@ -16,7 +17,6 @@
 namespace {
 
 // Identity of an item as the editor sees it.
-class CTestItem : public CComObjectBase<IUnknown> {};
 
 WatermarkItemDesc Shape(int w, int h, int posType, int x, int y)
 {

@@ -1,5 +1,6 @@
 // Profile text written by DumpParams.
 #include "model/config/ConfigMng.h"
+#include "fixtures/TestEnvironment.h"
 #include "platform/TextConv.h"
 #include <gtest/gtest.h>
 #include <cstdlib>
@@ -10,12 +11,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-fs::path TestDir()
-{
-    const char* d = std::getenv("KM_TEST_DIR");
-    return d ? fs::path(d) : fs::temp_directory_path();
-}
-
 std::string ReadAll(const fs::path& p)
 {
     std::ifstream in(p, std::ios::binary);
@@ -40,7 +35,7 @@ public:
 
 TEST(ConfigDump, WritesFlaggedParametersWithCrLf)
 {
-    fs::path path = TestDir() / "dump.vlprofile";
+    fs::path path = kmtest::TestDir() / "dump.vlprofile";
     std::ofstream(path) << "old contents that must go away entirely";
     CDumpNode n;
     EXPECT_EQ(n.DumpParams(Utf8ToWide(path.string())), 1);
@@ -51,7 +46,7 @@ TEST(ConfigDump, WritesFlaggedParametersWithCrLf)
 
 TEST(ConfigDump, EmptyWhenNothingIsFlagged)
 {
-    fs::path path = TestDir() / "empty.vlprofile";
+    fs::path path = kmtest::TestDir() / "empty.vlprofile";
     CConfigMng n;
     EXPECT_EQ(n.DumpParams(Utf8ToWide(path.string())), 1);
     EXPECT_TRUE(fs::exists(path));
@@ -60,7 +55,7 @@ TEST(ConfigDump, EmptyWhenNothingIsFlagged)
 
 TEST(ConfigDump, ReportsAFileThatCannotBeWritten)
 {
-    fs::path path = TestDir() / "no such folder" / "x.vlprofile";
+    fs::path path = kmtest::TestDir() / "no such folder" / "x.vlprofile";
     CDumpNode n;
     EXPECT_EQ(n.DumpParams(Utf8ToWide(path.string())), 0);
     EXPECT_FALSE(fs::exists(path.parent_path()));
@@ -83,7 +78,7 @@ TEST(ConfigDump, KeepsWithinTheLineAndTextLimits)
         std::wstring many[200] = {};
     } n;
     for (auto& s : n.many) s = std::wstring(400, L'z');
-    fs::path path = TestDir() / "big.vlprofile";
+    fs::path path = kmtest::TestDir() / "big.vlprofile";
     ASSERT_EQ(n.DumpParams(Utf8ToWide(path.string())), 1);
     std::string text = ReadAll(path);
     EXPECT_EQ(text.find("long:"), std::string::npos);

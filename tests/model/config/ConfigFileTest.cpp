@@ -1,5 +1,6 @@
 // Saving and loading ".km" files: the exact layout, and damaged input.
 #include "ConfigTestNodes.h"
+#include "fixtures/TestEnvironment.h"
 #include "KmBytes.h"
 #include "platform/TextConv.h"
 #include <gtest/gtest.h>
@@ -65,12 +66,6 @@ std::vector<uint8_t> GoldenBytesWithAnEmptyTextOfNoBytes()
     b.pop_back();
     b[b.size() - 4] = 0;
     return b;
-}
-
-fs::path TestDir()
-{
-    const char* d = std::getenv("KM_TEST_DIR");
-    return d ? fs::path(d) : fs::temp_directory_path();
 }
 
 void WriteFile(const fs::path& p, const std::vector<uint8_t>& bytes)
@@ -230,7 +225,7 @@ TEST(ConfigFile, EveryTruncationOfTheGoldenFileEndsWithOne)
 
 TEST(ConfigFile, IsConfigFile)
 {
-    fs::path dir = TestDir() / "isconfig";
+    fs::path dir = kmtest::TestDir() / "isconfig";
     fs::create_directories(dir);
     auto check = [&](const char* name, const std::vector<uint8_t>& bytes) {
         fs::path p = dir / name;
@@ -250,7 +245,7 @@ TEST(ConfigFile, IsConfigFile)
 
 TEST(ConfigFile, SavedFileOnDiskLoadsBack)
 {
-    fs::path path = TestDir() / "caf\u00E9 project.km";
+    fs::path path = kmtest::TestDir() / "caf\u00E9 project.km";
     CTestProject p;
     FillGolden(p);
     {

@@ -13,8 +13,6 @@ using kmtest::CRecordingMessages;
 using kmtest::Shown;
 
 namespace {
-const char* const kVersionPath = "/scripts/updates.php";
-const char* const kNewsPath = "/scripts/auto_news.php";
 
 std::string NewerText()
 {

@@ -7,8 +7,6 @@
 using kmtest::CLocalHttpServer;
 
 namespace {
-const char* const kVersionPath = "/scripts/updates.php";
-const char* const kNewsPath = "/scripts/auto_news.php";
 
 VersionNumbers Own()
 {

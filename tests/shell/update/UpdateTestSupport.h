@@ -14,6 +14,10 @@
 #include <gtest/gtest.h>
 #include <mutex>
 
+// Where the program asks for the newest version and for the news.
+inline constexpr const char* kVersionPath = "/scripts/updates.php";
+inline constexpr const char* kNewsPath = "/scripts/auto_news.php";
+
 namespace kmtest {
 
 struct Shown {
