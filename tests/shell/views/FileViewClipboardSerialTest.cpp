@@ -1,0 +1,83 @@
+// The file list's clipboard: cut, copy and paste through the display's own
+// clipboard, which every program on the display shares, so these tests run
+// with the display to themselves.
+#include "shell/views/FileViewFixture.h"
+#include "controls/ids/CommandIds.h"
+#include "platform/PathText.h"
+#include "shell/views/ClipboardPaths.h"
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using shelltest::FileViewTest;
+
+TEST_F(FileViewTest, CutTakesNonAdjacentRowsLastFirstAndPasteBringsThemBack)
+{
+    const std::vector<std::wstring> clips = Clips(5);
+    Drop(clips);
+    ASSERT_EQ(view->GetList()->GetItemCount(), 5);
+    Select({0, 2, 4});
+    ASSERT_TRUE(frame->DispatchCommand(KM::Cmd::EditCut));
+    ASSERT_EQ(Files().GetCount(), 2u);
+    // The row starts with the entry's name (these clips are not media, so the
+    // reason follows it).
+    EXPECT_EQ(view->RowTip(0).rfind(Files().GetAt(0)->GetDisplayName(), 0), 0u);
+    EXPECT_NE(Files().GetAt(0)->GetDisplayName().find(L"Clip1"), std::wstring::npos);
+    EXPECT_NE(Files().GetAt(1)->GetDisplayName().find(L"Clip3"), std::wstring::npos);
+
+    const std::vector<std::wstring> onClipboard = CSourceTypeFileView::ClipboardFiles();
+    if (onClipboard.empty())
+        GTEST_SKIP() << "no clipboard on this display";
+    ASSERT_EQ(onClipboard.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(onClipboard[i], clips[i * 2]);  // capitals kept: the pasted path names the same file
+        EXPECT_TRUE(fs::exists(PathFromWide(onClipboard[i])));
+    }
+    ASSERT_TRUE(frame->DispatchCommand(KM::Cmd::EditPaste));
+    EXPECT_EQ(Files().GetCount(), 5u);
+    EXPECT_EQ(view->GetList()->GetItemCount(), 5);
+}
+
+// The copy is a URI list as its standard has it (nothing after the last
+// line's CR LF); paste also takes the plain-text paths a terminal or a file
+// manager's "copy path" gives, and stays off for any other text.
+TEST_F(FileViewTest, CopyWritesAStandardUriListAndPasteTakesPlainTextPaths)
+{
+    const std::vector<std::wstring> clips = Clips(2);
+    Drop(clips);
+    Select({0, 1});
+    ASSERT_TRUE(frame->DispatchCommand(KM::Cmd::EditCopy));
+    std::string written;
+    {
+        wxClipboardLocker lock;
+        ASSERT_TRUE(!!lock);
+        wxCustomDataObject list(wxDF_FILENAME);
+        ASSERT_TRUE(wxTheClipboard->GetData(list));
+        written.assign(static_cast<const char*>(list.GetData()), list.GetSize());
+    }
+    ASSERT_GE(written.size(), 2u);
+    EXPECT_EQ(written.find('\0'), std::string::npos) << "nothing follows the last line";
+    EXPECT_EQ(written.substr(written.size() - 2), "\r\n");
+    EXPECT_EQ(written.rfind("file:///", 0), 0u);
+    EXPECT_EQ(PathsFromClipboardText(written), clips);
+
+    const auto putText = [](const wxString& text) {
+        wxClipboardLocker lock;
+        return !!lock && wxTheClipboard->SetData(new wxTextDataObject(text));  // the clipboard owns it
+    };
+    const fs::path third = PathFromWide(clips[1]).parent_path() / "Third \u00e9.mp4";
+    std::ofstream(third) << "not really a clip";
+    ASSERT_TRUE(putText(wxString(clips[0]) + "\n" + wxString::FromUTF8(UriListFromPaths({WideFromPath(third)}))));
+    EXPECT_TRUE(view->Commands().State(KM::Cmd::EditPaste).enabled);
+    ASSERT_TRUE(frame->DispatchCommand(KM::Cmd::EditPaste));
+    ASSERT_EQ(Files().GetCount(), 4u);
+    EXPECT_EQ(Files().GetAt(2)->m_fileName, clips[0]);
+    EXPECT_EQ(Files().GetAt(3)->m_fileName, WideFromPath(third));
+
+    ASSERT_TRUE(putText("Clip0.mp4 is the one"));
+    EXPECT_FALSE(view->Commands().State(KM::Cmd::EditPaste).enabled);
+}
+
+}  // namespace
