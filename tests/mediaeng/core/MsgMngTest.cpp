@@ -107,18 +107,22 @@ TEST(CMsgMng, TextEventsGetTheirOwnCall)
 
 TEST(CErrorMng, LastErrorIsPerThreadAndLiteral)
 {
-    CErrorMng engine, probe;
-    std::wstring text;
-    EXPECT_FALSE(probe.IsLastError(&text));
-    engine.SetError(L"50% of %s failed");
-    ASSERT_TRUE(probe.IsLastError(&text));  // what the engine just reported on this thread
-    EXPECT_EQ(text, L"50% of %s failed");
-    EXPECT_TRUE(engine.IsErrorHappened());
-    EXPECT_FALSE(probe.IsErrorHappened());
-    bool seenElsewhere = true;
-    std::thread([&] { seenElsewhere = probe.IsLastError(); }).join();
-    EXPECT_FALSE(seenElsewhere);
-    engine.SetError(L"");
-    EXPECT_FALSE(probe.IsLastError());
-    EXPECT_TRUE(engine.IsErrorHappened());
+    // On a thread of its own: the thread's last error outlives a test, and
+    // another test of this process may have left one on the main thread.
+    std::thread([] {
+        CErrorMng engine, probe;
+        std::wstring text;
+        EXPECT_FALSE(probe.IsLastError(&text));
+        engine.SetError(L"50% of %s failed");
+        ASSERT_TRUE(probe.IsLastError(&text));  // what the engine just reported on this thread
+        EXPECT_EQ(text, L"50% of %s failed");
+        EXPECT_TRUE(engine.IsErrorHappened());
+        EXPECT_FALSE(probe.IsErrorHappened());
+        bool seenElsewhere = true;
+        std::thread([&] { seenElsewhere = probe.IsLastError(); }).join();
+        EXPECT_FALSE(seenElsewhere);
+        engine.SetError(L"");
+        EXPECT_FALSE(probe.IsLastError());
+        EXPECT_TRUE(engine.IsErrorHappened());
+    }).join();
 }
