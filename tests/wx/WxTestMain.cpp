@@ -57,6 +57,10 @@ int main(int argc, char** argv)
     // No screen reader bridge: its D-Bus connection is not needed by tests and
     // keeps its buffers until exit.
     setenv("NO_AT_BRIDGE", "1", 1);
+    // The program draws nothing with OpenGL, yet GDK on X loads the GL driver
+    // (and the compiler library it links) at every start to choose visuals,
+    // tens of milliseconds of CPU in each of some 450 window test processes.
+    setenv("GDK_GL", "disable", 0);
     // The arguments as given: GoogleTest takes its own out of argv.
     std::vector<char*> given(argv, argv + argc + 1);
     ::testing::InitGoogleTest(&argc, argv);

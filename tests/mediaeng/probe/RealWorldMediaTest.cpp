@@ -84,21 +84,11 @@ constexpr SparseCase kSparse[] = {
     {"k10v.mkv", 10, false},
 };
 
-// 1080p is slow to encode: the clips are written once for every test process
-// of the run (each test runs in a process of its own), under a temporary name
-// renamed into place, so processes running side by side never see half a clip.
+// 1080p is slow to encode: fixtures::WriteClip makes each clip once for the
+// whole run (each test runs in a process of its own) and copies it here.
 fs::path SparseClip(const SparseCase& c)
 {
-    const char* shared = std::getenv("KM_TEST_TMP");
-    const fs::path dir = shared ? fs::path(shared) / PathFromWide(kmtest::kAccentedFolder) / "sparse-keyframes-v1" : RealWorldDir();
-    const fs::path file = dir / c.name;
-    std::error_code ec;
-    if (fs::exists(file, ec)) return file;
-    fs::create_directories(dir, ec);
-    const fs::path temp = dir / (std::to_string(::getpid()) + "." + c.name);
-    if (fixtures::WriteSparseKeyframeClip(temp, c.keyframeSeconds, c.audio).empty()) return {};
-    fs::rename(temp, file, ec);
-    return ec ? fs::path() : file;
+    return fixtures::WriteSparseKeyframeClip(RealWorldDir() / c.name, c.keyframeSeconds, c.audio);
 }
 
 const std::map<std::string, fs::path>& SparseClips()
