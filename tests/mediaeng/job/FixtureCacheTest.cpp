@@ -1,5 +1,6 @@
 // The clips a test run shares between its processes: made once for each key,
 // whole before anyone copies them, and every test with a copy of its own.
+#include "JobTestUtil.h"
 #include "fixtures/FixtureCache.h"
 #include "fixtures/MediaFixtures.h"
 #include <gtest/gtest.h>
@@ -14,20 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path TestDir(const char* name)
-{
-    const char* base = std::getenv("KM_TEST_DIR");
-    fs::path dir = fs::path(base ? base : fs::temp_directory_path().c_str()) / name;
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
-
-std::string Bytes(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using jobtest::Bytes;
 
 // A file big enough to be written in many pieces, each piece numbered.
 std::string Content()
@@ -49,7 +37,7 @@ bool WritePieces(const fs::path& file, const std::string& text)
 
 TEST(FixtureCache, ThreadsAskingAtOnceGetWholeCopiesOfOneMaking)
 {
-    const fs::path dir = TestDir("cache-threads");
+    const fs::path dir = jobtest::TestFolder();
     const std::string text = Content();
     std::atomic<int> made{0};
     std::vector<std::thread> threads;
@@ -72,7 +60,7 @@ TEST(FixtureCache, ThreadsAskingAtOnceGetWholeCopiesOfOneMaking)
 
 TEST(FixtureCache, ACopyChangedInPlaceLeavesTheSharedFileAsItWas)
 {
-    const fs::path dir = TestDir("cache-change");
+    const fs::path dir = jobtest::TestFolder();
     int made = 0;
     const auto make = [&](const fs::path& temp) {
         ++made;
@@ -91,7 +79,7 @@ TEST(FixtureCache, ACopyChangedInPlaceLeavesTheSharedFileAsItWas)
 
 TEST(FixtureCache, AFailedMakingSharesNothingAndTheNextAskMakesAgain)
 {
-    const fs::path dir = TestDir("cache-fail");
+    const fs::path dir = jobtest::TestFolder();
     EXPECT_FALSE(fixtures::CopyFromFixtureCache(dir / "shared", dir / "a.bin", "key", [](const fs::path& temp) {
         WritePieces(temp, "half a cl");
         return false;
@@ -115,7 +103,7 @@ TEST(FixtureCache, AFailedMakingSharesNothingAndTheNextAskMakesAgain)
 
 TEST(FixtureCache, KeysThatDifferGetFilesOfTheirOwn)
 {
-    const fs::path dir = TestDir("cache-keys");
+    const fs::path dir = jobtest::TestFolder();
     const auto make = [](const char* text) {
         return [text](const fs::path& temp) { return WritePieces(temp, text); };
     };
@@ -129,7 +117,7 @@ TEST(FixtureCache, KeysThatDifferGetFilesOfTheirOwn)
 // clips that differ in one parameter each keep it.
 TEST(FixtureCache, ClipsThatDifferInOneParameterEachKeepIt)
 {
-    const fs::path dir = TestDir("cache-clips");
+    const fs::path dir = jobtest::TestFolder();
     fixtures::ClipDesc desc;
     desc.seconds = 1.0;
     desc.audio = false;

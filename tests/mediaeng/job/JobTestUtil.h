@@ -6,6 +6,8 @@
 #include "mediaeng/job/transcode/FileTranscoder.h"
 #include "platform/TextConv.h"
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
@@ -25,6 +27,13 @@ inline fs::path TestFolder()
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir;
+}
+
+// A file's whole content, to compare before and after.
+inline std::string Bytes(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // Files of a folder whose names start with a dot (temporary outputs).

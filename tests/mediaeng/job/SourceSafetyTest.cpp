@@ -32,12 +32,6 @@ struct Row {
     std::vector<std::string> marks = {};  // watermark files: a picture (.png) or a video
 };
 
-std::string Bytes(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 void WriteSource(const fs::path& file)
 {
     const std::string ext = file.extension().string();
