@@ -23,27 +23,6 @@ mediaeng::job::CJobSettings ImageJob(const fs::path& out, const char* encoder = 
     return s;
 }
 
-HRESULT RunBatch(const mediaeng::job::CJobSettings& settings, mediaeng::job::CBatchRunner::EditFactory edit = {})
-{
-    jobtest::CRecordingHandler handler;
-    mediaeng::job::CBatchRunner runner;
-    runner.SetEditFactory(std::move(edit));
-    EXPECT_EQ(runner.Start(settings, &handler), S_OK);
-    EXPECT_EQ(runner.Wait(120000), S_OK);
-    for (const auto& l : handler.Lines())
-        if (l.flags & MSGF_ERROR) ADD_FAILURE() << WideToUtf8(l.text);
-    return runner.Result();
-}
-
-std::vector<fs::path> FilesIn(const fs::path& dir)
-{
-    std::vector<fs::path> files;
-    if (fs::exists(dir))
-        for (const auto& e : fs::directory_iterator(dir)) files.push_back(e.path());
-    std::sort(files.begin(), files.end());
-    return files;
-}
-
 fs::path FiveSecondClip(const fs::path& dir)
 {
     fixtures::ClipDesc c;

@@ -1,16 +1,20 @@
 #pragma once
 // Helpers shared by the conversion job's tests: a private folder per test and
 // a generated source clip.
+#include "RecordingHandler.h"
 #include "fixtures/MediaFixtures.h"
+#include "mediaeng/job/run/BatchRunner.h"
 #include "mediaeng/job/settings/JobSettings.h"
 #include "mediaeng/job/transcode/FileTranscoder.h"
 #include "platform/TextConv.h"
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 namespace jobtest {
 
@@ -73,6 +77,37 @@ inline mediaeng::job::CTranscodeResult Convert(const mediaeng::job::CJobSource& 
     mediaeng::job::CRunControl control;
     mediaeng::job::CFileTranscoder t(src, out, edit, control);
     return t.Run(target, {});
+}
+
+// Runs settings to the end, the handler keeping the log; the run's result.
+inline HRESULT RunBatch(const mediaeng::job::CJobSettings& settings, CRecordingHandler& handler,
+                        mediaeng::job::CBatchRunner::EditFactory edit = {})
+{
+    mediaeng::job::CBatchRunner runner;
+    runner.SetEditFactory(std::move(edit));
+    EXPECT_EQ(runner.Start(settings, &handler), S_OK);
+    EXPECT_EQ(runner.Wait(240000), S_OK);
+    return runner.Result();
+}
+
+// The same; every error line of the log fails the test.
+inline HRESULT RunBatch(const mediaeng::job::CJobSettings& settings, mediaeng::job::CBatchRunner::EditFactory edit = {})
+{
+    CRecordingHandler handler;
+    const HRESULT hr = RunBatch(settings, handler, std::move(edit));
+    for (const auto& l : handler.Lines())
+        if (l.flags & MSGF_ERROR) ADD_FAILURE() << WideToUtf8(l.text);
+    return hr;
+}
+
+// The files of a folder, sorted; none when there is no folder.
+inline std::vector<fs::path> FilesIn(const fs::path& dir)
+{
+    std::vector<fs::path> files;
+    if (fs::exists(dir))
+        for (const auto& e : fs::directory_iterator(dir)) files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    return files;
 }
 
 }  // namespace jobtest

@@ -20,23 +20,6 @@ namespace {
 
 using namespace jobtest;
 
-// Runs settings to the end; the handler keeps the log.
-HRESULT RunBatch(const mediaeng::job::CJobSettings& settings, CRecordingHandler& handler)
-{
-    mediaeng::job::CBatchRunner runner;
-    EXPECT_EQ(runner.Start(settings, &handler), S_OK);
-    EXPECT_EQ(runner.Wait(120000), S_OK);
-    return runner.Result();
-}
-
-std::vector<fs::path> FilesIn(const fs::path& dir)
-{
-    std::vector<fs::path> files;
-    for (const auto& e : fs::directory_iterator(dir)) files.push_back(e.path());
-    std::sort(files.begin(), files.end());
-    return files;
-}
-
 mediaeng::job::CJobSettings OutputTo(const fs::path& out)
 {
     mediaeng::job::CJobSettings s;

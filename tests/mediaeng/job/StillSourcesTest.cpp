@@ -47,19 +47,6 @@ const PictureFormat kFormats[] = {
     {"tiff", L"tif", true},   {"gif", L"gif", false},
 };
 
-// Runs the batch; every error line fails the test.
-void RunBatch(const mediaeng::job::CJobSettings& settings, mediaeng::job::CBatchRunner::EditFactory edit = {})
-{
-    jobtest::CRecordingHandler handler;
-    mediaeng::job::CBatchRunner runner;
-    runner.SetEditFactory(std::move(edit));
-    ASSERT_EQ(runner.Start(settings, &handler), S_OK);
-    ASSERT_EQ(runner.Wait(240000), S_OK);
-    for (const auto& l : handler.Lines())
-        if (l.flags & MSGF_ERROR) ADD_FAILURE() << WideToUtf8(l.text);
-    EXPECT_EQ(runner.Result(), S_OK);
-}
-
 std::vector<fs::path> WriteStills(const fs::path& dir)
 {
     std::vector<fs::path> files;
@@ -104,7 +91,7 @@ TEST(StillSources, EachConvertsToEveryPictureFormat)
         s.output.naming.destinationFolder = Utf8ToWide((dir / f.encoder).string());
         SetPictureOutput(s, f.encoder, f.ext);
         for (const fs::path& still : stills) s.sources.push_back(SourceOf(still));
-        RunBatch(s);
+        EXPECT_EQ(RunBatch(s), S_OK);
         for (const StillCase& c : kStills) {
             const fs::path out = OutputOf(dir / f.encoder, c.name, f.ext);
             const fixtures::MediaInfo info = fixtures::ReadMedia(out);
@@ -126,7 +113,7 @@ TEST(StillSources, APhotoOfTwelveMegapixelsConverts)
     s.output.naming.destinationFolder = Utf8ToWide((dir / "out").string());
     SetPictureOutput(s, "mjpeg", L"jpg");
     s.sources = {SourceOf(photo)};
-    RunBatch(s);
+    EXPECT_EQ(RunBatch(s), S_OK);
     const fixtures::MediaInfo info = fixtures::ReadMedia(dir / "out" / "camera.jpg");
     ASSERT_TRUE(info.ok) << info.error;
     EXPECT_EQ(info.width, 4000);
@@ -155,7 +142,7 @@ TEST(StillSources, EachBecomesAVideo)
     mediaeng::job::CJobSettings s;
     s.output.naming.destinationFolder = Utf8ToWide((dir / "out").string());
     for (const fs::path& still : stills) s.sources.push_back(SourceOf(still));
-    RunBatch(s);
+    EXPECT_EQ(RunBatch(s), S_OK);
     for (const StillCase& c : kStills) {
         SCOPED_TRACE(c.name);
         const fixtures::MediaInfo info = fixtures::ReadMedia(OutputOf(dir / "out", c.name, L"mp4"));
@@ -178,7 +165,7 @@ TEST(StillSources, TransparencyIsKeptOrFlattenedOntoAPlainBackground)
         s.output.naming.destinationFolder = Utf8ToWide((dir / f.encoder).string());
         SetPictureOutput(s, f.encoder, f.ext);
         s.sources = {SourceOf(png)};
-        RunBatch(s);
+        EXPECT_EQ(RunBatch(s), S_OK);
         const fixtures::RgbaPicture out = fixtures::ReadRgba(OutputOf(dir / f.encoder, "logo.png", f.ext));
         ASSERT_TRUE(out.ok);
         const std::array<int, 4> hidden = HiddenQuarterMean(out);
@@ -193,7 +180,7 @@ TEST(StillSources, TransparencyIsKeptOrFlattenedOntoAPlainBackground)
     mediaeng::job::CJobSettings s;
     s.output.naming.destinationFolder = Utf8ToWide((dir / "video").string());
     s.sources = {SourceOf(png)};
-    RunBatch(s);
+    EXPECT_EQ(RunBatch(s), S_OK);
     const fixtures::MediaInfo video = fixtures::ReadMedia(dir / "video" / "logo.mp4");
     ASSERT_TRUE(video.ok) << video.error;
     fixtures::RgbaPicture first;
@@ -212,7 +199,7 @@ TEST(StillSources, TransparencyIsKeptOrFlattenedOntoAPlainBackground)
     turn.rotateDegrees = 90;
     SetPictureOutput(s, "png", L"png");
     s.output.naming.destinationFolder = Utf8ToWide((dir / "turned").string());
-    RunBatch(s, [&] { return mediaeng::job::MakeEditStage(turn); });
+    EXPECT_EQ(RunBatch(s, [&] { return mediaeng::job::MakeEditStage(turn); }), S_OK);
     const fixtures::RgbaPicture turned = fixtures::ReadRgba(dir / "turned" / "logo.png");
     ASSERT_TRUE(turned.ok);
     EXPECT_EQ(turned.width, 120);
