@@ -8,7 +8,7 @@ constexpr std::wstring_view kStart = L"#*link*#";
 constexpr std::wstring_view kSeparator = L"#*#";
 
 // Escapes as if the text followed a '#' when afterHash is set.
-std::wstring Escape(const std::wstring& text, bool afterHash)
+std::wstring EscapeLinkField(const std::wstring& text, bool afterHash)
 {
     std::wstring out;
     out.reserve(text.size());
@@ -25,7 +25,7 @@ std::wstring Escape(const std::wstring& text, bool afterHash)
     return out;
 }
 
-std::wstring Unescape(std::wstring_view text, bool afterHash)
+std::wstring UnescapeLinkField(std::wstring_view text, bool afterHash)
 {
     std::wstring out;
     out.reserve(text.size());
@@ -69,13 +69,13 @@ STextTag ParseSegment(std::wstring_view segment)
     tag.link = true;
     const size_t first = segment.find(kSeparator);
     if (first == std::wstring_view::npos) {
-        tag.text = Unescape(segment, true);
+        tag.text = UnescapeLinkField(segment, true);
         return tag;
     }
-    tag.text = Unescape(segment.substr(0, first), true);
+    tag.text = UnescapeLinkField(segment.substr(0, first), true);
     const std::wstring_view rest = segment.substr(first + kSeparator.size());
     const size_t second = rest.find(kSeparator);
-    tag.target = Unescape(rest.substr(0, second), true);
+    tag.target = UnescapeLinkField(rest.substr(0, second), true);
     if (second != std::wstring_view::npos)
         tag.id = ReadId(rest.substr(second + kSeparator.size()));
     return tag;
@@ -85,12 +85,12 @@ STextTag ParseSegment(std::wstring_view segment)
 
 std::wstring EscapeLogText(const std::wstring& text)
 {
-    return Escape(text, false);
+    return EscapeLinkField(text, false);
 }
 
 std::wstring EscapeLogLinkField(const std::wstring& field)
 {
-    return Escape(field, true);
+    return EscapeLinkField(field, true);
 }
 
 std::wstring EncodeLogLink(const std::wstring& name, const std::wstring& target, int32_t id)
@@ -108,7 +108,7 @@ std::vector<STextTag> ParseLogLine(const std::wstring& line)
         const size_t marker = text.find(kStart, pos);
         if (marker != pos) {
             const size_t end = marker == std::wstring_view::npos ? text.size() : marker;
-            runs.push_back({Unescape(text.substr(pos, end - pos), false), L"", 0, false});
+            runs.push_back({UnescapeLinkField(text.substr(pos, end - pos), false), L"", 0, false});
             if (marker == std::wstring_view::npos)
                 break;
         }

@@ -1,6 +1,7 @@
 #include "controls/editors/CropEditModel.h"
 
 #include "controls/editors/CropEditBase.h"
+#include "controls/editors/EditHit.h"
 #include "model/edit/CropObj.h"
 
 #include <algorithm>
@@ -9,9 +10,8 @@ namespace {
 
 // Every double-to-pixel conversion of the editors truncates toward zero.
 
-bool InRange(LONG v, LONG lo, LONG hi) { return v >= lo && v < hi; }
-
-bool InClient(const RECT& c, POINT p) { return InRange(p.x, c.left, c.right) && InRange(p.y, c.top, c.bottom); }
+using EditHit::Contains;
+using EditHit::InRange;
 
 }  // namespace
 
@@ -151,7 +151,7 @@ int CCropEditModel::HitRect(const RECT& rc, POINT p) const
     const bool bottom = inX && InRange(p.y, b - 6, b + 4);
     const bool left = inY && InRange(p.x, l - 4, l + 6);
     const bool right = inY && InRange(p.x, r - 6, r + 4);
-    if (!InClient(m_rcClient, p))
+    if (!Contains(m_rcClient, p))
         return kNone;
     if (left && top)
         return kTopLeft;

@@ -1,5 +1,6 @@
 #include "controls/editors/WatermarkEditModel.h"
 
+#include "controls/editors/EditHit.h"
 #include "controls/editors/WatermarkPropertiesCallback.h"
 #include "model/edit/WatermarksObj.h"
 #include "model/util/RoundNearest.h"
@@ -12,8 +13,8 @@ namespace {
 
 LONG RN(double v) { return static_cast<LONG>(RoundNearest(v)); }
 
-bool InRange(LONG v, LONG lo, LONG hi) { return v >= lo && v < hi; }
-bool Contains(const RECT& r, POINT p) { return InRange(p.x, r.left, r.right) && InRange(p.y, r.top, r.bottom); }
+using EditHit::Contains;
+using EditHit::InRange;
 
 // Lower bound first, then the upper one (which wins when they cross).
 LONG Bound(LONG v, LONG lo, LONG hi) { return std::min(std::max(v, lo), hi); }

@@ -7,14 +7,6 @@
 #include "model/schema/ParametersObj.h"
 #include "model/util/FormatProfile.h"
 
-namespace {
-void ResetGalleryData(IUnknown* object)
-{
-    ComPtr<IEngineProperty> property = GetNamedProperty(object, jobkey::GalleryData, nullptr);
-    if (ComPtr<IGalleryData> data = property.As<IGalleryData>()) data->Update(0, 0, 1);
-}
-}  // namespace
-
 bool CParametersTransfer::SplitsOutput()
 {
     const EOutputKind kind = ActiveOutputKind();
@@ -34,11 +26,11 @@ HRESULT CParametersTransfer::TransferGalleries(const CJobSourceList& sources)
     if (FAILED(GetFormatProfile(format.Get(), profile.ReleaseAndGetAddressOf()))) profile = nullptr;
 
     if (split) {
-        if (profile) ResetGalleryData(profile.Get());
+        if (profile) ResetGalleryData(profile.Get(), jobkey::GalleryData);
         bool trimmed = false;
         for (const CJobSource& s : sources) {
             if (s.entry && s.entry->m_timelines.GetCount() > 0) trimmed = true;
-            ResetGalleryData(s.media.Get());
+            ResetGalleryData(s.media.Get(), jobkey::GalleryData);
         }
         if (trimmed) SendMsgWarning(kMsgTrimWithSplit);
         return S_OK;

@@ -15,13 +15,6 @@ namespace {
 
 bool IsChapter(const CKMFile* entry) { return entry->m_chapterId >= 0; }
 
-// The gallery-data call on the named child of object, when it has one.
-void ResetGalleryData(IUnknown* object, const wchar_t* name)
-{
-    ComPtr<IEngineProperty> property = GetNamedProperty(object, name, nullptr);
-    if (ComPtr<IGalleryData> data = property.As<IGalleryData>()) data->Update(0, 0, 1);
-}
-
 // Folder of the walk: the user's own listing when it is the one being walked
 // and still current, else a listing of a scanner that leaves the user's alone.
 struct FolderListing {

@@ -29,6 +29,12 @@ ComPtr<IEngineCollection> GetProfilesNode(IUnknown* object)
     return GetNodeItem(object, jobkey::Profiles).As<IEngineCollection>();
 }
 
+void ResetGalleryData(IUnknown* object, const wchar_t* name)
+{
+    ComPtr<IEngineProperty> property = GetNamedProperty(object, name, nullptr);
+    if (ComPtr<IGalleryData> data = property.As<IGalleryData>()) data->Update(0, 0, 1);
+}
+
 void OpenFormatsNode(CFormatsNodeHolder& holder, IUnknown* node, int gallery)
 {
     CloseFormatsNode(holder);

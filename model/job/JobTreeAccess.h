@@ -14,6 +14,8 @@ ComPtr<IFilesNode> GetFilesNode(IUnknown* job);
 ComPtr<IEngineProperty> GetNamedProperty(IUnknown* object, const wchar_t* name, VARIANT* value);
 // The object's "Profiles" child as a collection, or null.
 ComPtr<IEngineCollection> GetProfilesNode(IUnknown* object);
+// The gallery-data reset on the named child of object, when it has one.
+void ResetGalleryData(IUnknown* object, const wchar_t* name);
 
 // A "Formats" collection held open (in gallery mode 3 or plain mode 0) with
 // the node it belongs to; the destructor closes it.

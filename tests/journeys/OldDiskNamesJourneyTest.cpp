@@ -73,7 +73,7 @@ void ExpectRowsShown(CBaseFilesView& view, size_t rows)
 }
 
 // The files under dir by name; each opens and plays for the source's length.
-std::vector<std::wstring> PlayableOutputs(const fs::path& dir)
+std::vector<std::wstring> PlayableUtf8Outputs(const fs::path& dir)
 {
     std::vector<std::wstring> names;
     std::error_code ec;
@@ -96,7 +96,7 @@ void ConvertInto(Program& program, const fs::path& out)
     const wxString log = ConvertAndWait(program, hook);
     EXPECT_TRUE(program.app.GetDocument()->GetRunSummary().IsPlainSuccess()) << log;
     EXPECT_EQ(log.Find(L'\xDCE9'), wxNOT_FOUND);
-    EXPECT_EQ(PlayableOutputs(out), kOutputs) << log;
+    EXPECT_EQ(PlayableUtf8Outputs(out), kOutputs) << log;
 }
 
 TEST(OldDiskNamesJourney, ChosenPastedSavedAndReopenedFilesConvert)

@@ -21,8 +21,8 @@ ComPtr<IUnknown> Item(IUnknown* object, const wchar_t* name, LONG index)
     return item;
 }
 
-constexpr RECT kImage{50, 50, 450, 350};
-constexpr RECT kClient{0, 0, 500, 400};
+constexpr RECT kMarkImage{50, 50, 450, 350};
+constexpr RECT kMarkClient{0, 0, 500, 400};
 
 // Two watermarks with engine items in a job's format node: a text one and a
 // shape (kind 2), drawn as records the test places by hand.
@@ -44,7 +44,7 @@ protected:
             w->CreateEngineWatermark(format.Get(), 1);
             ASSERT_TRUE(w->GetEngineItem());
         }
-        model.SetView(kImage, 1.0, kClient);
+        model.SetView(kMarkImage, 1.0, kMarkClient);
         model.SetSource(&list);
         model.SetCallback(&callback);
     }
@@ -190,7 +190,7 @@ TEST_F(WatermarkEdit, MoveClampsToTheBoundsOfEachAnchor)
         {0, 2.0, wide, 1000, 1000, {680, 580}},
     };
     for (const Case& c : cases) {
-        model.SetView(kImage, c.scale, kClient);
+        model.SetView(kMarkImage, c.scale, kMarkClient);
         Draw({{shape, c.drawn}});
         model.SetSelection(shape->GetId());
         shape->placement = c.placement;
@@ -244,7 +244,7 @@ TEST_F(WatermarkEdit, ResizeByEdgeFollowsTheAnchorAndNeverReachesZero)
     };
     for (const Case& c : cases) {
         CWatermarkObj* w = c.isText ? text : shape;
-        model.SetView(kImage, c.scale, kClient);
+        model.SetView(kMarkImage, c.scale, kMarkClient);
         Draw({{w, {100, 100, 200, 150}}});
         model.SetSelection(w->GetId());
         w->placement = c.placement;

@@ -116,7 +116,7 @@ TEST(FontCatalog, SystemFontsReportScriptsByCode)
 
 namespace {
 // Rows of the watermark grid, in the order of the expectation strings below.
-const std::vector<std::pair<const char*, std::function<const void*(CWatermarkObj&)>>> kRows = {
+const std::vector<std::pair<const char*, std::function<const void*(CWatermarkObj&)>>> kGridRows = {
     {"text", [](CWatermarkObj& w) { return &w.text; }},
     {"font group", [](CWatermarkObj& w) { return &w.font_size; }},
     {"width", [](CWatermarkObj& w) { return &w.width; }},
@@ -161,9 +161,9 @@ TEST_P(WatermarkUpdateStates, ShowsTheRowsOfKindAndSwitches)
     w.timelineAllVideo = c.allVideo;
     w.timelineType = c.type;
     w.UpdateStates();
-    for (size_t i = 0; i < kRows.size(); ++i) {
+    for (size_t i = 0; i < kGridRows.size(); ++i) {
         int expected = c.hidden[i] == '-' ? -1 : c.hidden[i] - '0';
-        EXPECT_EQ(HiddenOf(w, kRows[i].second(w)), expected) << kRows[i].first;
+        EXPECT_EQ(HiddenOf(w, kGridRows[i].second(w)), expected) << kGridRows[i].first;
     }
 }
 
