@@ -35,18 +35,15 @@ TEST(ExclusiveWrite, HiddenSiblingsThroughTwoPathsAreTwoFiles)
 {
     const fs::path dir = Folder("ExclusiveWrite.Siblings");
     fs::create_directory_symlink(".", dir / "link");
-    int err = 0;
-    const fs::path first = CreateHiddenSibling(dir / "x.mp4", ".part", err);
-    const fs::path second = CreateHiddenSibling(dir / "link" / "x.mp4", ".part", err);
-    ASSERT_FALSE(first.empty()) << err;
-    ASSERT_FALSE(second.empty()) << err;
-    EXPECT_FALSE(fs::equivalent(first, second));
-    EXPECT_EQ(first.filename().string().rfind(".x.mp4.", 0), 0u) << first;
-    EXPECT_EQ(fs::file_size(first), 0u);
+    CHiddenFile first, second;
+    ASSERT_EQ(first.Create(dir / "x.mp4", ".part"), 0);
+    ASSERT_EQ(second.Create(dir / "link" / "x.mp4", ".part"), 0);
+    EXPECT_FALSE(fs::equivalent(first.Path(), second.Path()));
+    EXPECT_EQ(first.Path().filename().string().rfind(".x.mp4.", 0), 0u) << first.Path();
+    EXPECT_EQ(fs::file_size(first.Path()), 0u);
 
-    const fs::path none = CreateHiddenSibling(dir / "missing" / "x.mp4", ".part", err);
-    EXPECT_TRUE(none.empty());
-    EXPECT_EQ(err, ENOENT);
+    CHiddenFile none;
+    EXPECT_EQ(none.Create(dir / "missing" / "x.mp4", ".part"), ENOENT);
 }
 
 TEST(ExclusiveWrite, RenameNoReplaceKeepsAFileThatTookTheName)

@@ -8,6 +8,7 @@
 #include "platform/TextConv.h"
 #include <fstream>
 #include <iterator>
+#include <unistd.h>
 
 namespace {
 
@@ -85,12 +86,14 @@ TEST(OutputFile, FinalRenameKeepsAFileThatAppearedUnlessOverwriting)
         const fs::path sub = dir / std::to_string(n++);
         fs::create_directories(sub);
         for (const std::string& name : c.taken) std::ofstream(sub / name) << "someone's " << name;
-        std::ofstream(sub / ".temp") << "output";
+        fs::path target = sub / "x.mp4";
+        CHiddenFile temp;
+        ASSERT_EQ(temp.Create(target, ".part"), 0);
+        ASSERT_EQ(::write(temp.Fd(), "output", 6), 6);
         mediaeng::job::CNamingSettings naming;
         naming.overwrite = c.overwrite;
         naming.duplicateFormat = L"%03d";
-        fs::path target = sub / "x.mp4";
-        ASSERT_EQ(mediaeng::job::PlaceOutput(sub / ".temp", target, naming), 0);
+        ASSERT_EQ(mediaeng::job::PlaceOutput(temp, target, naming), 0);
         EXPECT_EQ(target, sub / c.savedAs);
         EXPECT_EQ(bytes(target), "output");
         for (const std::string& name : c.taken) {
@@ -98,7 +101,7 @@ TEST(OutputFile, FinalRenameKeepsAFileThatAppearedUnlessOverwriting)
                 EXPECT_EQ(bytes(sub / name), "someone's " + name);
             }
         }
-        EXPECT_FALSE(fs::exists(sub / ".temp"));
+        EXPECT_EQ(HiddenFiles(sub), 0);
     }
 }
 
