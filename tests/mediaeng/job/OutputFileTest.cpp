@@ -287,8 +287,8 @@ TEST(FinishedFile, AStillCopyNeverWritesStraightToItsName)
         ASSERT_GE(av_read_frame(in.get(), pkt.get()), 0);
         ASSERT_TRUE(out.WritePacket(pkt.get(), st, in->streams[0]->time_base)) << out.WriteError();
         ASSERT_TRUE(out.Commit(error)) << error;
-        EXPECT_EQ(Bytes(target), "someone's");
-        EXPECT_EQ(Bytes(out.FinalPath()), Bytes(still));
+        EXPECT_TRUE(Bytes(target) == "someone's");
+        EXPECT_TRUE(Bytes(out.FinalPath()) == Bytes(still));
         EXPECT_NE(out.FinalPath(), target);
     }
 
@@ -310,7 +310,7 @@ TEST(FinishedFile, AStillCopyNeverWritesStraightToItsName)
     ASSERT_GT(fs::file_size(still), 2048u);
     EXPECT_FALSE(r.ok);
     EXPECT_FALSE(r.error.empty());
-    EXPECT_EQ(Bytes(target), older);
+    EXPECT_TRUE(Bytes(target) == older);
     EXPECT_EQ(HiddenFiles(target.parent_path()), 0);
     EXPECT_EQ(FilesIn(target.parent_path()).size(), 1u);
 }
