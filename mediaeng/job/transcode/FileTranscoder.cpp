@@ -10,6 +10,7 @@
 #include "mediaeng/job/transcode/SourceReader.h"
 #include "mediaeng/job/transcode/VideoEncoder.h"
 #include "platform/TextConv.h"
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <pthread.h>
@@ -107,10 +108,14 @@ CTranscodeResult CFileTranscoder::Run(const fs::path& finalPath, const std::func
             result.warnings.push_back(EngineText(text::kNoTwoPass));
         }
     }
-    // The first pass's log beside the output, in a file of this run's own.
+    // The first pass's log beside the output, in a file of this run's own,
+    // named with room for the endings libx264 adds (".mbtree.temp").
     CHiddenFile statsFile;
     if (passes == 2) {
-        if (const int err = statsFile.Create(finalPath, ".passlog"); err != 0) {
+        std::error_code ec;
+        fs::create_directories(finalPath.parent_path(), ec);
+        const fs::path logFor = finalPath.parent_path() / CutUtf8(finalPath.filename().string(), NAME_MAX - 32);
+        if (const int err = statsFile.Create(logFor, ".passlog"); err != 0) {
             result.error = EngineTextUtf8(text::kCannotCreateIn, finalPath.filename().string(),
                                           finalPath.parent_path().string(), std::strerror(err));
             return result;
