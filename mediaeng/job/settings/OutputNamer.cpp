@@ -146,9 +146,9 @@ fs::path COutputNamer::Compose(const CBase& base, long long n) const
         FormatNumber(m_dupFormat, n, number);
         tail = WideToUtf8(L"_" + number);
     }
-    if (!base.ext.empty()) tail += "." + WideToUtf8(base.ext);
+    if (!base.ext.empty()) tail += "." + PathFromWide(base.ext).string();
     const size_t room = NAME_MAX > tail.size() ? NAME_MAX - tail.size() : 0;
-    return base.folder / (CutUtf8(WideToUtf8(base.name), room) + tail);
+    return base.folder / (CutUtf8(PathFromWide(base.name).string(), room) + tail);
 }
 
 fs::path COutputNamer::Give(CBase& base, const CFileId* own)
