@@ -24,21 +24,36 @@ size_t CFileReadArchive::Read(void* bytes, size_t count)
     return m_file ? std::fread(bytes, 1, count, m_file.get()) : 0;
 }
 
-CFileWriteArchive::CFileWriteArchive(const std::filesystem::path& path) : m_path(path)
+namespace {
+
+// The file a chain of symbolic links ends at (the path itself when it is no
+// link); a link to nowhere names the file a save creates.
+std::filesystem::path FollowLinks(std::filesystem::path path)
 {
-    m_temp = path;
-    m_temp += ".part-" + std::to_string(::getpid());
-    m_file = std::fopen(m_temp.c_str(), "wbe");
+    std::error_code ec;
+    for (int hops = 0; hops < 40 && std::filesystem::is_symlink(path, ec); ++hops) {
+        const std::filesystem::path to = std::filesystem::read_symlink(path, ec);
+        if (ec) break;
+        path = to.is_absolute() ? to : path.parent_path() / to;
+    }
+    return path;
+}
+
+}  // namespace
+
+CFileWriteArchive::CFileWriteArchive(const std::filesystem::path& path) : m_path(FollowLinks(path))
+{
+    if (m_temp.Create(m_path, ".part") == 0) {
+        const int fd = m_temp.ReleaseFd();
+        m_file = ::fdopen(fd, "wb");
+        if (!m_file) ::close(fd);
+    }
     if (!m_file) m_writeError = true;
 }
 
 CFileWriteArchive::~CFileWriteArchive()
 {
-    if (m_file) {
-        std::fclose(m_file);
-        std::error_code ec;
-        std::filesystem::remove(m_temp, ec);
-    }
+    if (m_file) std::fclose(m_file);
 }
 
 void CFileWriteArchive::Write(const void* bytes, size_t count)
@@ -53,10 +68,8 @@ bool CFileWriteArchive::Commit()
     bool ok = !m_writeError && std::fflush(m_file) == 0 && ::fsync(::fileno(m_file)) == 0;
     ok = (std::fclose(m_file) == 0) && ok;
     m_file = nullptr;
-    std::error_code ec;
-    if (ok) std::filesystem::rename(m_temp, m_path, ec);
-    if (!ok || ec) {
-        std::filesystem::remove(m_temp, ec);
+    if (!ok || m_temp.PlaceAs(m_path.filename().string(), true) != 0) {
+        m_temp.Remove();
         m_writeError = true;
         return false;
     }

@@ -3,6 +3,7 @@
 // the count actually read; a failed write is remembered by the archive itself.
 #include <cstddef>
 #include <cstdint>
+#include "platform/HiddenSibling.h"
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -48,9 +49,11 @@ private:
     std::unique_ptr<FILE, Closer> m_file;
 };
 
-// Writes beside the target under a temporary name; Commit renames it into
+// Writes beside the target in a hidden file of its own; Commit renames it into
 // place only when every write succeeded, so a failed save never replaces a
-// good file with a broken one. Without Commit the temporary file is removed.
+// good file with a broken one. Without Commit the hidden file is removed. A
+// target that is a symbolic link is followed: the file it names is replaced
+// and the link kept.
 class CFileWriteArchive : public CArchive {
 public:
     explicit CFileWriteArchive(const std::filesystem::path& path);
@@ -61,7 +64,7 @@ public:
     bool Commit();
 
 private:
-    std::filesystem::path m_path;
-    std::filesystem::path m_temp;
+    std::filesystem::path m_path;  // the file itself, links followed
+    CHiddenFile m_temp;
     FILE* m_file = nullptr;
 };

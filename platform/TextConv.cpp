@@ -259,3 +259,12 @@ std::wstring ToUpperText(std::wstring_view text)
     for (auto& c : out) c = static_cast<wchar_t>(std::towupper(static_cast<wint_t>(c)));
     return out;
 }
+
+std::string CutUtf8(std::string_view text, size_t bytes)
+{
+    if (text.size() <= bytes) return std::string(text);
+    size_t end = bytes;
+    // Back over continuation bytes to the start of the character cut in two.
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    return std::string(text.substr(0, end));
+}

@@ -21,6 +21,8 @@ std::wstring Utf8ToWide(std::string_view text);  // stray bytes are escaped, see
 // point past U+10FFFF). The one reader of UTF-8 in the program.
 size_t Utf8SequenceAt(std::string_view s, size_t i, char32_t* decoded);
 bool IsUtf8(std::string_view bytes);
+// `text` cut to at most `bytes` bytes without splitting a UTF-8 character.
+std::string CutUtf8(std::string_view text, size_t bytes);
 
 // The text as a window shows it: each escaped byte is U+FFFD.
 std::wstring ShownText(std::wstring_view text);

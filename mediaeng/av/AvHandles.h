@@ -32,11 +32,13 @@ struct SwrFree {
 struct AvInputFree {
     void operator()(AVFormatContext* f) const { avformat_close_input(&f); }
 };
-// An output context; closes its file when it has one of its own.
+// An output context; closes its file when it opened one of its own (a
+// caller's own AVIOContext, AVFMT_FLAG_CUSTOM_IO, is the caller's to free).
 struct AvOutputFree {
     void operator()(AVFormatContext* f) const
     {
-        if (f && f->pb && !(f->oformat->flags & AVFMT_NOFILE)) avio_closep(&f->pb);
+        if (f && f->pb && !(f->oformat->flags & AVFMT_NOFILE) && !(f->flags & AVFMT_FLAG_CUSTOM_IO))
+            avio_closep(&f->pb);
         avformat_free_context(f);
     }
 };

@@ -108,7 +108,8 @@
     X(kNoPlayableTitle, 7398, L"no playable title") \
     X(kDecoderNotSetUp, 7399, L"decoder") \
     X(kDiscTablesNotChecked, 7400, L"its tables could not be checked before reading") \
-    X(kDvdCheckerCannotRun, 7401, L"DVDs cannot be read: \"%ls\", the program that checks a disc's tables before they are read, is missing or cannot be started.")
+    X(kDvdCheckerCannotRun, 7401, L"DVDs cannot be read: \"%ls\", the program that checks a disc's tables before they are read, is missing or cannot be started.") \
+    X(kPathTooLong, 7410, L"%ls cannot be written: its path is longer than the %d bytes the system allows")
 
 namespace mediaeng::text {
 

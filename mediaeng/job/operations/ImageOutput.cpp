@@ -17,6 +17,7 @@ extern "C" {
 }
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -152,8 +153,9 @@ av::FramePtr CImageOutput::Shape(av::FramePtr frame, double time, IFrameEditStag
     return out;
 }
 
-bool CImageOutput::Save(const AVFrame* rgb, fs::path& target, std::string& error)
+bool CImageOutput::Save(const AVFrame* rgb, fs::path& target, COutputNamer& namer, std::string& error)
 {
+    if (!PathFitsSystem(target)) return error = EngineTextUtf8(text::kPathTooLong, target.string(), PATH_MAX - 1), false;
     const AVCodec* codec = avcodec_find_encoder_by_name(m_settings.operations.image.encoder.c_str());
     if (!codec) return error = EngineTextUtf8(text::kPictureEncoderMissing, m_settings.operations.image.encoder), false;
     av::CodecCtxPtr ctx(avcodec_alloc_context3(codec));
@@ -195,26 +197,24 @@ bool CImageOutput::Save(const AVFrame* rgb, fs::path& target, std::string& error
 
     std::error_code ec;
     fs::create_directories(target.parent_path(), ec);
-    int why = 0;
-    const fs::path temp = CreateHiddenSibling(target, ".part", why);
-    std::FILE* f = temp.empty() ? nullptr : std::fopen(temp.c_str(), "wbe");
-    if (!f) {
-        if (!temp.empty()) {
-            why = errno;
-            fs::remove(temp, ec);
-        }
+    CHiddenFile temp;
+    if (const int why = temp.Create(target, ".part"); why != 0)
         return error = EngineTextUtf8(text::kCannotCreateIn, target.filename().string(), target.parent_path().string(),
                                       std::strerror(why)),
                false;
+    bool written = true;
+    for (size_t done = 0; written && done < bytes.size();) {
+        const ssize_t n = ::write(temp.Fd(), bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        written = n > 0;
+        done += written ? size_t(n) : 0;
     }
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    const bool closed = std::fclose(f) == 0;
-    if (!written || !closed) {
-        fs::remove(temp, ec);
+    if (!written || temp.Close() != 0) {
+        temp.Remove();
         return error = EngineTextUtf8(text::kCannotWriteDiskFull, target.string()), false;
     }
-    if (PlaceOutput(temp, target, m_settings.output.naming) != 0) {
-        fs::remove(temp, ec);
+    if (PlaceOutput(temp, target, m_settings.output.naming, &namer) != 0) {
+        temp.Remove();
         return error = EngineTextUtf8(text::kCannotRename, target.string()), false;
     }
     return true;
@@ -227,7 +227,7 @@ bool CImageOutput::FlushPictureSheet()
     std::wstring warning;
     fs::path target = m_names.Take(*m_namer, NamingPathOf(m_sheetSource), m_sheetIndex, &warning);
     std::string error;
-    if (!Save(sheet.get(), target, error)) {
+    if (!Save(sheet.get(), target, *m_namer, error)) {
         m_msg.FileError(m_sheetSource, Utf8ToWide(error));
         return false;
     }
@@ -265,7 +265,7 @@ bool CImageOutput::Convert(const CJobSource& source, int index)
         }
         std::wstring warning;
         fs::path target = m_names.Take(*m_namer, NamingPathOf(source.path), index, &warning);
-        if (!Save(rgb.get(), target, error)) return fail(error);
+        if (!Save(rgb.get(), target, *m_namer, error)) return fail(error);
         m_msg.FileSaved(source.path, Utf8ToWide(target.string()));
         return true;
     }
@@ -282,7 +282,7 @@ bool CImageOutput::Convert(const CJobSource& source, int index)
         std::wstring warning;
         fs::path target = m_names.Take(namer, NamingPathOf(source.path), index, &warning);
         std::string why;
-        if (!Save(pic, target, why)) return fail(why);
+        if (!Save(pic, target, namer, why)) return fail(why);
         m_msg.FileSaved(source.path, Utf8ToWide(target.string()));
         return true;
     };

@@ -37,8 +37,8 @@ public:
 private:
     bool Convert(const CJobSource& source, int index);
     bool FlushPictureSheet();
-    // target receives the name the picture was saved under.
-    bool Save(const AVFrame* rgb, std::filesystem::path& target, std::string& error);
+    // target (given by namer) receives the name the picture was saved under.
+    bool Save(const AVFrame* rgb, std::filesystem::path& target, COutputNamer& namer, std::string& error);
     // The picture edited and sized as RGB24, or RGBA when it keeps its transparency.
     av::FramePtr Shape(av::FramePtr frame, double time, IFrameEditStage& edit, std::string& error);
     // Whether the picture's transparency reaches the file: the format holds

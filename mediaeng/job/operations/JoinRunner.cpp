@@ -308,7 +308,7 @@ CTranscodeResult CJoinRunner::Run(const std::vector<CJobSource>& input, const fs
 
     COutputFile out;
     if (!out.Create(finalPath, m_output.muxer, result.error)) return result;
-    out.SetNaming(m_output.naming);
+    out.SetNaming(m_output.naming, m_namer);
     CVideoEncoder venc;
     CAudioEncoder aenc;
     if (haveVideo && !venc.Open(out.Context(), m_output.video, vin, result.warnings, result.error)) return result;

@@ -21,6 +21,9 @@ public:
 
     CJoinRunner(const CJobOutput& output, const CJoinSettings& join, CRunControl& control, EditMaker makeEdit);
 
+    // The namer that gave the output's name, which numbers it on.
+    void SetNamer(COutputNamer* namer) { m_namer = namer; }
+
     // progress receives the share done, 0 to 1.
     CTranscodeResult Run(const std::vector<CJobSource>& sources, const std::filesystem::path& finalPath,
                          const std::function<void(double)>& progress = {});
@@ -30,6 +33,7 @@ private:
     CJoinSettings m_join;
     CRunControl& m_control;
     EditMaker m_makeEdit;
+    COutputNamer* m_namer = nullptr;
 };
 
 }  // namespace mediaeng::job

@@ -81,11 +81,13 @@ void COperationBatch::Progress(double share)
     m_msg.Progress(share);
 }
 
-CTranscodeResult COperationBatch::WritePart(const CJobSource& part, const fs::path& target)
+CTranscodeResult COperationBatch::WritePart(const CJobSource& part, const fs::path& target, COutputNamer& namer)
 {
-    if (m_settings.operations.streamCopy) return CStreamCopy(m_control, m_settings.output.naming).Run({part}, target);
+    if (m_settings.operations.streamCopy)
+        return CStreamCopy(m_control, m_settings.output.naming, &namer).Run({part}, target);
     std::unique_ptr<IFrameEditStage> edit = MakeEdit();
     CFileTranscoder transcoder(part, m_settings.output, *edit, m_control);
+    transcoder.SetNamer(&namer);
     return transcoder.Run(target, [&](double s) { Progress((m_done + m_partFrom + s * m_partSpan) / m_total); });
 }
 
@@ -107,9 +109,10 @@ bool COperationBatch::Single(const CJobSource& source, int index)
 {
     m_msg.FileStart(source.path);
     std::wstring warning;
-    const fs::path target = m_names.Take(NamerFor(source, false), NamingPathOf(source.path), index, &warning);
+    COutputNamer& namer = NamerFor(source, false);
+    const fs::path target = m_names.Take(namer, NamingPathOf(source.path), index, &warning);
     if (!warning.empty()) m_msg.FileWarning(source.path, warning);
-    const CTranscodeResult r = WritePart(source, target);
+    const CTranscodeResult r = WritePart(source, target, namer);
     Report(source, r, target);
     return r.ok;
 }
@@ -142,7 +145,7 @@ bool COperationBatch::Split(const CJobSource& source, int index)
                                 m_partFrom = std::min(1.0, double(part.ranges.front().start) / 1e7 / duration);
                                 m_partSpan = std::min(1.0, part.duration / duration);
                             }
-                            return WritePart(part, target);
+                            return WritePart(part, target, namer);
                         },
                         rate);
     if (!m_settings.operations.streamCopy) runner.SetFrameGrid(FrameSeconds(source));
@@ -166,15 +169,17 @@ bool COperationBatch::Join(const std::vector<CJobSource>& sources, int index)
     const CJobSource& first = sources.front();
     for (const CJobSource& s : sources) m_msg.FileStart(s.path);
     std::wstring warning;
-    const fs::path target = m_names.Take(NamerFor(first, false), NamingPathOf(first.path), index, &warning);
+    COutputNamer& namer = NamerFor(first, false);
+    const fs::path target = m_names.Take(namer, NamingPathOf(first.path), index, &warning);
     if (!warning.empty()) m_msg.FileWarning(first.path, warning);
     CTranscodeResult r;
     if (m_settings.operations.streamCopy) {
-        r = CStreamCopy(m_control, m_settings.output.naming).Run(sources, target, [&](double s) {
+        r = CStreamCopy(m_control, m_settings.output.naming, &namer).Run(sources, target, [&](double s) {
             Progress((m_done + s) / m_total);
         });
     } else {
         CJoinRunner join(m_settings.output, m_settings.operations.join, m_control, [this] { return MakeEdit(); });
+        join.SetNamer(&namer);
         r = join.Run(sources, target, [&](double s) { Progress((m_done + s * double(sources.size())) / m_total); });
     }
     Report(first, r, target);

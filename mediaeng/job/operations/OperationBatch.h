@@ -36,7 +36,7 @@ private:
     bool Single(const CJobSource& source, int index);
     bool Split(const CJobSource& source, int index);
     bool Join(const std::vector<CJobSource>& sources, int index);
-    CTranscodeResult WritePart(const CJobSource& part, const std::filesystem::path& target);
+    CTranscodeResult WritePart(const CJobSource& part, const std::filesystem::path& target, COutputNamer& namer);
     COutputNamer& NamerFor(const CJobSource& source, bool numbered);
     std::unique_ptr<IFrameEditStage> MakeEdit() const;
     void Report(const CJobSource& source, const CTranscodeResult& r, const std::filesystem::path& target);

@@ -238,7 +238,7 @@ CTranscodeResult CStreamCopy::Run(const std::vector<CJobSource>& segments, const
     if (muxer.empty()) return result.error = EngineTextUtf8(text::kNoCopyContainer), result;
     Impl impl(m_control, result);
     if (!impl.out.Create(finalPath, muxer, result.error)) return result;
-    impl.out.SetNaming(m_naming);
+    impl.out.SetNaming(m_naming, m_namer);
     AVCodecParameters* firstVideo = nullptr;
     AVCodecParameters* firstAudio = nullptr;
     std::vector<AVCodecParameters*> owned;

@@ -17,9 +17,10 @@ namespace mediaeng::job {
 
 class CStreamCopy {
 public:
-    // naming: whether the final rename may replace an older file ("overwrite").
-    explicit CStreamCopy(CRunControl& control, const CNamingSettings& naming = {})
-        : m_control(control), m_naming(naming)
+    // naming: whether the final rename may replace an older file ("overwrite");
+    // namer: the one that gave the output's name, which numbers it on.
+    explicit CStreamCopy(CRunControl& control, const CNamingSettings& naming = {}, COutputNamer* namer = nullptr)
+        : m_control(control), m_naming(naming), m_namer(namer)
     {
     }
 
@@ -36,6 +37,7 @@ private:
     struct Impl;
     CRunControl& m_control;
     CNamingSettings m_naming;
+    COutputNamer* m_namer;
 };
 
 }  // namespace mediaeng::job

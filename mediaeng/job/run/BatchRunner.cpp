@@ -144,13 +144,19 @@ unsigned CBatchRunner::FilesAtOnce(size_t files)
     return unsigned(std::min<size_t>(lanes, std::max<size_t>(files, 1)));
 }
 
-bool CBatchRunner::ConvertOne(size_t index, const fs::path& target, IFrameEditStage& edit, COrderedReport& report,
-                              bool& stopped)
+bool CBatchRunner::ConvertOne(size_t index, const fs::path& target, COutputNamer& namer, IFrameEditStage& edit,
+                              COrderedReport& report, bool& stopped)
 {
     const CJobSource& source = m_settings.sources[index];
     const auto progress = [&](double fileShare) { report.Progress(index, fileShare); };
-    const CTranscodeResult r = m_converter ? m_converter(source, m_settings.output, target, edit, m_control, progress)
-                                           : CFileTranscoder(source, m_settings.output, edit, m_control).Run(target, progress);
+    CTranscodeResult r;
+    if (m_converter) {
+        r = m_converter(source, m_settings.output, target, edit, m_control, progress);
+    } else {
+        CFileTranscoder transcoder(source, m_settings.output, edit, m_control);
+        transcoder.SetNamer(&namer);
+        r = transcoder.Run(target, progress);
+    }
     for (const std::wstring& w : r.warnings) report.Warning(index, source.path, w);
     for (const CSourceWarning& w : r.sourceWarnings) report.Warning(index, w.source, w.text);
     stopped = r.stopped;
@@ -222,7 +228,7 @@ int CBatchRunner::ConvertPlain(const CJobMessages& msg)
         running.reserve(running.size() + 1);  // no throw between making a thread and holding it
         auto run = [&, i, target, finished, stage = std::shared_ptr<IFrameEditStage>(std::move(edit))]() mutable {
             bool stopped = false;
-            const bool ok = ConvertOne(i, target, *stage, report, stopped);
+            const bool ok = ConvertOne(i, target, namer, *stage, report, stopped);
             stage.reset();
             if (ok) ++converted;
             if (stopped) cut[i] = 1;

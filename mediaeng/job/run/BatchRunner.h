@@ -80,8 +80,8 @@ private:
     void Work(IMsgHandler* handler);
     // The files of a plain batch; returns how many were written.
     int ConvertPlain(const class CJobMessages& msg);
-    bool ConvertOne(size_t index, const std::filesystem::path& target, IFrameEditStage& edit,
-                    class COrderedReport& report, bool& stopped);
+    bool ConvertOne(size_t index, const std::filesystem::path& target, class COutputNamer& namer,
+                    IFrameEditStage& edit, class COrderedReport& report, bool& stopped);
     // After a stop: the files cut off (cut[i]) and those never started (from
     // `started` on), in file order.
     void ReportStop(const class CJobMessages& msg, const std::vector<unsigned char>& cut, size_t started) const;

@@ -1,6 +1,8 @@
 #include "mediaeng/job/settings/OutputNamer.h"
 #include "mediaeng/core/EngineTexts.h"
+#include "platform/PathText.h"
 #include "platform/TextConv.h"
+#include <climits>
 #include <cwctype>
 
 using mediaeng::EngineText;
@@ -39,9 +41,11 @@ std::wstring NoSeparators(std::wstring name)
 
 COutputNamer::COutputNamer(const CNamingSettings& settings, const std::wstring& formatExtension, std::time_t runStart,
                            CFileSet keepOut)
-    : m_settings(settings), m_extension(formatExtension), m_stamp(StampOf(runStart)),
-      m_nextNumber(settings.numericStart), m_keepOut(std::move(keepOut))
+    : m_settings(settings), m_dupFormat(settings.duplicateFormat), m_extension(formatExtension),
+      m_stamp(StampOf(runStart)), m_nextNumber(settings.numericStart), m_taken(std::move(keepOut))
 {
+    std::wstring test;
+    if (!FormatNumber(m_dupFormat, 1, test)) m_dupFormat = L"%02d";
 }
 
 bool COutputNamer::FormatNumber(const std::wstring& pattern, long long value, std::wstring& out)
@@ -127,21 +131,50 @@ fs::path COutputNamer::DestinationFor(const fs::path& source) const
     return fs::path(WideToUtf8(m_settings.destinationFolder));
 }
 
-bool COutputNamer::IsTaken(const fs::path& candidate, const CFileSet& source) const
+bool COutputNamer::IsTaken(const CFileId& candidate, const CFileId* own) const
 {
     // Another file of the run may not have been read yet, or be read right now.
-    if (source.Contains(candidate) || m_keepOut.Contains(candidate) || m_given.Contains(candidate)) return true;
-    std::error_code ec;
-    return !m_settings.overwrite && fs::exists(candidate, ec);
+    if (m_taken.Contains(candidate) || (own && own->SameFile(candidate))) return true;
+    return !m_settings.overwrite && candidate.exists;
+}
+
+fs::path COutputNamer::Compose(const CBase& base, long long n) const
+{
+    std::string tail;
+    if (n > 0) {
+        std::wstring number;
+        FormatNumber(m_dupFormat, n, number);
+        tail = WideToUtf8(L"_" + number);
+    }
+    if (!base.ext.empty()) tail += "." + PathFromWide(base.ext).string();
+    const size_t room = NAME_MAX > tail.size() ? NAME_MAX - tail.size() : 0;
+    return base.folder / (CutUtf8(PathFromWide(base.name).string(), room) + tail);
+}
+
+fs::path COutputNamer::Give(CBase& base, const CFileId* own)
+{
+    fs::path candidate = Compose(base, base.next);
+    for (; base.next < 1000000; candidate = Compose(base, ++base.next)) {
+        const CFileId id = CFileId::Of(candidate);
+        if (!IsTaken(id, own)) {
+            m_taken.Add(id);
+            break;
+        }
+    }
+    ++base.next;
+    return candidate;
 }
 
 fs::path COutputNamer::MakeName(const fs::path& source, int index, std::wstring* warning)
 {
+    std::lock_guard<std::mutex> lock(m_lock);
     const long long number = m_nextNumber;
     m_nextNumber += m_settings.numericIncrement;
     std::wstring unused;
     if (warning && !FormatNumber(m_settings.numericFormat, 0, unused))
         *warning = EngineText(text::kBadNumberFormat, m_settings.numericFormat);
+    if (warning && warning->empty() && m_dupFormat != m_settings.duplicateFormat)
+        *warning = EngineText(text::kBadDuplicateFormat, m_settings.duplicateFormat);
 
     std::wstring name = ExpandPattern(source, index, number);
     std::wstring ext;
@@ -160,27 +193,31 @@ fs::path COutputNamer::MakeName(const fs::path& source, int index, std::wstring*
     }
 
     std::error_code ec;
-    const fs::path folder = fs::absolute(DestinationFor(source), ec);
-    auto compose = [&](const std::wstring& suffix) {
-        return (folder / WideToUtf8(name + suffix + (ext.empty() ? L"" : L"." + ext))).lexically_normal();
-    };
-    fs::path candidate = compose(L"");
-    std::wstring dupFormat = m_settings.duplicateFormat;
-    std::wstring test;
-    if (!FormatNumber(dupFormat, 1, test)) {
-        if (warning && warning->empty())
-            *warning = EngineText(text::kBadDuplicateFormat, dupFormat);
-        dupFormat = L"%02d";
+    CBase fresh{(fs::absolute(DestinationFor(source), ec) / "").lexically_normal().parent_path(), name, ext};
+    const fs::path bare = Compose(fresh, 0);
+    const std::string key = bare.string();
+    CBase& base = m_bases.try_emplace(key, std::move(fresh)).first->second;
+    const CFileId own = CFileId::Of(source);
+    const fs::path given = Give(base, &own);
+    m_baseOfName[given.string()] = key;
+    return given;
+}
+
+fs::path COutputNamer::Renumber(const fs::path& taken)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    auto known = m_baseOfName.find(taken.string());
+    const std::string key = known != m_baseOfName.end() ? known->second : taken.string();
+    auto [at, added] = m_bases.try_emplace(key);
+    CBase& base = at->second;
+    if (added) {
+        std::wstring ext = WideExtension(taken);
+        if (!ext.empty()) ext.erase(0, 1);
+        base = CBase{taken.parent_path(), WideStem(taken), ext, 1};
     }
-    CFileSet own;
-    own.Add(source);
-    for (long long n = 1; IsTaken(candidate, own) && n < 1000000; ++n) {
-        std::wstring suffix;
-        FormatNumber(dupFormat, n, suffix);
-        candidate = compose(L"_" + suffix);
-    }
-    m_given.Add(candidate);
-    return candidate;
+    const fs::path given = Give(base, nullptr);
+    m_baseOfName[given.string()] = key;
+    return given;
 }
 
 }  // namespace mediaeng::job

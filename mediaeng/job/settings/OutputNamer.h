@@ -4,7 +4,12 @@
 // variable and duplicate numbering. It remembers the names it gave in this run
 // so two outputs of one batch never share a name, and never names an output
 // after its own source or any other file the run reads, whatever "overwrite"
-// says: such a name takes the duplicate numbering.
+// says: such a name takes the duplicate numbering. A name is cut (before the
+// number and the extension, on a whole character) to fit the file system's
+// 255 bytes. Numbering a name again continues where the name's numbering
+// stopped, so naming stays linear in the number of sources; the file that
+// finally takes the name is numbered by the same rule (Renumber). Safe to
+// call from several threads.
 //
 // Pattern tokens: %f source name without extension, %e the format's extension,
 // %n the numeric variable, %i the source's position in the batch (1, 2, ...),
@@ -16,6 +21,8 @@
 #include "mediaeng/job/settings/SameFile.h"
 #include <ctime>
 #include <filesystem>
+#include <map>
+#include <mutex>
 #include <string>
 
 namespace mediaeng::job {
@@ -31,6 +38,11 @@ public:
     // be replaced (a malformed number format).
     std::filesystem::path MakeName(const std::filesystem::path& source, int index, std::wstring* warning = nullptr);
 
+    // The next name after `taken` by this namer's duplicate numbering, for an
+    // output that finds its name taken by a file that appeared meanwhile; the
+    // name is reserved for this run.
+    std::filesystem::path Renumber(const std::filesystem::path& taken);
+
     // The folder outputs of source go to.
     std::filesystem::path DestinationFor(const std::filesystem::path& source) const;
 
@@ -40,15 +52,29 @@ public:
     static std::wstring MakeWebSafe(const std::wstring& name);
 
 private:
+    // A name before its duplicate number: where it goes, what it says, and
+    // the next number to try (0: the name as it is).
+    struct CBase {
+        std::filesystem::path folder;
+        std::wstring name, ext;
+        long long next = 0;
+    };
+
     std::wstring ExpandPattern(const std::filesystem::path& source, int index, long long number) const;
-    bool IsTaken(const std::filesystem::path& candidate, const CFileSet& source) const;
+    std::filesystem::path Compose(const CBase& base, long long n) const;
+    // The first free name of base from its next number on, reserved.
+    std::filesystem::path Give(CBase& base, const CFileId* own);
+    bool IsTaken(const CFileId& candidate, const CFileId* own) const;
 
     CNamingSettings m_settings;
+    std::wstring m_dupFormat;
     std::wstring m_extension;
     std::wstring m_stamp;
     long long m_nextNumber;
-    CFileSet m_given;
-    CFileSet m_keepOut;
+    std::mutex m_lock;
+    CFileSet m_taken;                                  // the run's files and the names given
+    std::map<std::string, CBase> m_bases;             // by the path of the bare name
+    std::map<std::string, std::string> m_baseOfName;  // a name given -> its base
 };
 
 }  // namespace mediaeng::job

@@ -7,9 +7,9 @@
 namespace mediaeng::job {
 namespace fs = std::filesystem;
 
-CFileSet::Signs CFileSet::SignsOf(const fs::path& path)
+CFileId CFileId::Of(const fs::path& path)
 {
-    Signs s;
+    CFileId s;
     const fs::path full = ComparablePath(path);
     s.path = FoldCase(Utf8ToWide(full.string()));
     struct stat st {};
@@ -24,20 +24,23 @@ CFileSet::Signs CFileSet::SignsOf(const fs::path& path)
     return s;
 }
 
-void CFileSet::Add(const fs::path& path)
+bool CFileId::SameFile(const CFileId& other) const
 {
-    Signs s = SignsOf(path);
-    if (s.exists) m_inodes.insert(s.inode);
-    if (s.folderExists) m_inFolders.insert(std::move(s.inFolder));
-    m_paths.insert(std::move(s.path));
+    return path == other.path || (exists && other.exists && inode == other.inode) ||
+           (folderExists && other.folderExists && inFolder == other.inFolder);
 }
 
-bool CFileSet::Contains(const fs::path& path) const
+void CFileSet::Add(const CFileId& id)
 {
-    if (m_paths.empty()) return false;
-    const Signs s = SignsOf(path);
-    return m_paths.count(s.path) || (s.exists && m_inodes.count(s.inode)) ||
-           (s.folderExists && m_inFolders.count(s.inFolder));
+    if (id.exists) m_inodes.insert(id.inode);
+    if (id.folderExists) m_inFolders.insert(id.inFolder);
+    m_paths.insert(id.path);
+}
+
+bool CFileSet::Contains(const CFileId& id) const
+{
+    return m_paths.count(id.path) || (id.exists && m_inodes.count(id.inode)) ||
+           (id.folderExists && m_inFolders.count(id.inFolder));
 }
 
 }  // namespace mediaeng::job

@@ -16,27 +16,35 @@
 
 namespace mediaeng::job {
 
+// The signs of one path, read from the disk once and then compared as often
+// as needed.
+struct CFileId {
+    using Inode = std::pair<dev_t, ino_t>;
+    using InFolder = std::tuple<dev_t, ino_t, std::wstring>;
+
+    static CFileId Of(const std::filesystem::path& path);
+    // Whether any sign of the two is the same.
+    bool SameFile(const CFileId& other) const;
+
+    std::wstring path;  // canonical, folded
+    bool exists = false;
+    Inode inode{};
+    bool folderExists = false;
+    InFolder inFolder;
+};
+
 class CFileSet {
 public:
-    void Add(const std::filesystem::path& path);
-    bool Contains(const std::filesystem::path& path) const;
+    void Add(const std::filesystem::path& path) { Add(CFileId::Of(path)); }
+    void Add(const CFileId& id);
+    bool Contains(const std::filesystem::path& path) const { return !Empty() && Contains(CFileId::Of(path)); }
+    bool Contains(const CFileId& id) const;
     bool Empty() const { return m_paths.empty(); }
 
 private:
-    using Inode = std::pair<dev_t, ino_t>;
-    using InFolder = std::tuple<dev_t, ino_t, std::wstring>;
-    struct Signs {
-        std::wstring path;  // canonical, folded
-        bool exists = false;
-        Inode inode{};
-        bool folderExists = false;
-        InFolder inFolder;
-    };
-    static Signs SignsOf(const std::filesystem::path& path);
-
     std::set<std::wstring> m_paths;
-    std::set<Inode> m_inodes;
-    std::set<InFolder> m_inFolders;
+    std::set<CFileId::Inode> m_inodes;
+    std::set<CFileId::InFolder> m_inFolders;
 };
 
 }  // namespace mediaeng::job

@@ -10,6 +10,7 @@
 #include "mediaeng/job/transcode/SourceReader.h"
 #include "mediaeng/job/transcode/VideoEncoder.h"
 #include "platform/TextConv.h"
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <pthread.h>
@@ -107,8 +108,20 @@ CTranscodeResult CFileTranscoder::Run(const fs::path& finalPath, const std::func
             result.warnings.push_back(EngineText(text::kNoTwoPass));
         }
     }
+    // The first pass's log beside the output, in a file of this run's own,
+    // named with room for the endings libx264 adds (".mbtree.temp").
+    CHiddenFile statsFile;
     if (passes == 2) {
-        m_statsFile = HiddenSibling(finalPath, ".passlog").string();
+        std::error_code ec;
+        fs::create_directories(finalPath.parent_path(), ec);
+        const fs::path logFor = finalPath.parent_path() / CutUtf8(finalPath.filename().string(), NAME_MAX - 32);
+        if (const int err = statsFile.Create(logFor, ".passlog"); err != 0) {
+            result.error = EngineTextUtf8(text::kCannotCreateIn, finalPath.filename().string(),
+                                          finalPath.parent_path().string(), std::strerror(err));
+            return result;
+        }
+        statsFile.Close();  // libx264 writes it by name
+        m_statsFile = statsFile.ReachablePath();
     }
     bool ok = true;
     for (int pass = passes == 2 ? 1 : 0; ok && pass <= (passes == 2 ? 2 : 0); ++pass)
@@ -146,7 +159,7 @@ bool CFileTranscoder::RunPass(int pass, int passes, const fs::path& finalPath, c
 
     COutputFile out;
     if (!(pass == 1 ? out.CreateNull(result.error) : out.Create(finalPath, m_output.muxer, result.error))) return false;
-    out.SetNaming(m_output.naming);
+    out.SetNaming(m_output.naming, m_namer);
     CVideoEncoder venc;
     CAudioEncoder aenc;
     if (video) {

@@ -16,6 +16,8 @@
 
 namespace mediaeng::job {
 
+class COutputNamer;
+
 // A warning about one source of an output (a join has several).
 struct CSourceWarning {
     std::wstring source;  // its path
@@ -35,6 +37,10 @@ class CFileTranscoder {
 public:
     CFileTranscoder(const CJobSource& source, const CJobOutput& output, IFrameEditStage& edit, CRunControl& control);
 
+    // The namer that gave the output's name, which numbers it on when a file
+    // takes that name meanwhile.
+    void SetNamer(COutputNamer* namer) { m_namer = namer; }
+
     // progress receives the share of this file done, 0 to 1.
     CTranscodeResult Run(const std::filesystem::path& finalPath, const std::function<void(double)>& progress);
 
@@ -49,6 +55,7 @@ private:
     const CJobOutput& m_output;
     IFrameEditStage& m_edit;
     CRunControl& m_control;
+    COutputNamer* m_namer = nullptr;
     std::string m_stats;      // first-pass statistics
     std::string m_statsFile;  // libx264 keeps its own statistics file
     mediaeng::av::CFfmpegLogCapture m_ffmpegLog;

@@ -1,9 +1,11 @@
-#include "mediaeng/core/EngineTexts.h"
-#include "platform/HiddenSibling.h"
 #include "mediaeng/job/transcode/OutputFile.h"
+#include "mediaeng/core/EngineTexts.h"
 #include "mediaeng/job/transcode/OutputPlace.h"
 #include <cerrno>
+#include <climits>
+#include <cstdint>
 #include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using mediaeng::EngineText;
@@ -13,32 +15,80 @@ namespace mediaeng::job {
 namespace fs = std::filesystem;
 
 namespace {
+
+constexpr int kIoBuffer = 64 * 1024;
+
 std::string WriteFailureText(int err)
 {
     if (err == AVERROR(ENOSPC)) return EngineTextUtf8(text::kDiskFull);
     if (err == AVERROR(EDQUOT)) return EngineTextUtf8(text::kDiskQuota);
     return EngineTextUtf8(text::kCannotWriteFile, av::AvErrorText(err));
 }
+
+int FdOf(void* opaque) { return int(reinterpret_cast<intptr_t>(opaque)); }
+
+int WriteToFd(void* opaque, uint8_t* bytes, int size)
+{
+    for (int done = 0; done < size;) {
+        const ssize_t n = ::write(FdOf(opaque), bytes + done, size_t(size - done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return AVERROR(n < 0 ? errno : ENOSPC);
+        done += int(n);
+    }
+    return size;
+}
+
+int64_t SeekFd(void* opaque, int64_t offset, int whence)
+{
+    if (whence == AVSEEK_SIZE) {
+        struct stat st {};
+        return ::fstat(FdOf(opaque), &st) == 0 ? int64_t(st.st_size) : AVERROR(errno);
+    }
+    const off_t at = ::lseek(FdOf(opaque), off_t(offset), whence & ~AVSEEK_FORCE);
+    return at < 0 ? AVERROR(errno) : int64_t(at);
+}
+
+// The muxer the output is written with: one that opens files of its own
+// cannot write through a descriptor, so a still picture's image2 becomes
+// image2pipe, which writes the same bytes to one file.
+const char* OneFileMuxer(const std::string& muxer)
+{
+    return muxer == "image2" ? "image2pipe" : muxer.c_str();
+}
+
 }  // namespace
+
+void COutputFile::IoFree::operator()(AVIOContext* io) const
+{
+    if (io) av_freep(&io->buffer);
+    avio_context_free(&io);
+}
 
 COutputFile::~COutputFile()
 {
     if (!m_committed) Discard();
 }
 
+void COutputFile::CloseMuxer()
+{
+    if (m_oc && m_io) m_oc->pb = nullptr;
+    m_oc.reset();
+    m_io.reset();
+}
+
 void COutputFile::Discard()
 {
-    m_oc.reset();
-    if (m_opened && !m_temp.empty()) {
-        std::error_code ec;
-        fs::remove(m_temp, ec);
-    }
-    m_opened = false;
+    CloseMuxer();
+    m_temp.Remove();
 }
 
 bool COutputFile::Create(const fs::path& finalPath, const std::string& muxer, std::string& error)
 {
     m_final = finalPath;
+    if (!PathFitsSystem(finalPath)) {
+        error = EngineTextUtf8(text::kPathTooLong, finalPath.string(), PATH_MAX - 1);
+        return false;
+    }
     std::error_code ec;
     fs::create_directories(finalPath.parent_path(), ec);
     if (std::error_code dirEc; ec && !fs::is_directory(finalPath.parent_path(), dirEc)) {
@@ -46,8 +96,9 @@ bool COutputFile::Create(const fs::path& finalPath, const std::string& muxer, st
         return false;
     }
     AVFormatContext* raw = nullptr;
-    const int rc = avformat_alloc_output_context2(&raw, nullptr, muxer.c_str(), finalPath.c_str());
-    if (rc < 0 || !raw) {
+    const int rc = avformat_alloc_output_context2(&raw, nullptr, OneFileMuxer(muxer), finalPath.c_str());
+    if (rc < 0 || !raw || (raw->oformat->flags & AVFMT_NOFILE)) {
+        avformat_free_context(raw);
         error = EngineTextUtf8(text::kMuxerMissing, muxer);
         return false;
     }
@@ -70,21 +121,23 @@ bool COutputFile::CreateNull(std::string& error)
 bool COutputFile::Begin(std::string& error)
 {
     if (!(m_oc->oformat->flags & AVFMT_NOFILE)) {
-        int err = 0;
-        m_temp = CreateHiddenSibling(m_final, ".part", err);
-        if (m_temp.empty()) {
+        if (const int err = m_temp.Create(m_final, ".part"); err != 0) {
+            // The hidden name is ours: the user looks for the final one.
             error = EngineTextUtf8(text::kCannotCreateIn, m_final.filename().string(), m_final.parent_path().string(),
                                    std::strerror(err));
             return false;
         }
-        m_opened = true;  // ours from here on: removed unless committed
-        const int rc = avio_open(&m_oc->pb, m_temp.c_str(), AVIO_FLAG_WRITE);
-        if (rc < 0) {
-            // The temporary name is ours: the user looks for the final one.
-            error = EngineTextUtf8(text::kCannotCreateIn, m_final.filename().string(), m_final.parent_path().string(),
-                                   av::AvErrorText(rc));
+        auto* buffer = static_cast<unsigned char*>(av_malloc(kIoBuffer));
+        m_io.reset(buffer ? avio_alloc_context(buffer, kIoBuffer, 1, reinterpret_cast<void*>(intptr_t(m_temp.Fd())),
+                                               nullptr, WriteToFd, SeekFd)
+                          : nullptr);
+        if (!m_io) {
+            av_free(buffer);
+            error = EngineTextUtf8(text::kOutOfMemory);
             return false;
         }
+        m_oc->pb = m_io.get();
+        m_oc->flags |= AVFMT_FLAG_CUSTOM_IO;
     }
     const int rc = avformat_write_header(m_oc.get(), nullptr);
     if (rc < 0) {
@@ -117,15 +170,16 @@ bool COutputFile::Commit(std::string& error)
         avio_flush(m_oc->pb);
         if (m_oc->pb->error < 0) rc = m_oc->pb->error;
     }
-    if (rc >= 0 && m_oc->pb && !(m_oc->oformat->flags & AVFMT_NOFILE)) rc = avio_closep(&m_oc->pb);
+    const bool ours = m_temp.IsOpen();
+    CloseMuxer();
+    if (rc >= 0 && ours) rc = -m_temp.Close();
     if (rc < 0) {
         error = WriteFailureText(rc);
         Discard();
         return false;
     }
-    m_oc.reset();
-    if (!m_opened) return m_committed = true;
-    if (const int err = PlaceOutput(m_temp, m_final, m_naming); err != 0) {
+    if (!ours) return m_committed = true;
+    if (const int err = PlaceOutput(m_temp, m_final, m_naming, m_namer); err != 0) {
         error = EngineTextUtf8(text::kCannotRenameBecause, m_final.string(), std::strerror(err));
         Discard();
         return false;

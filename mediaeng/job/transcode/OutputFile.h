@@ -1,26 +1,38 @@
 #pragma once
-// One output file being written: the muxer on a temporary name beside the
-// final one (created exclusively, so no other writer shares it), renamed only
-// when the file is complete, as the naming settings say (PlaceOutput). A file that is not
-// committed (a stop, a failure, a full disk) is removed when this object goes,
-// so no partial file is ever left under the final name.
+// One output file being written: the muxer writes, through the descriptor
+// that created it, a hidden file beside the final name (created exclusively,
+// so no other writer shares it), which is put under the final name only when
+// the file is complete, as the naming settings say (PlaceOutput). Every
+// muxer goes this way: a picture muxer that would open its own files
+// (image2) is replaced by its one-file form. A file that is not committed (a
+// stop, a failure, a full disk) is removed when this object goes, so no
+// partial file is ever left under the final name.
 #include "mediaeng/av/AvHandles.h"
 #include "mediaeng/job/settings/JobSettings.h"
 #include "mediaeng/job/transcode/PacketSink.h"
+#include "platform/HiddenSibling.h"
 #include <filesystem>
 #include <string>
 
 namespace mediaeng::job {
 
+class COutputNamer;
+
 class COutputFile final : public IPacketSink {
 public:
     ~COutputFile() override;
     // Prepares the muxer for finalPath (folder created when missing); streams
-    // are then added to Context() before Begin.
+    // are then added to Context() before Begin. A path beyond the system's
+    // limit is refused here, before anything is written.
     bool Create(const std::filesystem::path& finalPath, const std::string& muxer, std::string& error);
     // Whether the final rename replaces a file of that name (the default) or
-    // keeps it and numbers the output.
-    void SetNaming(const CNamingSettings& naming) { m_naming = naming; }
+    // keeps it and numbers the output by namer's rule (the namer that gave
+    // the name, if any).
+    void SetNaming(const CNamingSettings& naming, COutputNamer* namer = nullptr)
+    {
+        m_naming = naming;
+        m_namer = namer;
+    }
     // A muxer that writes nowhere (a first encoding pass).
     bool CreateNull(std::string& error);
     AVFormatContext* Context() { return m_oc.get(); }
@@ -29,18 +41,24 @@ public:
     // Writes the trailer, closes and renames to the final name.
     bool Commit(std::string& error);
     const std::string& WriteError() const { return m_writeError; }
-    const std::filesystem::path& TempPath() const { return m_temp; }
+    std::filesystem::path TempPath() const { return m_temp.Path(); }
     // The name the file was saved under: numbered on when a file took the
     // given name meanwhile and "overwrite" is off.
     const std::filesystem::path& FinalPath() const { return m_final; }
 
 private:
+    struct IoFree {
+        void operator()(AVIOContext* io) const;
+    };
+    void CloseMuxer();
     void Discard();
 
+    CHiddenFile m_temp;
+    std::unique_ptr<AVIOContext, IoFree> m_io;
     av::OutputPtr m_oc;
-    std::filesystem::path m_final, m_temp;
+    std::filesystem::path m_final;
     CNamingSettings m_naming;
-    bool m_opened = false;
+    COutputNamer* m_namer = nullptr;
     bool m_committed = false;
     std::string m_writeError;
 };

@@ -1,35 +1,24 @@
 #include "mediaeng/job/transcode/OutputPlace.h"
 #include "mediaeng/job/settings/OutputNamer.h"
-#include "platform/RenameNoReplace.h"
-#include "platform/TextConv.h"
 #include <cerrno>
-#include <cstdio>
 
 namespace mediaeng::job {
 namespace fs = std::filesystem;
 
-namespace {
-
-fs::path Numbered(const fs::path& path, const std::wstring& format, long long n)
+int PlaceOutput(CHiddenFile& temp, fs::path& finalPath, const CNamingSettings& naming, COutputNamer* namer)
 {
-    std::wstring suffix;
-    if (!COutputNamer::FormatNumber(format, n, suffix)) COutputNamer::FormatNumber(L"%02d", n, suffix);
-    const std::wstring stem = Utf8ToWide(path.stem().string());
-    return path.parent_path() / WideToUtf8(stem + L"_" + suffix + Utf8ToWide(path.extension().string()));
-}
-
-}  // namespace
-
-int PlaceOutput(const fs::path& temp, fs::path& finalPath, const CNamingSettings& naming)
-{
-    if (naming.overwrite) return std::rename(temp.c_str(), finalPath.c_str()) == 0 ? 0 : errno;
-    int err = RenameNoReplace(temp, finalPath);
-    for (long long n = 1; err == EEXIST && n < 1000000; ++n) {
-        const fs::path next = Numbered(finalPath, naming.duplicateFormat, n);
-        err = RenameNoReplace(temp, next);
-        if (err == 0) finalPath = next;
+    const int err = temp.PlaceAs(finalPath.filename().string(), naming.overwrite);
+    if (err != EEXIST || naming.overwrite) return err;
+    COutputNamer alone(naming, {}, 0);
+    COutputNamer& rule = namer ? *namer : alone;
+    for (int tries = 0; tries < 10000; ++tries) {
+        const fs::path next = rule.Renumber(finalPath);
+        if (next.parent_path() != finalPath.parent_path()) return EXDEV;
+        const int again = temp.PlaceAs(next.filename().string(), false);
+        if (again == 0) finalPath = next;
+        if (again != EEXIST) return again;
     }
-    return err;
+    return EEXIST;
 }
 
 }  // namespace mediaeng::job

@@ -3,6 +3,7 @@
 // error and leaves no file.
 #include "JobTestUtil.h"
 #include "mediaeng/job/transcode/FileTranscoder.h"
+#include "platform/HiddenSibling.h"
 #include "platform/TextConv.h"
 #include <csignal>
 #include <sys/resource.h>
@@ -50,6 +51,28 @@ TEST(EncoderSettings, TwoPassWritesOneFileAndCleansItsLog)
         EXPECT_EQ(info.counters.back(), 49);
     }
     EXPECT_EQ(HiddenFiles(dir), 0);  // no pass logs or partial files left
+}
+
+// The first pass's log is a file of this run's own: a file that has the name
+// the log would take is neither written over nor removed.
+TEST(EncoderSettings, TwoPassLogLeavesAFileOfItsNameAlone)
+{
+    const fs::path dir = TestFolder();
+    fixtures::ClipDesc desc;
+    desc.seconds = 0.4;
+    const fs::path src = fixtures::WriteClip(dir / "src.mkv", desc);
+    const fs::path out = dir / "out";
+    fs::create_directories(out);
+    const fs::path other = HiddenSibling(out / "o.mp4", ".passlog");
+    std::ofstream(other) << "someone's";
+    mediaeng::job::CJobOutput o;
+    o.video.encoder = "libx264";
+    o.video.twoPass = true;
+    o.video.bitrateKbps = 200;
+    const mediaeng::job::CTranscodeResult r = Convert(SourceOf(src), o, out / "o.mp4");
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(Bytes(other), "someone's");
+    EXPECT_EQ(HiddenFiles(out), 1);
 }
 
 TEST(EncoderSettings, TwoPassIsRefusedWithAWarningWhereTheCodecHasNone)

@@ -1,13 +1,25 @@
 // Write failures name the file the user will look for and its folder, never
-// the hidden temporary name the output is written under.
+// the hidden temporary name the output is written under. Every route writes a
+// finished file the same way: through a hidden file whose name fits the file
+// system, put in place without replacing a file that appeared meanwhile, under
+// a name cut to the system's 255 bytes, and refused in words when its path is
+// beyond the system's limit.
 #include "JobTestUtil.h"
 #include "RecordingHandler.h"
 #include "mediaeng/job/run/BatchRunner.h"
+#include "fixtures/StillFixtures.h"
+#include "mediaeng/job/operations/StreamCopy.h"
+#include "mediaeng/job/transcode/JobInput.h"
 #include "mediaeng/job/transcode/OutputFile.h"
 #include "mediaeng/job/transcode/OutputPlace.h"
+#include "platform/PathText.h"
 #include "platform/TextConv.h"
+#include <climits>
+#include <csignal>
 #include <fstream>
+#include <sys/resource.h>
 #include <iterator>
+#include <unistd.h>
 
 namespace {
 
@@ -85,12 +97,14 @@ TEST(OutputFile, FinalRenameKeepsAFileThatAppearedUnlessOverwriting)
         const fs::path sub = dir / std::to_string(n++);
         fs::create_directories(sub);
         for (const std::string& name : c.taken) std::ofstream(sub / name) << "someone's " << name;
-        std::ofstream(sub / ".temp") << "output";
+        fs::path target = sub / "x.mp4";
+        CHiddenFile temp;
+        ASSERT_EQ(temp.Create(target, ".part"), 0);
+        ASSERT_EQ(::write(temp.Fd(), "output", 6), 6);
         mediaeng::job::CNamingSettings naming;
         naming.overwrite = c.overwrite;
         naming.duplicateFormat = L"%03d";
-        fs::path target = sub / "x.mp4";
-        ASSERT_EQ(mediaeng::job::PlaceOutput(sub / ".temp", target, naming), 0);
+        ASSERT_EQ(mediaeng::job::PlaceOutput(temp, target, naming), 0);
         EXPECT_EQ(target, sub / c.savedAs);
         EXPECT_EQ(bytes(target), "output");
         for (const std::string& name : c.taken) {
@@ -98,8 +112,207 @@ TEST(OutputFile, FinalRenameKeepsAFileThatAppearedUnlessOverwriting)
                 EXPECT_EQ(bytes(sub / name), "someone's " + name);
             }
         }
-        EXPECT_FALSE(fs::exists(sub / ".temp"));
+        EXPECT_EQ(HiddenFiles(sub), 0);
     }
+}
+
+enum class ERoute { kPlain, kPicture, kStillCopy };
+
+const char* RouteName(ERoute r)
+{
+    return r == ERoute::kPlain ? "plain" : r == ERoute::kPicture ? "picture" : "still copy";
+}
+
+// The source's extension and the output's, which have the same length.
+std::pair<std::string, std::string> ExtensionsOf(ERoute r)
+{
+    if (r == ERoute::kStillCopy) return {".jpg", ".jpg"};
+    return {".mkv", r == ERoute::kPicture ? ".png" : ".mp4"};
+}
+
+fs::path WriteSourceFor(ERoute route, const fs::path& file)
+{
+    if (route == ERoute::kStillCopy) return fixtures::WriteStill(file, {.width = 64, .height = 48, .counter = 5});
+    fixtures::ClipDesc c;
+    c.seconds = 0.4;
+    c.audio = route == ERoute::kPlain;
+    return fixtures::WriteClip(file, c);
+}
+
+mediaeng::job::CJobSettings SettingsFor(ERoute route, const fs::path& source, const fs::path& out)
+{
+    mediaeng::job::CJobSettings s;
+    s.sources = {SourceOf(source)};
+    s.output.naming.destinationFolder = WideFromPath(out);
+    s.output.naming.overwrite = false;
+    if (route == ERoute::kPicture) SetPictureOutput(s);
+    s.operations.streamCopy = route == ERoute::kStillCopy;
+    return s;
+}
+
+// A folder path of exactly `bytes` bytes under base, made of parts of at most 200.
+fs::path FolderOfLength(const fs::path& base, size_t bytes)
+{
+    fs::path dir = base;
+    while (dir.native().size() + 1 < bytes) {
+        const size_t left = bytes - dir.native().size() - 1;  // after the separator
+        size_t part = std::min<size_t>(200, left);
+        if (left - part == 1) --part;  // the next part needs a separator and a letter
+        dir /= std::string(part, 'd');
+    }
+    return dir;
+}
+
+// The log line that names file, if any.
+std::string LineNaming(const CRecordingHandler& handler, const std::string& file)
+{
+    for (const auto& l : handler.Lines())
+        if (WideToUtf8(l.text).find(file) != std::string::npos) return WideToUtf8(l.text);
+    return {};
+}
+
+// Names of 250 and 255 bytes and one of the bytes 0x80-0xFF (whose readable
+// form is longer than a name can be), on every route: written under the name
+// cut to fit, whole, and nothing hidden left beside it.
+TEST(FinishedFile, LongNamesAreWrittenUnderANameThatFits)
+{
+    std::string high;
+    for (int b = 0x80; b <= 0xFF; ++b) high += char(b);
+    const struct {
+        const char* what;
+        std::string stem;
+        bool taken;  // a file has the output's name already: numbered, and cut before the number
+    } names[] = {
+        {"250 bytes", std::string(246, 'a'), false},
+        {"255 bytes", std::string(251, 'b'), false},
+        {"255 bytes, numbered", std::string(251, 'c'), true},
+        {"bytes 0x80-0xFF", high, false},
+    };
+    const fs::path dir = TestFolder();
+    int n = 0;
+    for (ERoute route : {ERoute::kPlain, ERoute::kPicture, ERoute::kStillCopy}) {
+        for (const auto& name : names) {
+            SCOPED_TRACE(std::string(RouteName(route)) + ", " + name.what);
+            const fs::path sub = dir / std::to_string(n++);
+            const auto [srcExt, outExt] = ExtensionsOf(route);
+            const fs::path source = WriteSourceFor(route, sub / (name.stem + srcExt));
+            ASSERT_FALSE(source.empty());
+            const fs::path out = sub / "out";
+            const std::string readable = WideToUtf8(ReadableText(WideFromPath(fs::path(name.stem))));
+            std::string expected = CutUtf8(readable, NAME_MAX - outExt.size()) + outExt;
+            if (name.taken) {
+                fs::create_directories(out);
+                std::ofstream(out / expected) << "someone's";
+                expected = CutUtf8(readable, NAME_MAX - outExt.size() - 3) + "_01" + outExt;
+            }
+            CRecordingHandler handler;
+            RunBatch(SettingsFor(route, source, out), handler);
+            for (const auto& l : handler.Lines())
+                if (l.flags & MSGF_ERROR) ADD_FAILURE() << WideToUtf8(l.text);
+            ASSERT_LE(expected.size(), size_t(NAME_MAX));
+            EXPECT_TRUE(fs::exists(out / expected)) << expected;
+            EXPECT_NE(LineNaming(handler, expected), "");
+            const fixtures::MediaInfo info = fixtures::ReadMedia(out / expected);
+            EXPECT_TRUE(info.ok) << info.error;
+            EXPECT_EQ(info.decodeErrors, 0);
+            EXPECT_EQ(HiddenFiles(sub), 0);
+            if (name.taken) {
+                EXPECT_EQ(Bytes(out / (CutUtf8(readable, NAME_MAX - outExt.size()) + outExt)), "someone's");
+            }
+        }
+    }
+}
+
+// A destination folder near the system's path limit: an output whose path
+// fits is written there; one whose path does not is refused in words, and
+// nothing is written.
+TEST(FinishedFile, AFolderNearThePathLimitWorksOrIsRefusedInWords)
+{
+    const fs::path dir = TestFolder();
+    int n = 0;
+    for (ERoute route : {ERoute::kPlain, ERoute::kPicture, ERoute::kStillCopy}) {
+        const auto [srcExt, outExt] = ExtensionsOf(route);
+        for (bool fits : {true, false}) {
+            SCOPED_TRACE(std::string(RouteName(route)) + (fits ? ", fits" : ", beyond the limit"));
+            const fs::path sub = dir / std::to_string(n++);
+            const fs::path source = WriteSourceFor(route, sub / ("s" + srcExt));
+            ASSERT_FALSE(source.empty());
+            // "/s.mp4": 6 bytes after the folder; PATH_MAX counts the closing zero.
+            const fs::path out = FolderOfLength(sub / "o", PATH_MAX - 1 - 6 - (fits ? 8 : -2));
+            fs::create_directories(out);
+            CRecordingHandler handler;
+            RunBatch(SettingsFor(route, source, out), handler);
+            std::string errors;
+            for (const auto& l : handler.Lines())
+                if (l.flags & MSGF_ERROR) errors += WideToUtf8(l.text) + "\n";
+            if (fits) {
+                EXPECT_EQ(errors, "");
+                EXPECT_TRUE(fixtures::ReadMedia(out / ("s" + outExt)).ok);
+            } else {
+                EXPECT_NE(errors.find("its path is longer than"), std::string::npos) << errors;
+            }
+            EXPECT_EQ(FilesIn(out).size(), fits ? 1u : 0u);
+        }
+    }
+}
+
+// A still picture copied as it is: a file that took its name while it was
+// written is kept ("overwrite" off), and on a full disk an older file of that
+// name keeps its bytes and nothing broken is left.
+TEST(FinishedFile, AStillCopyNeverWritesStraightToItsName)
+{
+    const fs::path dir = TestFolder();
+    const fs::path still = fixtures::WriteStill(dir / "in" / "photo.jpg", {.width = 640, .height = 480, .counter = 9});
+    ASSERT_FALSE(still.empty());
+    const fs::path target = dir / "out" / "photo.jpg";
+    fs::create_directories(target.parent_path());
+
+    // Taken meanwhile: the copy's muxer is ready when the other file appears.
+    {
+        mediaeng::job::COutputFile out;
+        std::string error;
+        ASSERT_TRUE(out.Create(target, "image2", error)) << error;
+        mediaeng::job::CNamingSettings keep;
+        keep.overwrite = false;
+        out.SetNaming(keep);
+        mediaeng::job::CJobInput in;
+        ASSERT_TRUE(in.Open(still.string(), error)) << error;
+        ASSERT_GE(avformat_find_stream_info(in.get(), nullptr), 0);
+        AVStream* st = avformat_new_stream(out.Context(), nullptr);
+        ASSERT_GE(avcodec_parameters_copy(st->codecpar, in->streams[0]->codecpar), 0);
+        st->codecpar->codec_tag = 0;
+        ASSERT_TRUE(out.Begin(error)) << error;
+        std::ofstream(target) << "someone's";
+        mediaeng::av::PacketPtr pkt = mediaeng::av::MakePacket();
+        ASSERT_GE(av_read_frame(in.get(), pkt.get()), 0);
+        ASSERT_TRUE(out.WritePacket(pkt.get(), st, in->streams[0]->time_base)) << out.WriteError();
+        ASSERT_TRUE(out.Commit(error)) << error;
+        EXPECT_TRUE(Bytes(target) == "someone's");
+        EXPECT_TRUE(Bytes(out.FinalPath()) == Bytes(still));
+        EXPECT_NE(out.FinalPath(), target);
+    }
+
+    // A full disk (a file size limit stands in): the older file is untouched.
+    fs::remove_all(target.parent_path());
+    fs::create_directories(target.parent_path());
+    const std::string older(4096, 'o');
+    std::ofstream(target) << older;
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 2048;
+    setrlimit(RLIMIT_FSIZE, &small);
+    mediaeng::job::CRunControl control;
+    const mediaeng::job::CTranscodeResult r = mediaeng::job::CStreamCopy(control).Run({SourceOf(still)}, target);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+    ASSERT_GT(fs::file_size(still), 2048u);
+    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(r.error.empty());
+    EXPECT_TRUE(Bytes(target) == older);
+    EXPECT_EQ(HiddenFiles(target.parent_path()), 0);
+    EXPECT_EQ(FilesIn(target.parent_path()).size(), 1u);
 }
 
 }  // namespace

@@ -3,6 +3,10 @@
 #include "JobTestUtil.h"
 #include "platform/PathText.h"
 #include "mediaeng/job/settings/OutputNamer.h"
+#include "mediaeng/job/transcode/OutputPlace.h"
+#include "platform/HiddenSibling.h"
+#include "platform/TextConv.h"
+#include <cstring>
 #include <fstream>
 
 namespace {
@@ -90,6 +94,59 @@ TEST(OutputNamer, NeverNamesTheOutputAfterItsSource)
     COutputNamer namer(s, L"mp4", 0);
     const fs::path got = namer.MakeName(src, 0);
     EXPECT_EQ(got.filename(), "clip_01.mp4");
+}
+
+// A name longer than a file system's 255 bytes is cut before its number and
+// extension, on a whole character.
+TEST(OutputNamer, LongNamesAreCutBeforeTheNumberOnAWholeCharacter)
+{
+    const fs::path dir = TestFolder();
+    std::wstring accents(200, L'\u00e9');  // 400 bytes
+    const struct {
+        std::wstring stem;
+        const char* tail;  // what ends the name
+    } cases[] = {
+        {std::wstring(300, L'a'), ".mp4"},
+        {accents, ".mp4"},
+        {accents, "_01.mp4"},  // the first name taken: numbered
+    };
+    CNamingSettings s;
+    s.destinationFolder = WideFromPath(dir / "out");
+    s.overwrite = false;
+    COutputNamer namer(s, L"mp4", 0);
+    for (const auto& c : cases) {
+        const std::string name = namer.MakeName(dir / PathFromWide(c.stem + L".avi"), 0).filename().string();
+        EXPECT_LE(name.size(), 255u);
+        EXPECT_GE(name.size(), 254u);  // one two-byte letter less than the limit at most
+        EXPECT_TRUE(IsUtf8(name)) << name;
+        EXPECT_EQ(name.substr(name.size() - std::strlen(c.tail)), c.tail);
+    }
+}
+
+// An output whose name a file took while it was written gets the next name by
+// the namer's own numbering: not a number on top of its number, and never a
+// name the run gave another output.
+TEST(OutputNamer, AFileThatTookAGivenNameIsPassedByTheNamersNumbering)
+{
+    const fs::path dir = TestFolder();
+    CNamingSettings s;
+    s.destinationFolder = WideFromPath(dir / "out");
+    s.overwrite = false;
+    COutputNamer namer(s, L"mp4", 0);
+    std::vector<fs::path> given;
+    for (const char* folder : {"a", "b", "c"}) given.push_back(namer.MakeName(dir / folder / "clip.avi", 0));
+    ASSERT_EQ(given[1].filename(), "clip_01.mp4");
+    ASSERT_EQ(given[2].filename(), "clip_02.mp4");
+    fs::create_directories(dir / "out");
+    std::ofstream(given[1]) << "someone's";
+
+    CHiddenFile temp;
+    ASSERT_EQ(temp.Create(given[1], ".part"), 0);
+    fs::path placed = given[1];
+    ASSERT_EQ(mediaeng::job::PlaceOutput(temp, placed, s, &namer), 0);
+    EXPECT_EQ(placed.filename(), "clip_03.mp4");
+    EXPECT_EQ(Bytes(given[1]), "someone's");
+    EXPECT_EQ(namer.MakeName(dir / "d" / "clip.avi", 0).filename(), "clip_04.mp4");
 }
 
 TEST(OutputNamer, MalformedNumberFormatsFallBackWithAWarning)
