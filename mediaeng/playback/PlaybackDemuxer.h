@@ -67,6 +67,7 @@ private:
     PacketPtr m_packet;
     bool m_eof = false;
     bool m_videoDrained = false, m_audioDrained = false;
+    bool m_videoKeySeen = true;  // false after a seek until a keyframe of the picture comes
     bool m_still = false;        // one still picture: a seek hands its packet out again
     PacketPtr m_stillPacket;     // that packet, once read
     bool m_replayStill = false;  // the next read is that packet

@@ -238,6 +238,9 @@ bool CFileTranscoder::RunPass(int pass, int passes, const fs::path& finalPath, c
         result.error = !out.WriteError().empty() ? out.WriteError() : error;
         return false;
     }
+    // A stream of the source that the output lost makes a failed file.
+    if (video && cfr.Seconds() <= 0) return result.error = EngineTextUtf8(text::kOutputGotNoPicture), false;
+    if (audio && aenc.SamplesWritten() <= 0) return result.error = EngineTextUtf8(text::kOutputGotNoSound), false;
     if (pass == 1) m_stats = venc.PassStats();
     if (pass != 1 && reader.EndsEarlyAt() >= 0)
         result.sourceWarnings.push_back({m_source.path, EndsEarlyText(reader.EndsEarlyAt())});

@@ -1,6 +1,7 @@
 #include "mediaeng/job/transcode/SourceReader.h"
 #include "mediaeng/core/EngineTexts.h"
 #include "mediaeng/av/FfmpegLog.h"
+#include "mediaeng/av/KeyframeSeek.h"
 #include "mediaeng/frame/AlphaFlatten.h"
 #include "mediaeng/frame/DisplayTurn.h"
 #include "mediaeng/probe/StreamNumbering.h"
@@ -37,6 +38,7 @@ struct CSourceReader::RangeState {
     double maxPacketTime = -kInfinity;
     double reached = 0;                 // furthest end of any packet read, source seconds
     bool lastCorrupt = false;           // the last packet read was cut short
+    bool videoKeySeen = true;           // after a seek: pictures are decoded from a keyframe on
 };
 
 double CSourceReader::Seconds(int64_t ts, AVRational tb) const
@@ -226,7 +228,10 @@ CReadStep CSourceReader::RunRange(IReaderSink& sink, double start, double end, d
         if (end != kInfinity) r.audioEnd = std::llround(end * rate);
     }
 
-    if ((!first || start > 0) && !SeekBefore(start, first, error)) return CReadStep::Fail;
+    if (!first || start > 0) {
+        if (!SeekBefore(start, first, error)) return CReadStep::Fail;
+        r.videoKeySeen = false;
+    }
 
     av::PacketPtr pkt = av::MakePacket();
     if (!pkt) return error = EngineTextUtf8(text::kOutOfMemory), CReadStep::Fail;
@@ -248,6 +253,7 @@ CReadStep CSourceReader::RunRange(IReaderSink& sink, double start, double end, d
             r.reached = std::max(r.reached, Seconds(ts + std::max<int64_t>(pkt->duration, 0), tb));
         }
         Stream* s = pkt->stream_index == m_video.index ? &m_video : pkt->stream_index == m_audio.index ? &m_audio : nullptr;
+        if (s == &m_video && !av::FromKeyOn(pkt.get(), r.videoKeySeen)) s = nullptr;
         CReadStep step = CReadStep::GoOn;
         if (s) {
             if (pkt->pts != AV_NOPTS_VALUE) r.maxPacketTime = std::max(r.maxPacketTime, Seconds(pkt->pts, s->st->time_base));
@@ -290,8 +296,8 @@ bool CSourceReader::SeekTo(double time)
     int rc = 0;
     if (m_input.IsDvdTitle())
         rc = m_input.Rewind() ? 0 : -1;  // decoding then drops what lies before the start
-    else if ((rc = avformat_seek_file(m_input.get(), -1, INT64_MIN, ts, ts, 0)) < 0)
-        rc = av_seek_frame(m_input.get(), -1, ts, AVSEEK_FLAG_BACKWARD);
+    else
+        rc = av::SeekAtOrBefore(m_input.get(), ts, time <= 0);
     if (HasVideo()) avcodec_flush_buffers(m_video.ctx.get());
     if (HasAudio()) avcodec_flush_buffers(m_audio.ctx.get());
     return rc >= 0;
@@ -302,9 +308,10 @@ double CSourceReader::FirstFrameTime()
     Stream& lead = HasVideo() ? m_video : m_audio;
     av::PacketPtr pkt = av::MakePacket();
     av::FramePtr frame = av::MakeFrame();
+    bool keySeen = false;
     for (int packets = 0; packets < 5000; ++packets) {
         if (av_read_frame(m_input.get(), pkt.get()) < 0) break;
-        const bool mine = pkt->stream_index == lead.index;
+        const bool mine = pkt->stream_index == lead.index && av::FromKeyOn(pkt.get(), keySeen);
         if (mine) avcodec_send_packet(lead.ctx.get(), pkt.get());
         av_packet_unref(pkt.get());
         if (mine && avcodec_receive_frame(lead.ctx.get(), frame.get()) == 0 &&

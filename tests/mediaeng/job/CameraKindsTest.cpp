@@ -1,0 +1,86 @@
+// Camera and phone kinds through the conversion: what the source holds comes
+// out whole, upright, in its shape and with its tags.
+#include "JobTestUtil.h"
+#include "mediaeng/job/transcode/FileTranscoder.h"
+#include "platform/TextConv.h"
+#include <cmath>
+
+namespace {
+
+using namespace jobtest;
+using mediaeng::job::CJobOutput;
+using mediaeng::job::CJobSource;
+
+int64_t Hns(double seconds) { return std::llround(seconds * 1e7); }
+
+struct CutCase {
+    const char* name;
+    const char* ext;
+    fixtures::ClipDesc (*desc)();
+    double start, end;  // the kept range, seconds
+};
+
+void PrintTo(const CutCase& c, std::ostream* os) { *os << c.name; }
+
+class CameraCut : public ::testing::TestWithParam<CutCase> {};
+
+// Every picture of the kept range comes out, in order, as the source shows it.
+TEST_P(CameraCut, KeepsEveryPictureOfTheRange)
+{
+    const CutCase& c = GetParam();
+    if (!fixtures::HasEncoder("libx264")) GTEST_SKIP() << "needs libx264 for B-frames";
+    const fs::path dir = TestFolder();
+    std::string error;
+    const fs::path src = fixtures::WriteClip(dir / (std::string("camera") + c.ext), c.desc(), &error);
+    ASSERT_FALSE(src.empty()) << error;
+    CJobSource s = SourceOf(src);
+    s.ranges = {{Hns(c.start), Hns(c.end)}};
+    CJobOutput out;
+    out.video.resize = L"320 x 180";  // the 1080i camera's pictures too: the encoder's time is not what is tested
+    const fs::path target = dir / "cut.mp4";
+    const mediaeng::job::CTranscodeResult r = Convert(s, out, target);
+    ASSERT_TRUE(r.ok) << r.error;
+
+    const fixtures::MediaInfo info = fixtures::ReadMedia(target);
+    ASSERT_TRUE(info.ok) << info.error;
+    ASSERT_TRUE(info.hasVideo);
+    ASSERT_TRUE(info.hasAudio);
+    const int first = int(std::lround(c.start * 25)), frames = int(std::lround((c.end - c.start) * 25));
+    ASSERT_EQ(info.frames, frames);
+    for (int i = 0; i < frames; ++i) ASSERT_EQ(info.counters[size_t(i)], (first + i) % 256) << "frame " << i;
+    EXPECT_NEAR(info.audioDuration, c.end - c.start, 0.05);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, CameraCut,
+    ::testing::Values(CutCase{"ts_trim_3_to_5", ".ts", fixtures::LongGopTsDesc, 3, 5},
+                      CutCase{"ts_split_part_0_to_4", ".ts", fixtures::LongGopTsDesc, 0, 4},
+                      CutCase{"ts_split_part_4_to_8", ".ts", fixtures::LongGopTsDesc, 4, 8},
+                      CutCase{"ts_split_part_8_to_10_4", ".ts", fixtures::LongGopTsDesc, 8, 10.4},
+                      CutCase{"ts_split_part_10_4_to_12", ".ts", fixtures::LongGopTsDesc, 10.4, 12},
+                      CutCase{"mts_1080i_trim", ".mts", fixtures::CameraMtsDesc, 0.52, 0.84}),
+    [](const ::testing::TestParamInfo<CutCase>& p) { return std::string(p.param.name); });
+
+}  // namespace
+
+namespace {
+
+// A source whose video gives no picture makes no file: an output without the
+// source's video is a failed file, never one saved as good.
+TEST(CameraCutLoss, OutputWithoutTheSourcesVideoIsAFailedFile)
+{
+    const fs::path dir = TestFolder();
+    fixtures::ClipDesc desc;
+    desc.seconds = 1;
+    const fs::path clip = fixtures::WriteClip(dir / "clip.mkv", desc);
+    const fs::path src = fixtures::WriteCopyWithoutPictures(clip, dir / "no-pictures.mkv");
+    ASSERT_FALSE(src.empty());
+    const fs::path target = dir / "out.mp4";
+    const mediaeng::job::CTranscodeResult r = Convert(SourceOf(src), CJobOutput{}, target);
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.error.find("no picture"), std::string::npos) << r.error;
+    EXPECT_FALSE(fs::exists(target));
+    EXPECT_EQ(HiddenFiles(dir), 0);
+}
+
+}  // namespace
