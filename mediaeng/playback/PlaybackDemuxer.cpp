@@ -108,7 +108,26 @@ HRESULT CPlaybackDemuxer::Open(const CPlaybackInput& input, bool wantAudio, std:
     m_still = m_video && !m_audio && mediaeng::IsStillPictureFormat(fmt);
     m_stillPacket.reset();
     m_replayStill = false;
+    if (m_still) m_turn = StillTurn();
     return S_OK;
+}
+
+// A photo says with its picture how it stands: the picture is read once to
+// learn it, and handed out again from the start.
+int CPlaybackDemuxer::StillTurn()
+{
+    AVStream* st = m_fmt->streams[m_videoIndex];
+    if (ReadPacket() < 0) return m_turn;
+    FramePtr frame(av_frame_alloc());
+    int turn = m_turn;
+    if (frame && avcodec_send_packet(m_video.get(), m_packet.get()) >= 0 &&
+        (avcodec_receive_frame(m_video.get(), frame.get()) >= 0 ||
+         (avcodec_send_packet(m_video.get(), nullptr) >= 0 && avcodec_receive_frame(m_video.get(), frame.get()) >= 0)))
+        turn = mediaeng::UprightTurn(st, frame.get());
+    av_packet_unref(m_packet.get());
+    avcodec_flush_buffers(m_video.get());
+    m_replayStill = m_stillPacket != nullptr;
+    return turn;
 }
 
 int CPlaybackDemuxer::VideoWidth() const

@@ -58,6 +58,7 @@ private:
 
     HRESULT OpenFormat(const CPlaybackInput& input);
     int ReadPacket();  // av_read_frame, or the still picture's packet again
+    int StillTurn();   // the turn that shows the still picture upright
 
     std::unique_ptr<CMediaInput> m_input;  // owns the demuxer of an engine source
     FormatPtr m_format;                    // else the demuxer is ours

@@ -104,7 +104,9 @@ bool CSourceReader::Open(const std::filesystem::path& file, const CJobSource& so
         AVRational fr = av_guess_frame_rate(m_input.get(), m_video.st, nullptr);
         if (fr.num > 0 && fr.den > 0 && av_q2d(fr) <= 240) m_frameRate = fr;
         m_sar = av_guess_sample_aspect_ratio(m_input.get(), m_video.st, nullptr);
-        m_turn = mediaeng::UprightTurn(m_video.st);
+        // A still's picture is read now: a photo says with it how it stands.
+        if (source.virtualVideo && !DecodePicture(error)) return false;
+        m_turn = mediaeng::UprightTurn(m_video.st, m_picture.get());
         if ((m_turn == 90 || m_turn == 270) && m_sar.num > 0 && m_sar.den > 0) m_sar = AVRational{m_sar.den, m_sar.num};
         if (m_video.ctx->width <= 0 || m_video.ctx->height <= 0) {
             error = EngineTextUtf8(text::kNoPictureSize);
@@ -184,10 +186,11 @@ void CSourceReader::NoteEnd(CPacketRead how, const RangeState& r)
     if (at >= 0 && m_endsEarlyAt < 0) m_endsEarlyAt = at;
 }
 
-CReadStep CSourceReader::RunStill(IReaderSink& sink, std::string& error)
+bool CSourceReader::DecodePicture(std::string& error)
 {
     av::PacketPtr pkt = av::MakePacket();
     av::FramePtr frame = av::MakeFrame();
+    if (!pkt || !frame) return error = EngineTextUtf8(text::kOutOfMemory), false;
     while (m_input.ReadPacket(pkt.get()) >= 0) {
         const bool mine = pkt->stream_index == m_video.index;
         if (mine) avcodec_send_packet(m_video.ctx.get(), pkt.get());
@@ -196,13 +199,19 @@ CReadStep CSourceReader::RunStill(IReaderSink& sink, std::string& error)
     }
     if (!frame->data[0]) {
         avcodec_send_packet(m_video.ctx.get(), nullptr);
-        if (avcodec_receive_frame(m_video.ctx.get(), frame.get()) < 0) {
-            error = EngineTextUtf8(text::kPictureNotDecoded);
-            return CReadStep::Fail;
-        }
+        if (avcodec_receive_frame(m_video.ctx.get(), frame.get()) < 0)
+            return error = EngineTextUtf8(text::kPictureNotDecoded), false;
     }
+    m_picture = std::move(frame);
+    return true;
+}
+
+CReadStep CSourceReader::RunStill(IReaderSink& sink, std::string& error)
+{
+    if (!m_picture && !DecodePicture(error)) return CReadStep::Fail;
     const double length = m_source.virtualDuration > 0 ? m_source.virtualDuration : 1.0;
-    frame = Shown(frame.get());
+    av::FramePtr frame = Shown(m_picture.get());
+    m_picture.reset();
     if (!frame) {
         error = EngineTextUtf8(text::kOutOfMemory);
         return CReadStep::Fail;

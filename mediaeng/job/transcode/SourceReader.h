@@ -68,6 +68,8 @@ private:
     bool OpenDecoder(AVMediaType type, int nth, Stream& s, std::string& error);
     CReadStep RunRange(IReaderSink& sink, double start, double end, double& outOffset, bool first, std::string& error);
     CReadStep RunStill(IReaderSink& sink, std::string& error);
+    // Reads a still's picture into m_picture.
+    bool DecodePicture(std::string& error);
     bool SeekTo(double time);
     double FirstFrameTime();
     bool SeekBefore(double start, bool first, std::string& error);
@@ -92,6 +94,7 @@ private:
     double m_endsEarlyAt = -1;
     double m_origin = 0;  // container start time, seconds
     int m_turn = 0;       // clockwise degrees that show the pictures upright
+    av::FramePtr m_picture;  // a still's picture, read as the source opens
 };
 
 }  // namespace mediaeng::job

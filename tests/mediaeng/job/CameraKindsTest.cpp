@@ -84,3 +84,72 @@ TEST(CameraCutLoss, OutputWithoutTheSourcesVideoIsAFailedFile)
 }
 
 }  // namespace
+
+namespace {
+
+// The pattern's red and blue markers (bottom band, left and right) where an
+// upright picture of width x height shows them.
+void ExpectMarkersUpright(const std::vector<uint8_t>& rgb, int width, int height, int degrees)
+{
+    ASSERT_EQ(rgb.size(), size_t(width) * height * 3);
+    const struct {
+        double fx, fy;
+        int channel;  // 0 red, 2 blue
+    } markers[] = {{0.25, 0.875, 0}, {0.75, 0.875, 2}};
+    for (const auto& m : markers) {
+        double x = 0, y = 0;
+        fixtures::TurnedPoint(m.fx, m.fy, degrees, x, y);
+        const uint8_t* p = &rgb[(size_t(y * height) * width + size_t(x * width)) * 3];
+        EXPECT_GT(p[m.channel], 150) << "marker " << m.channel << " at " << x << "," << y;
+        EXPECT_LT(p[2 - m.channel], 100) << "marker " << m.channel << " at " << x << "," << y;
+    }
+}
+
+class PhotoOrientation : public ::testing::TestWithParam<int> {};
+
+// A photo stored lying down shows upright in a video and in a picture output,
+// turned once: its tag does not travel on to turn it again.
+TEST_P(PhotoOrientation, PhotoComesOutUpright)
+{
+    const int orientation = GetParam();
+    const int turn = fixtures::OrientationTurn(orientation);
+    const bool across = turn == 90 || turn == 270;
+    const fs::path dir = TestFolder();
+    const fs::path photo = fixtures::WriteOrientedJpeg(dir / "photo.jpg", orientation, 64, 48);
+    ASSERT_FALSE(photo.empty());
+
+    CJobSource still = SourceOf(photo);
+    still.virtualVideo = true;
+    still.virtualDuration = 0.2;
+    const mediaeng::job::CTranscodeResult r = Convert(still, CJobOutput{}, dir / "video.mp4");
+    ASSERT_TRUE(r.ok) << r.error;
+    const fixtures::MediaInfo video = fixtures::ReadMedia(dir / "video.mp4");
+    ASSERT_TRUE(video.ok) << video.error;
+    EXPECT_EQ(video.width, across ? 48 : 64);
+    EXPECT_EQ(video.height, across ? 64 : 48);
+    EXPECT_EQ(video.frames, 5);
+    ExpectMarkersUpright(video.firstFrameRgb, video.width, video.height, turn);
+
+    for (const auto& [encoder, ext] : {std::pair{"png", L"png"}, std::pair{"mjpeg", L"jpg"}}) {
+        SCOPED_TRACE(encoder);
+        mediaeng::job::CJobSettings s;
+        const fs::path out = dir / encoder;
+        s.output.naming.destinationFolder = Utf8ToWide(out.string());
+        SetPictureOutput(s, encoder, ext);
+        s.sources = {SourceOf(photo)};
+        ASSERT_EQ(RunBatch(s), S_OK);
+        const std::vector<fs::path> files = FilesIn(out);
+        ASSERT_EQ(files.size(), 1u);
+        const fixtures::MediaInfo picture = fixtures::ReadMedia(files[0]);
+        ASSERT_TRUE(picture.ok) << picture.error;
+        EXPECT_EQ(picture.width, across ? 48 : 64);
+        EXPECT_EQ(picture.height, across ? 64 : 48);
+        ExpectMarkersUpright(picture.firstFrameRgb, picture.width, picture.height, turn);
+        EXPECT_EQ(picture.shownTurn, 0);  // not tagged to be turned again
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Exif, PhotoOrientation, ::testing::Values(1, 3, 6, 8),
+                         [](const ::testing::TestParamInfo<int>& p) { return "orientation_" + std::to_string(p.param); });
+
+}  // namespace

@@ -3,6 +3,7 @@
 #include "fixtures/PlaybackTestSupport.h"
 #include "fixtures/MediaFixtures.h"
 #include <gtest/gtest.h>
+#include <cstring>
 
 using mediaeng::playback::MEDIA_GRAPH_PLAYBACK;
 
@@ -74,5 +75,41 @@ TEST(CameraPlay, AvchdLikeFilePlaysFromItsFirstPicture)
     for (size_t i = 1; i < frames.size(); ++i) EXPECT_GT(frames[i].counter, frames[i - 1].counter) << i;
     ClearGraphFull(graph.Get());
 }
+
+class PhotoPreview : public ::testing::TestWithParam<int> {};
+
+// The preview shows a photo stored lying down upright, as its EXIF tag says.
+TEST_P(PhotoPreview, ShowsThePhotoUpright)
+{
+    const int orientation = GetParam();
+    const int turn = fixtures::OrientationTurn(orientation);
+    const fs::path photo =
+        fixtures::WriteOrientedJpeg(TestDir() / ("photo-" + std::to_string(orientation) + ".jpg"), orientation, 64, 48);
+    ASSERT_FALSE(photo.empty());
+    CStillPicture still;
+    ReadStill(photo, 0, still);
+    ASSERT_EQ(still.hr, S_OK) << WideToUtf8(still.error);
+    BITMAPINFOHEADER h;
+    std::memcpy(&h, still.format, sizeof(h));
+    const bool across = turn == 90 || turn == 270;
+    ASSERT_EQ(h.biWidth, across ? 48 : 64);
+    ASSERT_EQ(h.biHeight, across ? 64 : 48);
+    const int stride = (h.biWidth * 3 + 3) & ~3;
+    const struct {
+        double fx, fy;
+        int channel;  // of RGB: 0 red, 2 blue
+    } markers[] = {{0.25, 0.875, 0}, {0.75, 0.875, 2}};
+    for (const auto& m : markers) {
+        double x = 0, y = 0;
+        fixtures::TurnedPoint(m.fx, m.fy, turn, x, y);
+        // Bottom-up rows of blue, green, red.
+        const BYTE* p = still.data + size_t(h.biHeight - 1 - int(y * h.biHeight)) * stride + size_t(x * h.biWidth) * 3;
+        EXPECT_GT(p[2 - m.channel], 150) << "marker " << m.channel;
+        EXPECT_LT(p[m.channel], 100) << "marker " << m.channel;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Exif, PhotoPreview, ::testing::Values(1, 3, 6, 8),
+                         [](const ::testing::TestParamInfo<int>& p) { return "orientation_" + std::to_string(p.param); });
 
 }  // namespace camerapreview
