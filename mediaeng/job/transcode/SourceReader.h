@@ -40,6 +40,10 @@ public:
     bool HasVideo() const { return m_video.index >= 0; }
     bool HasAudio() const { return m_audio.index >= 0; }
     const AVCodecContext* VideoDecoder() const { return m_video.ctx.get(); }
+    // The source's file and its chosen streams (null when left out), as the demuxer describes them.
+    const AVFormatContext* Format() const { return m_input.get(); }
+    const AVStream* VideoStream() const { return m_video.st; }
+    const AVStream* AudioStream() const { return m_audio.st; }
     const AVCodecContext* AudioDecoder() const { return m_audio.ctx.get(); }
     AVRational FrameRate() const { return m_frameRate; }
     // Of the pictures as they are handed on: upright, as players show them.

@@ -153,3 +153,99 @@ INSTANTIATE_TEST_SUITE_P(Exif, PhotoOrientation, ::testing::Values(1, 3, 6, 8),
                          [](const ::testing::TestParamInfo<int>& p) { return "orientation_" + std::to_string(p.param); });
 
 }  // namespace
+
+namespace {
+
+// The value of a file's tag, its key in any case ("TITLE" in Vorbis comments).
+std::string TagOf(const fixtures::Tags& tags, const std::string& key)
+{
+    for (const auto& [k, v] : tags)
+        if (strcasecmp(k.c_str(), key.c_str()) == 0) return v;
+    return {};
+}
+
+const fixtures::Tags kAlbumTags = {{"title", "Night Song"}, {"artist", "The Testers"}, {"album", "Fixtures"},
+                                   {"track", "3"},          {"date", "2021"},          {"genre", "Ambient"}};
+
+struct TagCase {
+    const char* name;
+    const char* sourceExt;
+    const char* muxer;
+    const wchar_t* ext;
+    const char* encoder;
+};
+
+void PrintTo(const TagCase& c, std::ostream* os) { *os << c.name; }
+
+class AlbumTags : public ::testing::TestWithParam<TagCase> {};
+
+// A tagged song keeps its title, artist, album, track, date, genre and cover
+// in another format.
+TEST_P(AlbumTags, SongKeepsItsTagsAndCover)
+{
+    const TagCase& c = GetParam();
+    if (!fixtures::HasEncoder("libmp3lame")) GTEST_SKIP() << "needs libmp3lame";
+    const fs::path dir = TestFolder();
+    const fs::path plain = fixtures::WriteAudio(dir / (std::string("plain") + c.sourceExt), 0.5);
+    ASSERT_FALSE(plain.empty());
+    const fs::path song = fixtures::WriteTaggedCopy(plain, dir / (std::string("song") + c.sourceExt), kAlbumTags, "", true);
+    ASSERT_FALSE(song.empty());
+    const fixtures::MediaInfo source = fixtures::ReadMedia(song, false);
+    ASSERT_TRUE(source.hasCover);  // the fixture itself
+
+    CJobOutput out;
+    out.muxer = c.muxer;
+    out.extension = c.ext;
+    out.video.enabled = false;
+    out.audio.encoder = c.encoder;
+    const fs::path target = dir / (std::string("out.") + WideToUtf8(c.ext));
+    const mediaeng::job::CTranscodeResult r = Convert(SourceOf(song), out, target);
+    ASSERT_TRUE(r.ok) << r.error;
+    const fixtures::MediaInfo info = fixtures::ReadMedia(target);
+    ASSERT_TRUE(info.ok) << info.error;
+    for (const auto& [key, value] : kAlbumTags) EXPECT_EQ(TagOf(info.tags, key).substr(0, value.size()), value) << key;
+    EXPECT_TRUE(info.hasCover);
+    EXPECT_NEAR(info.audioDuration, 0.5, 0.06);
+}
+
+INSTANTIATE_TEST_SUITE_P(Songs, AlbumTags,
+                         ::testing::Values(TagCase{"flac_to_mp3", ".flac", "mp3", L"mp3", "libmp3lame"},
+                                           TagCase{"mp3_to_m4a", ".mp3", "ipod", L"m4a", "aac"},
+                                           TagCase{"m4a_to_flac", ".m4a", "flac", L"flac", "flac"}),
+                         [](const ::testing::TestParamInfo<TagCase>& p) { return std::string(p.param.name); });
+
+// A camera clip keeps its recording date and the language of its sound, on
+// its own and as the first part of a join.
+TEST(ClipTags, ClipKeepsItsRecordingDateAndSoundLanguage)
+{
+    const fs::path dir = TestFolder();
+    fixtures::ClipDesc desc;
+    desc.seconds = 0.4;
+    const fs::path plain = fixtures::WriteClip(dir / "plain.mkv", desc);
+    const fixtures::Tags tags = {{"creation_time", "2024-05-06T07:08:09.000000Z"}, {"title", "Harbour"}};
+    const fs::path clip = fixtures::WriteTaggedCopy(plain, dir / "clip.mkv", tags, "fra", false);
+    const fs::path other = fixtures::WriteTaggedCopy(plain, dir / "other.mkv", {{"title", "Other"}}, "deu", false);
+    ASSERT_FALSE(clip.empty() || other.empty());
+
+    const fs::path single = dir / "single.mp4";
+    ASSERT_TRUE(Convert(SourceOf(clip), CJobOutput{}, single).ok);
+
+    mediaeng::job::CJobSettings s;
+    s.output.naming.destinationFolder = Utf8ToWide((dir / "joined").string());
+    s.operations.join.use = true;
+    s.sources = {SourceOf(clip), SourceOf(other)};
+    ASSERT_EQ(RunBatch(s), S_OK);
+    const std::vector<fs::path> joined = FilesIn(dir / "joined");
+    ASSERT_EQ(joined.size(), 1u);
+
+    for (const fs::path& file : {single, joined[0]}) {
+        SCOPED_TRACE(file.filename().string());
+        const fixtures::MediaInfo info = fixtures::ReadMedia(file, false);
+        ASSERT_TRUE(info.ok) << info.error;
+        EXPECT_EQ(TagOf(info.tags, "creation_time").substr(0, 19), "2024-05-06T07:08:09");
+        EXPECT_EQ(TagOf(info.tags, "title"), "Harbour");
+        EXPECT_EQ(info.audioLanguage, "fra");
+    }
+}
+
+}  // namespace
