@@ -320,7 +320,7 @@ double CSourceReader::FirstFrameTime()
     bool keySeen = false;
     for (int packets = 0; packets < 5000; ++packets) {
         if (av_read_frame(m_input.get(), pkt.get()) < 0) break;
-        const bool mine = pkt->stream_index == lead.index && av::FromKeyOn(pkt.get(), keySeen);
+        const bool mine = pkt->stream_index == lead.index && (&lead != &m_video || av::FromKeyOn(pkt.get(), keySeen));
         if (mine) avcodec_send_packet(lead.ctx.get(), pkt.get());
         av_packet_unref(pkt.get());
         if (mine && avcodec_receive_frame(lead.ctx.get(), frame.get()) == 0 &&

@@ -61,9 +61,6 @@ INSTANTIATE_TEST_SUITE_P(
                       CutCase{"mts_1080i_trim", ".mts", fixtures::CameraMtsDesc, 0.52, 0.84}),
     [](const ::testing::TestParamInfo<CutCase>& p) { return std::string(p.param.name); });
 
-}  // namespace
-
-namespace {
 
 // A source whose video gives no picture makes no file: an output without the
 // source's video is a failed file, never one saved as good.
@@ -83,9 +80,6 @@ TEST(CameraCutLoss, OutputWithoutTheSourcesVideoIsAFailedFile)
     EXPECT_EQ(HiddenFiles(dir), 0);
 }
 
-}  // namespace
-
-namespace {
 
 // The pattern's red and blue markers (bottom band, left and right) where an
 // upright picture of width x height shows them.
@@ -152,9 +146,6 @@ TEST_P(PhotoOrientation, PhotoComesOutUpright)
 INSTANTIATE_TEST_SUITE_P(Exif, PhotoOrientation, ::testing::Values(1, 3, 6, 8),
                          [](const ::testing::TestParamInfo<int>& p) { return "orientation_" + std::to_string(p.param); });
 
-}  // namespace
-
-namespace {
 
 // The value of a file's tag, its key in any case ("TITLE" in Vorbis comments).
 std::string TagOf(const fixtures::Tags& tags, const std::string& key)
