@@ -109,7 +109,9 @@
     X(kDecoderNotSetUp, 7399, L"decoder") \
     X(kDiscTablesNotChecked, 7400, L"its tables could not be checked before reading") \
     X(kDvdCheckerCannotRun, 7401, L"DVDs cannot be read: \"%ls\", the program that checks a disc's tables before they are read, is missing or cannot be started.") \
-    X(kPathTooLong, 7410, L"%ls cannot be written: its path is longer than the %d bytes the system allows")
+    X(kPathTooLong, 7410, L"%ls cannot be written: its path is longer than the %d bytes the system allows") \
+    X(kOutputGotNoPicture, 7420, L"the output got no picture from the source's video") \
+    X(kOutputGotNoSound, 7421, L"the output got no sound from the source's audio")
 
 namespace mediaeng::text {
 

@@ -67,6 +67,15 @@ Owned ToTurnable(const AVFrame* in)
     return out;
 }
 
+// Clockwise degrees that undo a display matrix's rotation.
+int TurnOfMatrix(const int32_t* matrix)
+{
+    const double angle = av_display_rotation_get(matrix);  // counterclockwise
+    if (!std::isfinite(angle)) return 0;
+    const long turn = ((-std::lround(angle)) % 360 + 360) % 360;
+    return turn == 90 || turn == 180 || turn == 270 ? int(turn) : 0;
+}
+
 }  // namespace
 
 int UprightTurn(const AVStream* stream)
@@ -74,11 +83,14 @@ int UprightTurn(const AVStream* stream)
     if (!stream) return 0;
     const auto* matrix = reinterpret_cast<const int32_t*>(
         av_stream_get_side_data(stream, AV_PKT_DATA_DISPLAYMATRIX, nullptr));
-    if (!matrix) return 0;
-    const double angle = av_display_rotation_get(matrix);  // counterclockwise
-    if (!std::isfinite(angle)) return 0;
-    const long turn = ((-std::lround(angle)) % 360 + 360) % 360;
-    return turn == 90 || turn == 180 || turn == 270 ? int(turn) : 0;
+    return matrix ? TurnOfMatrix(matrix) : 0;
+}
+
+int UprightTurn(const AVStream* stream, const AVFrame* frame)
+{
+    const AVFrameSideData* own = frame ? av_frame_get_side_data(frame, AV_FRAME_DATA_DISPLAYMATRIX) : nullptr;
+    if (own && own->size >= 9 * sizeof(int32_t)) return TurnOfMatrix(reinterpret_cast<const int32_t*>(own->data));
+    return UprightTurn(stream);
 }
 
 AVFrame* TurnFrame(const AVFrame* frame, int degrees)
@@ -101,6 +113,8 @@ AVFrame* TurnFrame(const AVFrame* frame, int degrees)
     out->width = quarter ? src->height : src->width;
     out->height = quarter ? src->width : src->height;
     if (av_frame_get_buffer(out.get(), 0) < 0 || av_frame_copy_props(out.get(), src) < 0) return nullptr;
+    av_frame_remove_side_data(out.get(), AV_FRAME_DATA_DISPLAYMATRIX);
+    av_dict_set(&out->metadata, "Orientation", nullptr, 0);
     if (quarter && src->sample_aspect_ratio.num > 0)
         out->sample_aspect_ratio = AVRational{src->sample_aspect_ratio.den, src->sample_aspect_ratio.num};
     const int planes = av_pix_fmt_count_planes(AVPixelFormat(src->format));

@@ -1,4 +1,5 @@
 #include "mediaeng/playback/PlaybackAudio.h"
+#include <limits>
 #include <algorithm>
 #include <mutex>
 
@@ -96,7 +97,11 @@ HRESULT CPlaybackAudio::Queue(const AVFrame* frame, REFERENCE_TIME frameTime, RE
     int samples = swr_convert(m_swr.get(), out, capacity, const_cast<const uint8_t**>(frame->extended_data), frame->nb_samples);
     if (samples <= 0) return samples < 0 ? E_FAIL : S_FALSE;
     int64_t first = from > frameTime ? av_rescale(from - frameTime, m_spec.freq, kUnitsPerSecond) : 0;
-    int64_t last = until > frameTime ? av_rescale(until - frameTime, m_spec.freq, kUnitsPerSecond) : 0;
+    // No stop time is the largest time: sound from before the start (a camera's
+    // audio starts ahead of its picture) must not overflow the span.
+    REFERENCE_TIME span = 0;
+    if (until > frameTime && __builtin_sub_overflow(until, frameTime, &span)) span = std::numeric_limits<REFERENCE_TIME>::max();
+    int64_t last = av_rescale(span, m_spec.freq, kUnitsPerSecond);
     last = std::min<int64_t>(last, samples);
     if (first >= last) return S_FALSE;
     SDL_QueueAudio(m_device, m_buffer.data() + first * m_bytesPerSample, static_cast<Uint32>((last - first) * m_bytesPerSample));

@@ -1,4 +1,5 @@
 #include "mediaeng/playback/PlaybackDemuxer.h"
+#include "mediaeng/av/KeyframeSeek.h"
 #include "mediaeng/core/EngineTexts.h"
 #include "mediaeng/frame/DisplayTurn.h"
 #include "mediaeng/probe/StillFormat.h"
@@ -103,10 +104,30 @@ HRESULT CPlaybackDemuxer::Open(const CPlaybackInput& input, bool wantAudio, std:
         if (rate.num > 0 && rate.den > 0) m_frameDuration = av_rescale_q(1, av_inv_q(rate), kMediaTimeBase);
     }
     m_eof = m_videoDrained = m_audioDrained = false;
+    m_videoKeySeen = true;
     m_still = m_video && !m_audio && mediaeng::IsStillPictureFormat(fmt);
     m_stillPacket.reset();
     m_replayStill = false;
+    if (m_still) m_turn = StillTurn();
     return S_OK;
+}
+
+// A photo says with its picture how it stands: the picture is read once to
+// learn it, and handed out again from the start.
+int CPlaybackDemuxer::StillTurn()
+{
+    AVStream* st = m_fmt->streams[m_videoIndex];
+    if (ReadPacket() < 0) return m_turn;
+    FramePtr frame(av_frame_alloc());
+    int turn = m_turn;
+    if (frame && avcodec_send_packet(m_video.get(), m_packet.get()) >= 0 &&
+        (avcodec_receive_frame(m_video.get(), frame.get()) >= 0 ||
+         (avcodec_send_packet(m_video.get(), nullptr) >= 0 && avcodec_receive_frame(m_video.get(), frame.get()) >= 0)))
+        turn = mediaeng::UprightTurn(st, frame.get());
+    av_packet_unref(m_packet.get());
+    avcodec_flush_buffers(m_video.get());
+    m_replayStill = m_stillPacket != nullptr;
+    return turn;
 }
 
 int CPlaybackDemuxer::VideoWidth() const
@@ -195,7 +216,7 @@ HRESULT CPlaybackDemuxer::Next(CDecodedFrame& out)
         if (err < 0)
             return Fail(EngineText(text::kReadingFailed, AvErrorText(err)), err == AVERROR_EXIT ? E_ABORT : E_FAIL);
         AVCodecContext* codec = nullptr;
-        if (m_packet->stream_index == m_videoIndex) codec = m_video.get();
+        if (m_packet->stream_index == m_videoIndex && av::FromKeyOn(m_packet.get(), m_videoKeySeen)) codec = m_video.get();
         if (m_packet->stream_index == m_audioIndex) codec = m_audio.get();
         if (codec) {
             // A damaged packet is skipped; the decoder resynchronises on the next one.
@@ -232,12 +253,12 @@ HRESULT CPlaybackDemuxer::Seek(REFERENCE_TIME t)
         return S_OK;
     }
     int64_t ts = av_rescale_q(t + m_origin, kMediaTimeBase, AVRational{1, AV_TIME_BASE});
-    int err = avformat_seek_file(m_fmt, -1, INT64_MIN, ts, ts, 0);
-    if (err < 0) err = av_seek_frame(m_fmt, -1, ts, AVSEEK_FLAG_BACKWARD);
+    int err = av::SeekAtOrBefore(m_fmt, ts, t <= 0);
     if (err < 0 && t <= 0) err = av_seek_frame(m_fmt, -1, 0, AVSEEK_FLAG_BYTE);
     if (m_video) avcodec_flush_buffers(m_video.get());
     if (m_audio) avcodec_flush_buffers(m_audio.get());
     m_eof = m_videoDrained = m_audioDrained = false;
+    m_videoKeySeen = false;
     if (err < 0) return Fail(EngineText(text::kSeekingFailed, AvErrorText(err)), E_FAIL);
     return S_OK;
 }

@@ -58,6 +58,7 @@ private:
 
     HRESULT OpenFormat(const CPlaybackInput& input);
     int ReadPacket();  // av_read_frame, or the still picture's packet again
+    int StillTurn();   // the turn that shows the still picture upright
 
     std::unique_ptr<CMediaInput> m_input;  // owns the demuxer of an engine source
     FormatPtr m_format;                    // else the demuxer is ours
@@ -67,6 +68,7 @@ private:
     PacketPtr m_packet;
     bool m_eof = false;
     bool m_videoDrained = false, m_audioDrained = false;
+    bool m_videoKeySeen = true;  // false after a seek until a keyframe of the picture comes
     bool m_still = false;        // one still picture: a seek hands its packet out again
     PacketPtr m_stillPacket;     // that packet, once read
     bool m_replayStill = false;  // the next read is that packet

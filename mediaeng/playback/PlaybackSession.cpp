@@ -369,6 +369,11 @@ CPlaybackSession::SeekResult CPlaybackSession::DecodeTo(const Snapshot& s, REFER
             return SeekResult::Abandoned;
         }
         if (hr != S_OK) {
+            // The seek landed past the last keyframe: start further back.
+            if (!havePrev && mayRetry) {
+                m_audio.Clear();
+                return SeekResult::TooLate;
+            }
             if (havePrev && target < prev.time + prev.duration) m_pending.push_back(std::move(prev));
             if (m_pending.empty()) {
                 SetError(EngineText(text::kEndsBeforeTime));

@@ -27,7 +27,6 @@ bool CFrameGrabber::Open(const std::wstring& path, int nth, std::string& error)
     if ((rc = avcodec_open2(m_ctx.get(), codec, nullptr)) < 0)
         return error = EngineTextUtf8(text::kCannotOpenDecoder, av::AvErrorText(rc)), false;
     m_origin = st->start_time != AV_NOPTS_VALUE ? double(st->start_time) * av_q2d(st->time_base) : 0;
-    m_turn = mediaeng::UprightTurn(st);
     if (m_input.TitleDuration() > 0)
         m_duration = m_input.TitleDuration();
     else if (m_input->duration > 0)
@@ -50,8 +49,9 @@ av::FramePtr CFrameGrabber::Keep(av::FramePtr frame)
 av::FramePtr CFrameGrabber::Grab(double time)
 {
     av::FramePtr stored = GrabStored(time);
-    if (!stored || !m_turn) return stored;
-    return av::FramePtr(mediaeng::TurnFrame(stored.get(), m_turn));
+    const int turn = stored ? mediaeng::UprightTurn(m_input->streams[m_index], stored.get()) : 0;
+    if (!turn) return stored;
+    return av::FramePtr(mediaeng::TurnFrame(stored.get(), turn));
 }
 
 av::FramePtr CFrameGrabber::GrabStored(double time)

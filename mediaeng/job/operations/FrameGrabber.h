@@ -26,7 +26,6 @@ private:
     int m_index = -1;
     double m_origin = 0, m_duration = 0;
     double m_lastTime = -1;  // the time of the last grab
-    int m_turn = 0;          // clockwise degrees that show the pictures upright
     av::FramePtr m_held;         // a DVD title: the picture read last, not handed out yet or handed out again;
                                  // a still picture: the picture itself
 };

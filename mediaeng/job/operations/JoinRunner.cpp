@@ -7,6 +7,7 @@
 #include "mediaeng/job/transcode/JobInput.h"
 #include "mediaeng/job/transcode/OutputFile.h"
 #include "mediaeng/job/transcode/SourceReader.h"
+#include "mediaeng/job/transcode/SourceTags.h"
 #include "mediaeng/job/transcode/VideoEncoder.h"
 #include "platform/TextConv.h"
 extern "C" {
@@ -15,6 +16,7 @@ extern "C" {
 #include <libavutil/pixdesc.h>
 }
 #include <algorithm>
+#include <memory>
 #include <cmath>
 
 namespace mediaeng::job {
@@ -276,6 +278,7 @@ CTranscodeResult CJoinRunner::Run(const std::vector<CJobSource>& input, const fs
     CVideoInput vin;
     CAudioInput ain;
     bool haveVideo = false, haveAudio = false;
+    std::unique_ptr<CSourceReader> first;  // the join takes its tags
     for (CJobSource& s : sources) {
         CJobInput probe;
         std::string ignored;
@@ -284,21 +287,22 @@ CTranscodeResult CJoinRunner::Run(const std::vector<CJobSource>& input, const fs
             s.virtualDuration = std::max(1, m_join.imageSeconds);
         }
         probe.reset();
-        CSourceReader reader;
-        if (!reader.Open(PathFromWide(s.path), s, wantVideo, wantAudio, result.error)) {
+        auto reader = std::make_unique<CSourceReader>();
+        if (!reader->Open(PathFromWide(s.path), s, wantVideo, wantAudio, result.error)) {
             result.error = PathFromWide(s.path).filename().string() + ": " + result.error;
             return result;
         }
-        if (wantVideo && reader.HasVideo() && !haveVideo) {
+        if (wantVideo && reader->HasVideo() && !haveVideo) {
             haveVideo = true;
-            vin = VideoInputOf(reader);
+            vin = VideoInputOf(*reader);
             std::unique_ptr<IFrameEditStage> edit = m_makeEdit();
             edit->OutputFormat(vin.width, vin.height, vin.format);
         }
-        if (wantAudio && reader.HasAudio() && !haveAudio) {
+        if (wantAudio && reader->HasAudio() && !haveAudio) {
             haveAudio = true;
-            AudioInputOf(reader, ain);
+            AudioInputOf(*reader, ain);
         }
+        if (!first) first = std::move(reader);
     }
     struct LayoutFree {
         AVChannelLayout& l;
@@ -313,7 +317,11 @@ CTranscodeResult CJoinRunner::Run(const std::vector<CJobSource>& input, const fs
     CAudioEncoder aenc;
     if (haveVideo && !venc.Open(out.Context(), m_output.video, vin, result.warnings, result.error)) return result;
     if (haveAudio && !aenc.Open(out.Context(), m_output.audio, ain, result.warnings, result.error)) return result;
+    CSourceTags tags;
+    tags.Carry(first->Format(), haveVideo ? first->VideoStream() : nullptr, haveAudio ? first->AudioStream() : nullptr,
+               out.Context());
     if (!out.Begin(result.error)) return result;
+    if (!tags.WriteCover(out)) return result.error = out.WriteError(), result;
 
     CJoinVideo video(venc, out, vin);
     CJoinAudio audio(aenc, out, ain);

@@ -22,6 +22,7 @@ bool CSplitRunner::WritePart(const CJobSource& source, const CPart& part, fs::pa
     if (!r.sourceWarnings.empty()) outcome.sourceEndedEarly = true;
     for (CSourceWarning& w : r.sourceWarnings) outcome.warnings.push_back(std::move(w.text));  // the one source split
     outcome.stopped = r.stopped;
+    if (!r.ok && r.sourceGoneBefore) return false;  // nothing is left to split: the parts written stand
     if (!r.ok && !r.stopped) outcome.error = r.error.empty() ? EngineTextUtf8(text::kPartNotWritten) : r.error;
     return r.ok;
 }

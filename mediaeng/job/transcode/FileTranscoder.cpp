@@ -8,6 +8,7 @@
 #include "mediaeng/job/transcode/EncoderInputs.h"
 #include "mediaeng/job/transcode/OutputFile.h"
 #include "mediaeng/job/transcode/SourceReader.h"
+#include "mediaeng/job/transcode/SourceTags.h"
 #include "mediaeng/job/transcode/VideoEncoder.h"
 #include "platform/TextConv.h"
 #include <climits>
@@ -178,7 +179,10 @@ bool CFileTranscoder::RunPass(int pass, int passes, const fs::path& finalPath, c
     }
     if (pass != 2)
         for (std::wstring& w : warnings) result.warnings.push_back(std::move(w));
+    CSourceTags tags;
+    if (pass != 1) tags.Carry(reader.Format(), video ? reader.VideoStream() : nullptr, audio ? reader.AudioStream() : nullptr, out.Context());
     if (!out.Begin(result.error)) return false;
+    if (!tags.WriteCover(out)) return result.error = out.WriteError(), false;
 
     const double duration = reader.OutputDuration();
     CBoundedQueue<CQueueItem> queue(kQueueLength, [this] { return m_control.IsStopped(); });
@@ -251,6 +255,13 @@ bool CFileTranscoder::RunPass(int pass, int passes, const fs::path& finalPath, c
         result.error = !out.WriteError().empty() ? out.WriteError() : error;
         return false;
     }
+    // A stream of the source that the output lost makes a failed file.
+    if (video && cfr.Seconds() <= 0 && reader.EndsEarlyAt() >= 0) {
+        result.sourceGoneBefore = true;
+        result.sourceWarnings.push_back({m_source.path, EndsEarlyText(reader.EndsEarlyAt())});
+    }
+    if (video && cfr.Seconds() <= 0) return result.error = EngineTextUtf8(text::kOutputGotNoPicture), false;
+    if (audio && aenc.SamplesWritten() <= 0) return result.error = EngineTextUtf8(text::kOutputGotNoSound), false;
     if (pass == 1) m_stats = venc.PassStats();
     if (pass != 1 && reader.EndsEarlyAt() >= 0)
         result.sourceWarnings.push_back({m_source.path, EndsEarlyText(reader.EndsEarlyAt())});

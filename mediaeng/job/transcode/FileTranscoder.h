@@ -31,6 +31,7 @@ struct CTranscodeResult {
     std::vector<std::wstring> warnings; // settings replaced by what the encoders take
     std::vector<CSourceWarning> sourceWarnings;  // a source that ends early
     std::filesystem::path saved;        // the name written (numbered on when a file took the given one)
+    bool sourceGoneBefore = false;      // failed: the source broke off before the range it was to give
 };
 
 class CFileTranscoder {

@@ -1,6 +1,7 @@
 #include "mediaeng/job/transcode/SourceReader.h"
 #include "mediaeng/core/EngineTexts.h"
 #include "mediaeng/av/FfmpegLog.h"
+#include "mediaeng/av/KeyframeSeek.h"
 #include "mediaeng/frame/AlphaFlatten.h"
 #include "mediaeng/frame/DisplayTurn.h"
 #include "mediaeng/probe/StreamNumbering.h"
@@ -37,6 +38,7 @@ struct CSourceReader::RangeState {
     double maxPacketTime = -kInfinity;
     double reached = 0;                 // furthest end of any packet read, source seconds
     bool lastCorrupt = false;           // the last packet read was cut short
+    bool videoKeySeen = true;           // after a seek: pictures are decoded from a keyframe on
 };
 
 double CSourceReader::Seconds(int64_t ts, AVRational tb) const
@@ -102,7 +104,9 @@ bool CSourceReader::Open(const std::filesystem::path& file, const CJobSource& so
         AVRational fr = av_guess_frame_rate(m_input.get(), m_video.st, nullptr);
         if (fr.num > 0 && fr.den > 0 && av_q2d(fr) <= 240) m_frameRate = fr;
         m_sar = av_guess_sample_aspect_ratio(m_input.get(), m_video.st, nullptr);
-        m_turn = mediaeng::UprightTurn(m_video.st);
+        // A still's picture is read now: a photo says with it how it stands.
+        if (source.virtualVideo && !DecodePicture(error)) return false;
+        m_turn = mediaeng::UprightTurn(m_video.st, m_picture.get());
         if ((m_turn == 90 || m_turn == 270) && m_sar.num > 0 && m_sar.den > 0) m_sar = AVRational{m_sar.den, m_sar.num};
         if (m_video.ctx->width <= 0 || m_video.ctx->height <= 0) {
             error = EngineTextUtf8(text::kNoPictureSize);
@@ -182,10 +186,11 @@ void CSourceReader::NoteEnd(CPacketRead how, const RangeState& r)
     if (at >= 0 && m_endsEarlyAt < 0) m_endsEarlyAt = at;
 }
 
-CReadStep CSourceReader::RunStill(IReaderSink& sink, std::string& error)
+bool CSourceReader::DecodePicture(std::string& error)
 {
     av::PacketPtr pkt = av::MakePacket();
     av::FramePtr frame = av::MakeFrame();
+    if (!pkt || !frame) return error = EngineTextUtf8(text::kOutOfMemory), false;
     while (m_input.ReadPacket(pkt.get()) >= 0) {
         const bool mine = pkt->stream_index == m_video.index;
         if (mine) avcodec_send_packet(m_video.ctx.get(), pkt.get());
@@ -194,13 +199,19 @@ CReadStep CSourceReader::RunStill(IReaderSink& sink, std::string& error)
     }
     if (!frame->data[0]) {
         avcodec_send_packet(m_video.ctx.get(), nullptr);
-        if (avcodec_receive_frame(m_video.ctx.get(), frame.get()) < 0) {
-            error = EngineTextUtf8(text::kPictureNotDecoded);
-            return CReadStep::Fail;
-        }
+        if (avcodec_receive_frame(m_video.ctx.get(), frame.get()) < 0)
+            return error = EngineTextUtf8(text::kPictureNotDecoded), false;
     }
+    m_picture = std::move(frame);
+    return true;
+}
+
+CReadStep CSourceReader::RunStill(IReaderSink& sink, std::string& error)
+{
+    if (!m_picture && !DecodePicture(error)) return CReadStep::Fail;
     const double length = m_source.virtualDuration > 0 ? m_source.virtualDuration : 1.0;
-    frame = Shown(frame.get());
+    av::FramePtr frame = Shown(m_picture.get());
+    m_picture.reset();
     if (!frame) {
         error = EngineTextUtf8(text::kOutOfMemory);
         return CReadStep::Fail;
@@ -226,7 +237,10 @@ CReadStep CSourceReader::RunRange(IReaderSink& sink, double start, double end, d
         if (end != kInfinity) r.audioEnd = std::llround(end * rate);
     }
 
-    if ((!first || start > 0) && !SeekBefore(start, first, error)) return CReadStep::Fail;
+    if (!first || start > 0) {
+        if (!SeekBefore(start, first, error)) return CReadStep::Fail;
+        r.videoKeySeen = false;
+    }
 
     av::PacketPtr pkt = av::MakePacket();
     if (!pkt) return error = EngineTextUtf8(text::kOutOfMemory), CReadStep::Fail;
@@ -248,6 +262,7 @@ CReadStep CSourceReader::RunRange(IReaderSink& sink, double start, double end, d
             r.reached = std::max(r.reached, Seconds(ts + std::max<int64_t>(pkt->duration, 0), tb));
         }
         Stream* s = pkt->stream_index == m_video.index ? &m_video : pkt->stream_index == m_audio.index ? &m_audio : nullptr;
+        if (s == &m_video && !av::FromKeyOn(pkt.get(), r.videoKeySeen)) s = nullptr;
         CReadStep step = CReadStep::GoOn;
         if (s) {
             if (pkt->pts != AV_NOPTS_VALUE) r.maxPacketTime = std::max(r.maxPacketTime, Seconds(pkt->pts, s->st->time_base));
@@ -290,8 +305,8 @@ bool CSourceReader::SeekTo(double time)
     int rc = 0;
     if (m_input.IsDvdTitle())
         rc = m_input.Rewind() ? 0 : -1;  // decoding then drops what lies before the start
-    else if ((rc = avformat_seek_file(m_input.get(), -1, INT64_MIN, ts, ts, 0)) < 0)
-        rc = av_seek_frame(m_input.get(), -1, ts, AVSEEK_FLAG_BACKWARD);
+    else
+        rc = av::SeekAtOrBefore(m_input.get(), ts, time <= 0);
     if (HasVideo()) avcodec_flush_buffers(m_video.ctx.get());
     if (HasAudio()) avcodec_flush_buffers(m_audio.ctx.get());
     return rc >= 0;
@@ -302,9 +317,10 @@ double CSourceReader::FirstFrameTime()
     Stream& lead = HasVideo() ? m_video : m_audio;
     av::PacketPtr pkt = av::MakePacket();
     av::FramePtr frame = av::MakeFrame();
+    bool keySeen = false;
     for (int packets = 0; packets < 5000; ++packets) {
         if (av_read_frame(m_input.get(), pkt.get()) < 0) break;
-        const bool mine = pkt->stream_index == lead.index;
+        const bool mine = pkt->stream_index == lead.index && (&lead != &m_video || av::FromKeyOn(pkt.get(), keySeen));
         if (mine) avcodec_send_packet(lead.ctx.get(), pkt.get());
         av_packet_unref(pkt.get());
         if (mine && avcodec_receive_frame(lead.ctx.get(), frame.get()) == 0 &&

@@ -40,6 +40,10 @@ public:
     bool HasVideo() const { return m_video.index >= 0; }
     bool HasAudio() const { return m_audio.index >= 0; }
     const AVCodecContext* VideoDecoder() const { return m_video.ctx.get(); }
+    // The source's file and its chosen streams (null when left out), as the demuxer describes them.
+    const AVFormatContext* Format() const { return m_input.get(); }
+    const AVStream* VideoStream() const { return m_video.st; }
+    const AVStream* AudioStream() const { return m_audio.st; }
     const AVCodecContext* AudioDecoder() const { return m_audio.ctx.get(); }
     AVRational FrameRate() const { return m_frameRate; }
     // Of the pictures as they are handed on: upright, as players show them.
@@ -68,6 +72,8 @@ private:
     bool OpenDecoder(AVMediaType type, int nth, Stream& s, std::string& error);
     CReadStep RunRange(IReaderSink& sink, double start, double end, double& outOffset, bool first, std::string& error);
     CReadStep RunStill(IReaderSink& sink, std::string& error);
+    // Reads a still's picture into m_picture.
+    bool DecodePicture(std::string& error);
     bool SeekTo(double time);
     double FirstFrameTime();
     bool SeekBefore(double start, bool first, std::string& error);
@@ -92,6 +98,7 @@ private:
     double m_endsEarlyAt = -1;
     double m_origin = 0;  // container start time, seconds
     int m_turn = 0;       // clockwise degrees that show the pictures upright
+    av::FramePtr m_picture;  // a still's picture, read as the source opens
 };
 
 }  // namespace mediaeng::job

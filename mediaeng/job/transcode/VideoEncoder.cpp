@@ -67,6 +67,20 @@ AVPixelFormat PickPixelFormat(const AVCodec* codec, AVPixelFormat source)
     return avcodec_find_best_pix_fmt_of_list(codec->pix_fmts, source, 0, nullptr);
 }
 
+// MPEG-2 stores only a few display shapes (square pixels, 4:3, 16:9, 2.21:1):
+// a picture that keeps another shape in shaped pixels is laid out in square
+// ones instead.
+bool StoresPixelShape(const AVCodec* codec, const CVideoInput& in, double srcSar, int tw, int th,
+                      const CVideoOutput& s, double pixel)
+{
+    if (codec->id != AV_CODEC_ID_MPEG2VIDEO || pixel == 1.0) return true;
+    const CFrameGeometry g = ComputeGeometry(in.width, in.height, srcSar / pixel, tw, th, s.resizeType, s.letterbox);
+    const double shown = g.outWidth * pixel / g.outHeight;
+    for (const double stored : {4.0 / 3.0, 16.0 / 9.0, 2.21})
+        if (std::abs(shown / stored - 1.0) < 0.01) return true;
+    return false;
+}
+
 }  // namespace
 
 CVideoEncoder::~CVideoEncoder()
@@ -126,7 +140,14 @@ bool CVideoEncoder::Open(AVFormatContext* oc, const CVideoOutput& s, const CVide
         th = in.height;
     }
     const double srcSar = in.sar.num > 0 && in.sar.den > 0 ? av_q2d(in.sar) : 1.0;
-    m_geometry = ComputeGeometry(in.width, in.height, srcSar, tw, th, s.resizeType, s.letterbox);
+    // The output's pixels: shaped so that the whole target frame shows in the
+    // chosen display aspect, else square. The source is laid out in those
+    // pixels, so a fitted picture keeps its own shape and bars make up the rest.
+    double pixel = s.displayAspect > 0 ? s.displayAspect * th / tw : 1.0;
+    if (!StoresPixelShape(codec, in, srcSar, tw, th, s, pixel)) pixel = 1.0;
+    m_geometry = ComputeGeometry(in.width, in.height, srcSar / pixel, tw, th, s.resizeType, s.letterbox);
+    // The frame's shape as laid out; a size the codec forces keeps it.
+    const double shown = m_geometry.outWidth * pixel / m_geometry.outHeight;
     int ow = m_geometry.outWidth, oh = m_geometry.outHeight;
     if (codec->id == AV_CODEC_ID_H263) NearestH263Size(ow, oh);
     if (ow % 2 || oh % 2) {
@@ -162,12 +183,10 @@ bool CVideoEncoder::Open(AVFormatContext* oc, const CVideoOutput& s, const CVide
     c->time_base = av_inv_q(m_frameRate);
     c->framerate = m_frameRate;
     c->pix_fmt = PickPixelFormat(codec, in.format);
-    if (s.displayAspect > 0)
-        c->sample_aspect_ratio = av_d2q(s.displayAspect * oh / ow, 255);
-    else if (sameSize && in.sar.num > 0)
+    if (sameSize && in.sar.num > 0 && s.displayAspect <= 0)
         c->sample_aspect_ratio = in.sar;
     else
-        c->sample_aspect_ratio = AVRational{1, 1};
+        c->sample_aspect_ratio = av_d2q(shown * oh / ow, 255);
     int gop = s.keyFrames;
     if (gop < 1 || gop > 1000) {
         const int fixed = std::clamp(gop, 1, 1000);

@@ -11,9 +11,12 @@
 #include "mediaeng/core/FormatTable.h"
 #include "mediaeng/job/operations/JobMessages.h"
 #include "mediaeng/job/settings/JobTreeReader.h"
+#include "mediaeng/job/transcode/FrameGeometry.h"
 #include "platform/ClassRegistry.h"
 #include "platform/TextConv.h"
+#include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <fstream>
 #include <iterator>
 #include <thread>
@@ -345,6 +348,101 @@ TEST(JobFormats, EveryListedFormatConverts)
         EXPECT_TRUE(info.hasAudio) << f.title;
     }
 }
+
+// A shipped video profile's frame settings, read from its file.
+struct ShippedVideoProfile {
+    std::string name;
+    int format = 0, resizeType = 0, aspect = 0;
+    std::wstring size;
+};
+
+void PrintTo(const ShippedVideoProfile& p, std::ostream* os) { *os << p.name; }
+
+std::vector<ShippedVideoProfile> ShippedVideoProfiles()
+{
+    std::vector<ShippedVideoProfile> list;
+    for (const auto& e : fs::recursive_directory_iterator(fs::path(KM_SOURCE_DIR) / "resources/profiles/Video")) {
+        if (e.path().extension() != ".vlprofile") continue;
+        ShippedVideoProfile p;
+        p.name = e.path().stem().string();
+        std::ifstream in(e.path());
+        for (std::string line; std::getline(in, line, ';');) {
+            line.erase(std::remove_if(line.begin(), line.end(), [](char c) { return c == '\r' || c == '\n'; }), line.end());
+            const size_t colon = line.find(':');
+            if (colon == std::string::npos) continue;
+            const std::string key = line.substr(0, colon);
+            const std::string value = line.substr(colon + 1);
+            if (key == "video_file.file_format") p.format = std::stoi(value);
+            if (key == "video_file.image_size") p.size = Utf8ToWide(value);
+            if (key == "video_file.resize_type") p.resizeType = std::stoi(value);
+            if (key == "video_file.aspect_ratio") p.aspect = std::stoi(value);
+        }
+        list.push_back(p);
+    }
+    std::sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
+    return list;
+}
+
+class ProfileShape : public JobRun, public ::testing::WithParamInterface<ShippedVideoProfile> {};
+
+// Portrait, 4:3 and 16:9 sources through a shipped profile: without bars the
+// output shows the source's shape, whole; with bars it shows the profile's.
+TEST_P(ProfileShape, NoBarsKeepTheSourcesShapeAndBarsTheProfiles)
+{
+    const ShippedVideoProfile& p = GetParam();
+    const fs::path dir = TestFolder();
+    struct Source {
+        const char* name;
+        int width, height;
+    } sources[] = {{"portrait", 108, 192}, {"four-three", 160, 120}, {"wide", 192, 108}};
+    for (const Source& src : sources) {
+        for (const bool bars : {false, true}) {
+            const std::string name = std::string(src.name) + (bars ? "-bars" : "");
+            SCOPED_TRACE(name);
+            fixtures::ClipDesc desc;
+            desc.width = src.width;
+            desc.height = src.height;
+            desc.seconds = 0.2;
+            desc.audio = false;
+            ASSERT_EQ(CoCreate(CLSID_ConversionJob, m_job), S_OK);
+            m_format = mediaeng::job::FirstFormatNodeOf(m_job.Get());
+            AddSource(fixtures::WriteClip(dir / (name + ".mkv"), desc), desc.seconds);
+            Set(L"OutputFormatID", CVariant(int32_t{p.format}));
+            Set(L"Resize", CVariant(p.size));
+            Set(L"ResizeType", CVariant(int32_t{p.resizeType}));
+            Set(L"AspectRatioType", CVariant(int32_t{p.aspect}));
+            Set(L"CreateLitterbox", CVariant(int32_t{bars ? 1 : 0}));
+            const fs::path out = dir / name;
+            Set(L"DestinationFolder", CVariant(Utf8ToWide(out.string())));
+            CRecordingHandler handler;
+            ASSERT_EQ(RunToEnd(handler), S_OK);
+            const std::vector<fs::path> files = FilesIn(out);
+            ASSERT_EQ(files.size(), 1u);
+            const fixtures::MediaInfo info = fixtures::ReadMedia(files[0]);
+            ASSERT_TRUE(info.ok) << info.error;
+            ASSERT_EQ(info.frames, 5);
+            int tw = 0, th = 0;
+            ASSERT_TRUE(mediaeng::job::ParseResizeText(p.size, src.width, src.height, tw, th));
+            const double profileShape = p.aspect ? mediaeng::job::AspectFromId(p.aspect) : double(tw) / th;
+            const double sourceShape = double(src.width) / src.height;
+            // Sizes the codec forces (H.263) keep the shape only as near as their pixel shape is stored.
+            const double slack = info.videoCodec == "h263" ? 0.05 : 0.02;
+            if (bars && p.resizeType == mediaeng::job::kResizeFit && info.videoCodec != "h263") {
+                EXPECT_NEAR(info.displayAspect / profileShape, 1.0, slack) << info.width << "x" << info.height;
+            } else if (p.resizeType == mediaeng::job::kResizeFit) {
+                EXPECT_NEAR(info.displayAspect / sourceShape, 1.0, slack) << info.width << "x" << info.height;
+                EXPECT_EQ(info.counters.front(), 0);  // the whole picture, no bars
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, ProfileShape, ::testing::ValuesIn(ShippedVideoProfiles()),
+                         [](const ::testing::TestParamInfo<ShippedVideoProfile>& i) {
+                             std::string n;
+                             for (const char c : i.param.name) n += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                             return n;
+                         });
 
 TEST(JobTreeValues, FrameRatesAndAspects)
 {

@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path TestDir()
+fs::path ProbeTestDir()
 {
     const char* dir = std::getenv("KM_TEST_DIR");
     return dir ? fs::path(dir) : fs::temp_directory_path();
@@ -29,7 +29,7 @@ fs::path TestDir()
 
 const fixtures::FixtureSet& Fixtures()
 {
-    static const fixtures::FixtureSet set = fixtures::WriteFixtureSet(TestDir() / "probe");
+    static const fixtures::FixtureSet set = fixtures::WriteFixtureSet(ProbeTestDir() / "probe");
     return set;
 }
 
@@ -107,7 +107,7 @@ fs::path WriteStill(const fs::path& file, const char* encoder, AVPixelFormat for
 
 TEST(MediaSource, StillPicturesHaveASizeButNoVideo)
 {
-    const fs::path dir = TestDir() / "stills";
+    const fs::path dir = ProbeTestDir() / "stills";
     fs::create_directories(dir);
     struct Case {
         const char* name;
@@ -182,8 +182,8 @@ TEST(MediaSource, ProbesEachFixture)
 TEST(MediaSource, BadFilesFailWithATextAndNoCrash)
 {
     const auto& f = Fixtures();
-    const fs::path missing = TestDir() / "probe" / "missing.mp4";
-    const fs::path folder = TestDir() / "probe";
+    const fs::path missing = ProbeTestDir() / "probe" / "missing.mp4";
+    const fs::path folder = ProbeTestDir() / "probe";
     for (const fs::path& p : {f.zeroByte, f.textAsMp4, missing, folder, fs::path()}) {
         SCOPED_TRACE(p.string());
         Opened o = OpenSource(p);
@@ -278,7 +278,7 @@ TEST(MediaSource, ContainerWalksAsCategories)
 // failure says so.
 TEST(MediaSource, NoiseEndsWithoutReadingForever)
 {
-    const fs::path file = TestDir() / "noise.ts";
+    const fs::path file = ProbeTestDir() / "noise.ts";
     {
         std::ofstream out(file, std::ios::binary);
         uint32_t x = 12345;
@@ -342,7 +342,7 @@ CVariant GroupFact(IEngineNode* source, const wchar_t* group, const wchar_t* nam
 // The properties grid shows the overall bitrate and each stream's language.
 TEST(MediaSource, GridShowsBitrateAndLanguages)
 {
-    const fs::path tagged = WithLanguageTags(Fixtures().mkv, TestDir() / "tagged.mkv", "ger");
+    const fs::path tagged = WithLanguageTags(Fixtures().mkv, ProbeTestDir() / "tagged.mkv", "ger");
     ASSERT_FALSE(tagged.empty());
     Opened o = OpenSource(tagged);
     ASSERT_EQ(o.hr, S_OK) << WideToUtf8(o.error);
