@@ -27,9 +27,8 @@ TEST_F(FileViewTest, CutTakesNonAdjacentRowsLastFirstAndPasteBringsThemBack)
     EXPECT_NE(Files().GetAt(0)->GetDisplayName().find(L"Clip1"), std::wstring::npos);
     EXPECT_NE(Files().GetAt(1)->GetDisplayName().find(L"Clip3"), std::wstring::npos);
 
+    // The tests run under an X server, which has a clipboard.
     const std::vector<std::wstring> onClipboard = CSourceTypeFileView::ClipboardFiles();
-    if (onClipboard.empty())
-        GTEST_SKIP() << "no clipboard on this display";
     ASSERT_EQ(onClipboard.size(), 3u);
     for (size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(onClipboard[i], clips[i * 2]);  // capitals kept: the pasted path names the same file
@@ -78,6 +77,40 @@ TEST_F(FileViewTest, CopyWritesAStandardUriListAndPasteTakesPlainTextPaths)
 
     ASSERT_TRUE(putText("Clip0.mp4 is the one"));
     EXPECT_FALSE(view->Commands().State(KM::Cmd::EditPaste).enabled);
+}
+
+// A name whose bytes are not UTF-8 (a Latin-1 "café" from an old disk) goes
+// on the clipboard as its own bytes, and Cut then Paste brings back the same
+// file: its row is no red "does not exist" row.
+TEST_F(FileViewTest, CopyAndCutKeepTheBytesOfANameThatIsNotUtf8)
+{
+    const fs::path cafe = dir / "caf\xe9.mp4";
+    std::ofstream(cafe) << "not really a clip";
+    const std::wstring name = WideFromPath(cafe);
+    Drop({name});
+    ASSERT_EQ(Files().GetCount(), 1u);
+    Select({0});
+    const auto rawClipboard = [] {
+        wxClipboardLocker lock;
+        wxCustomDataObject list(wxDF_FILENAME);
+        if (!lock || !wxTheClipboard->GetData(list))
+            return std::string();
+        return std::string(static_cast<const char*>(list.GetData()), list.GetSize());
+    };
+    ASSERT_TRUE(frame->DispatchCommand(KM::Cmd::EditCopy));
+    const std::string written = rawClipboard();
+    EXPECT_NE(written.find("caf%E9.mp4"), std::string::npos) << written;
+    EXPECT_EQ(written.find("%EF%BF%BD"), std::string::npos) << written;
+
+    ASSERT_TRUE(frame->DispatchCommand(KM::Cmd::EditCut));
+    ASSERT_EQ(Files().GetCount(), 0u);
+    ASSERT_TRUE(frame->DispatchCommand(KM::Cmd::EditPaste));
+    ASSERT_EQ(Files().GetCount(), 1u);
+    EXPECT_EQ(Files().GetAt(0)->m_fileName, name);
+    EXPECT_TRUE(Files().GetAt(0)->m_openError.empty() || fs::exists(PathFromWide(Files().GetAt(0)->m_fileName)));
+    // The row and its error text show U+FFFD, never the byte itself.
+    Files().GetAt(0)->m_openError = L"caf\xDCE9.mp4 cannot be read";
+    EXPECT_EQ(view->RowTip(0).find(L'\xDCE9'), std::wstring::npos);
 }
 
 }  // namespace
