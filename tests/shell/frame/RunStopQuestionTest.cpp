@@ -1,6 +1,8 @@
 // A running conversion stops only when the user says so, whichever way the
 // project is replaced or the program ends, and a stopped run's report stays
 // in the Conversion log.
+#include "shell/views/ClipboardPaths.h"
+#include "shell/views/PathsDropTarget.h"
 #include "shell/ShellTestSupport.h"
 #include "wx/WxTestSupport.h"
 #include "controls/ids/CommandIds.h"
@@ -68,11 +70,9 @@ protected:
         case Way::Recent: app.OpenRecentProject(0); break;  // the pick of the Recent menu
         case Way::DropOnFiles: {
             auto* files = dynamic_cast<CBaseFilesView*>(frame->FindMainView(kPageFiles));
-            auto* fileTarget = files ? dynamic_cast<wxFileDropTarget*>(files->GetList()->GetDropTarget()) : nullptr;
-            ASSERT_NE(fileTarget, nullptr);
-            wxArrayString names;
-            names.Add(wxString(WideFromPath(other)));
-            EXPECT_TRUE(fileTarget->OnDropFiles(10, 10, names));
+            auto* target = files ? dynamic_cast<CPathsDropTarget*>(files->GetList()->GetDropTarget()) : nullptr;
+            ASSERT_NE(target, nullptr);
+            EXPECT_TRUE(target->DropUriList(10, 10, UriListFromPaths({WideFromPath(other)})));
             break;
         }
         case Way::Close: frame->Close(false); break;

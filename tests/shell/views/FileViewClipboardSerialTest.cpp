@@ -5,6 +5,7 @@
 #include "controls/ids/CommandIds.h"
 #include "platform/PathText.h"
 #include "shell/views/ClipboardPaths.h"
+#include "shell/views/PathsDropTarget.h"
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 
@@ -111,6 +112,47 @@ TEST_F(FileViewTest, CopyAndCutKeepTheBytesOfANameThatIsNotUtf8)
     // The row and its error text show U+FFFD, never the byte itself.
     Files().GetAt(0)->m_openError = L"caf\xDCE9.mp4 cannot be read";
     EXPECT_EQ(view->RowTip(0).find(L'\xDCE9'), std::wstring::npos);
+}
+
+// Paste and a drop read a list the same way, whoever wrote it: wxWidgets'
+// own file data (a NUL after the list), a file manager's URI list, a
+// terminal's plain path.
+TEST_F(FileViewTest, PasteAndADropTakeTheSameListsWhoeverWroteThem)
+{
+    const std::vector<std::wstring> clips = Clips(1);
+    wxFileDataObject own;
+    own.AddFile(wxString(clips[0]));
+    std::string ownBytes(own.GetDataSize(), '\0');
+    ASSERT_TRUE(own.GetDataHere(ownBytes.data()));
+    ASSERT_EQ(ownBytes.back(), '\0') << "wxWidgets' own list ends in a NUL";
+    const struct {
+        const char* writer;
+        std::string bytes;
+    } lists[] = {
+        {"wxWidgets' file data", ownBytes},
+        {"a file manager", UriListFromPaths(clips)},
+        {"a terminal", WideToUtf8(clips[0]) + "\n"},
+    };
+    auto* target = dynamic_cast<CPathsDropTarget*>(view->GetList()->GetDropTarget());
+    ASSERT_NE(target, nullptr);
+    for (const auto& list : lists) {
+        SCOPED_TRACE(list.writer);
+        ASSERT_TRUE(frame->DispatchCommand(KM::Cmd::RemoveAllSources));
+        {
+            wxClipboardLocker lock;
+            ASSERT_TRUE(!!lock);
+            auto data = std::make_unique<wxCustomDataObject>(wxDF_FILENAME);
+            data->SetData(list.bytes.size(), list.bytes.data());
+            ASSERT_TRUE(wxTheClipboard->SetData(data.release()));  // the clipboard owns it
+        }
+        EXPECT_EQ(CSourceTypeFileView::ClipboardFiles(), clips);
+        ASSERT_TRUE(frame->DispatchCommand(KM::Cmd::EditPaste));
+        ASSERT_EQ(Files().GetCount(), 1u) << "paste";
+        EXPECT_EQ(Files().GetAt(0)->m_fileName, clips[0]);
+        EXPECT_TRUE(target->DropUriList(10, 10, list.bytes));
+        ASSERT_EQ(Files().GetCount(), 2u) << "drop";
+        EXPECT_EQ(Files().GetAt(1)->m_fileName, clips[0]);
+    }
 }
 
 }  // namespace
