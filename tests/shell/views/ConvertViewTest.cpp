@@ -204,8 +204,34 @@ TEST_F(ConvertViewTest, EndingTheProgramDuringARunTellsNoDeletedView)
     ASSERT_TRUE(frame->DispatchCommand(StartConversionFromRibbon));
     ASSERT_TRUE(frame->DispatchCommand(ConversionPause));
     ASSERT_EQ(doc.GetRunState(), CRunManager::kPaused);
-    shelltest::StopProgram(app);  // AddressSanitizer fails a late call into the view
+    // A listener after the view hears the run's last lines: by then the view
+    // has gone, and the document must no longer hold it.
+    const IMessageMngHandler* viewListener = view;
+    bool viewGone = false;
+    view->Bind(wxEVT_DESTROY, [&](wxWindowDestroyEvent& e) {
+        viewGone = viewGone || e.GetEventObject() == view;
+        e.Skip();
+    });
+    struct Probe : shelltest::RecordingListener {
+        std::function<void()> heard;
+        void OnMessage(const std::wstring& text, DWORD code) override
+        {
+            heard();
+            RecordingListener::OnMessage(text, code);
+        }
+    } probe;
+    int linesAfterTheView = 0, toldTheGoneView = 0;
+    probe.heard = [&] {
+        if (!viewGone)
+            return;
+        ++linesAfterTheView;
+        toldTheGoneView += doc.IsListening(viewListener) ? 1 : 0;
+    };
+    doc.AddListener(&probe);
+    shelltest::StopProgram(app);
     EXPECT_EQ(app.GetDocument(), nullptr);
+    EXPECT_GT(linesAfterTheView, 0) << "the stop's lines come after the window has gone";
+    EXPECT_EQ(toldTheGoneView, 0);
 }
 
 // A project dropped on the Conversion log opens, as it does on every other
