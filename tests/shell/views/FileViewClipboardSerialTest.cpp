@@ -2,6 +2,7 @@
 // clipboard, which every program on the display shares, so these tests run
 // with the display to themselves.
 #include "shell/views/FileViewFixture.h"
+#include "wx/WxTestSupport.h"
 #include "controls/ids/CommandIds.h"
 #include "platform/PathText.h"
 #include "shell/views/ClipboardPaths.h"
@@ -29,6 +30,7 @@ TEST_F(FileViewTest, CutTakesNonAdjacentRowsLastFirstAndPasteBringsThemBack)
     EXPECT_NE(Files().GetAt(1)->GetDisplayName().find(L"Clip3"), std::wstring::npos);
 
     // The tests run under an X server, which has a clipboard.
+    EXPECT_TRUE(kmtest::PumpUntil([] { return CSourceTypeFileView::ClipboardFiles().size() == 3; }));
     const std::vector<std::wstring> onClipboard = CSourceTypeFileView::ClipboardFiles();
     ASSERT_EQ(onClipboard.size(), 3u);
     for (size_t i = 0; i < 3; ++i) {
@@ -99,6 +101,7 @@ TEST_F(FileViewTest, CopyAndCutKeepTheBytesOfANameThatIsNotUtf8)
         return std::string(static_cast<const char*>(list.GetData()), list.GetSize());
     };
     ASSERT_TRUE(frame->DispatchCommand(KM::Cmd::EditCopy));
+    EXPECT_TRUE(kmtest::PumpUntil([&] { return !rawClipboard().empty(); }));
     const std::string written = rawClipboard();
     EXPECT_NE(written.find("caf%E9.mp4"), std::string::npos) << written;
     EXPECT_EQ(written.find("%EF%BF%BD"), std::string::npos) << written;
@@ -145,7 +148,8 @@ TEST_F(FileViewTest, PasteAndADropTakeTheSameListsWhoeverWroteThem)
             data->SetData(list.bytes.size(), list.bytes.data());
             ASSERT_TRUE(wxTheClipboard->SetData(data.release()));  // the clipboard owns it
         }
-        EXPECT_EQ(CSourceTypeFileView::ClipboardFiles(), clips);
+        // The display takes the new data in a turn of the event loop.
+        EXPECT_TRUE(kmtest::PumpUntil([&] { return CSourceTypeFileView::ClipboardFiles() == clips; }));
         ASSERT_TRUE(frame->DispatchCommand(KM::Cmd::EditPaste));
         ASSERT_EQ(Files().GetCount(), 1u) << "paste";
         EXPECT_EQ(Files().GetAt(0)->m_fileName, clips[0]);
