@@ -21,6 +21,8 @@ public:
     virtual void ShowWarning(const std::wstring& text) = 0;
     // "Save the changes?" with Yes, No and Cancel.
     virtual Answer AskSaveChanges(const std::wstring& text) = 0;
+    // "Stop the running conversion?" with Yes and No: true for Yes.
+    virtual bool AskStopRun(const std::wstring& text) = 0;
     // The save dialog; empty when cancelled.
     virtual std::wstring AskSavePath(const std::wstring& proposedName) = 0;
 };

@@ -21,14 +21,21 @@ CKestrelMediaDoc::~CKestrelMediaDoc()
 
 // ---- document life ----
 
+bool CKestrelMediaDoc::IsRunUnderWay() const
+{
+    return m_pProject && (m_pProject->m_runState != CRunManager::kIdle || m_pProject->m_job);
+}
+
 void CKestrelMediaDoc::StopRunningConversion()
 {
-    if (m_pProject && (m_pProject->m_runState != CRunManager::kIdle || m_pProject->m_job)) StopConversion();
+    if (!IsRunUnderWay()) return;
+    StopConversion();
+    m_keepLog = true;
 }
 
 void CKestrelMediaDoc::ReplaceProject(std::unique_ptr<CProject> fresh)
 {
-    BroadcastClearMessages();
+    if (!std::exchange(m_keepLog, false)) BroadcastClearMessages();
     DetachPlayer();
     m_pCurrentFile = nullptr;
     if (m_pProject) m_projectReplaced.NotifyProjectReplacing(m_pProject.get(), fresh.get());
@@ -104,6 +111,14 @@ bool CKestrelMediaDoc::SaveModified()
     if (path.empty()) path = m_ui->AskSavePath(GetTitle());
     if (path.empty()) return false;
     return OnSaveDocument(path);
+}
+
+bool CKestrelMediaDoc::ConfirmStopRun()
+{
+    if (!IsRunUnderWay()) return true;
+    if (m_ui && !m_ui->AskStopRun(ShellText(IDS_STOP_RUN))) return false;
+    StopRunningConversion();
+    return true;
 }
 
 std::wstring CKestrelMediaDoc::GetTitle() const

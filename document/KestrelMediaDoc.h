@@ -42,6 +42,13 @@ public:
     // When modified, asks whether to save: false when the user cancelled or
     // the save failed (the caller then keeps the document).
     bool SaveModified();
+    // While a conversion runs, asks whether to stop it: false when the user
+    // keeps it. A run is stopped as the Stop button stops it, and its report
+    // stays in the log when the project is then replaced.
+    bool ConfirmStopRun();
+    // Whether the project may be replaced or the program end: SaveModified,
+    // then ConfirmStopRun.
+    bool CanReplaceProject() { return SaveModified() && ConfirmStopRun(); }
 
     const std::wstring& GetPathName() const { return m_pathName; }
     // The file's name, or "Untitled".
@@ -80,6 +87,7 @@ public:
     void UnselectTitle(CKMFile* title);
 
 private:
+    bool IsRunUnderWay() const;
     void StopRunningConversion();
     void ReportDiscNote();
     void ReplaceProject(std::unique_ptr<CProject> fresh);
@@ -90,5 +98,6 @@ private:
     CKMFile* m_pCurrentFile = nullptr;
     std::wstring m_pathName;
     bool m_modified = false;
+    bool m_keepLog = false;  // the log holds a stopped run's report: the next project keeps it
     std::function<void(const std::wstring&)> m_saved;
 };

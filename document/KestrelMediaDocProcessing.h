@@ -7,6 +7,7 @@
 //
 // Threads: everything here runs on the user-interface thread; the message
 // manager brings the engine's messages there.
+#include <algorithm>
 #include "model/job/RunSummary.h"
 #include "model/project/Project.h"
 #include "document/MessageMng.h"
@@ -50,6 +51,10 @@ public:
     void AddListener(IMessageMngHandler* listener);
     // A window that goes before the document takes itself off the list.
     void RemoveListener(IMessageMngHandler* listener);
+    bool IsListening(const IMessageMngHandler* listener) const
+    {
+        return std::find(m_listeners.begin(), m_listeners.end(), listener) != m_listeners.end();
+    }
     // Shows an error text to the listeners (code 8).
     void ReportError(std::wstring text);
 

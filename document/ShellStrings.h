@@ -24,6 +24,7 @@ enum : UINT {
     IDS_DOC_TEMPLATE = 128,
     IDS_SAVE_CHANGES = 7207,        // %s: document title
     IDS_UNTITLED = 7208,
+    IDS_STOP_RUN = 7210,
 };
 
 // Declares the argument kinds of the ids above (CMsgMng::SetMessageArgs).

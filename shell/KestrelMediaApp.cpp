@@ -243,7 +243,7 @@ bool CKestrelMediaApp::OpenDocumentFile(const std::wstring& path)
 
 bool CKestrelMediaApp::OpenProject(const std::wstring& path)
 {
-    if (!m_doc || !m_doc->SaveModified()) return false;
+    if (!m_doc || !m_doc->CanReplaceProject()) return false;
     return OpenDocumentFile(path);
 }
 
@@ -255,7 +255,7 @@ bool CKestrelMediaApp::OpenRecentProject(size_t index)
 
 void CKestrelMediaApp::OnFileNew()
 {
-    if (m_doc && m_doc->SaveModified()) m_doc->OnNewDocument();
+    if (m_doc && m_doc->CanReplaceProject()) m_doc->OnNewDocument();
 }
 
 void CKestrelMediaApp::OnFileOpen()
@@ -266,7 +266,7 @@ void CKestrelMediaApp::OnFileOpen()
     if (dialog.ShowModal() != wxID_OK) return;
     const std::wstring path = ChosenPath(dialog);
     RememberChooserFolder(EChooserKind::Project, path);
-    OpenDocumentFile(path);
+    if (m_doc->ConfirmStopRun()) OpenDocumentFile(path);
 }
 
 bool CKestrelMediaApp::OnFileSave()
@@ -291,5 +291,5 @@ void CKestrelMediaApp::OnAppAbout()
 
 bool CKestrelMediaApp::CanCloseMainFrame()
 {
-    return !m_doc || m_doc->SaveModified();
+    return !m_doc || m_doc->CanReplaceProject();
 }

@@ -56,6 +56,11 @@ IDocumentUi::Answer CWxDocumentUi::AskSaveChanges(const std::wstring& text)
     }
 }
 
+bool CWxDocumentUi::AskStopRun(const std::wstring& text)
+{
+    return wxMessageBox(ShownText(text), Caption(), wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, Parent()) == wxYES;
+}
+
 std::wstring CWxDocumentUi::AskSavePath(const std::wstring& proposedName)
 {
     // The proposed name is typed into the chooser, which takes UTF-8 only.

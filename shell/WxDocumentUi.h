@@ -7,6 +7,7 @@ public:
     void ShowError(const std::wstring& text) override;
     void ShowWarning(const std::wstring& text) override;
     Answer AskSaveChanges(const std::wstring& text) override;
+    bool AskStopRun(const std::wstring& text) override;
     std::wstring AskSavePath(const std::wstring& proposedName) override;
 };
 

@@ -136,7 +136,8 @@ CSprite RenderText(const WatermarkItemDesc& d, double zoom)
     pango_layout_set_alignment(layout.get(), d.alignPos == 1   ? PANGO_ALIGN_CENTER
                                              : d.alignPos == 2 ? PANGO_ALIGN_RIGHT
                                                                : PANGO_ALIGN_LEFT);
-    const std::string text = WideToUtf8(d.text);
+    // A name's stray byte is drawn as U+FFFD: Pango takes UTF-8 only.
+    const std::string text = WideToUtf8(ShownText(d.text));
     pango_layout_set_text(layout.get(), text.c_str(), static_cast<int>(text.size()));
     PangoRectangle ink, logical;
     pango_layout_get_pixel_extents(layout.get(), &ink, &logical);

@@ -125,6 +125,7 @@ void CMainFrame::BindCommands()
     Bind(wxEVT_SIZE, &CMainFrame::OnFrameSize, this);
     // A project dropped on any part of the window; the source list's own target comes first over the list.
     SetDropTarget(new CProjectDropTarget);  // the window owns it
+    TakeProjectDropsOnTextBoxes(*this);
     // Whatever changed the project or put another in its place (a command, a
     // drop, a list of recent projects), the title follows before the user looks.
     Bind(wxEVT_IDLE, [this](wxIdleEvent& e) {

@@ -4,7 +4,9 @@
 #include "model/config/ConfigMng.h"
 #include "shell/KestrelMediaApp.h"
 #include <wx/app.h>
+#include <wx/combobox.h>
 #include <wx/msgdlg.h>
+#include <wx/textctrl.h>
 #include <algorithm>
 
 bool OpenDroppedProject(const std::vector<std::wstring>& paths)
@@ -25,10 +27,16 @@ bool OpenDroppedProject(const std::vector<std::wstring>& paths)
     return true;
 }
 
-bool CProjectDropTarget::OnDropFiles(wxCoord, wxCoord, const wxArrayString& names)
+bool CProjectDropTarget::OnDropPaths(wxCoord, wxCoord, const std::vector<std::wstring>& paths)
 {
-    std::vector<std::wstring> paths;
-    for (const wxString& name : names)
-        paths.push_back(name.ToStdWstring());
     return OpenDroppedProject(paths);
+}
+
+void TakeProjectDropsOnTextBoxes(wxWindow& root)
+{
+    for (wxWindow* child : root.GetChildren()) {
+        if ((dynamic_cast<wxTextCtrl*>(child) || dynamic_cast<wxComboBox*>(child)) && !child->GetDropTarget())
+            child->SetDropTarget(new CProjectDropTarget);  // the box owns it
+        TakeProjectDropsOnTextBoxes(*child);
+    }
 }

@@ -3,7 +3,7 @@
 // question whether to save the open project. Other files dropped with it are
 // not added (the project replaces the list they would join), and the user is
 // told so.
-#include <wx/dnd.h>
+#include "shell/views/PathsDropTarget.h"
 #include <string>
 #include <vector>
 
@@ -12,7 +12,12 @@
 bool OpenDroppedProject(const std::vector<std::wstring>& paths);
 
 // The main window's drop target: it takes a drop only when it holds a project.
-class CProjectDropTarget : public wxFileDropTarget {
-public:
-    bool OnDropFiles(wxCoord x, wxCoord y, const wxArrayString& names) override;
+class CProjectDropTarget : public CPathsDropTarget {
+protected:
+    bool OnDropPaths(wxCoord x, wxCoord y, const std::vector<std::wstring>& paths) override;
 };
+
+// Gives every text box under root the window's drop target: the toolkit's
+// text boxes take a dragged file as text, so a project dropped on the
+// Conversion log or a path box would never open.
+void TakeProjectDropsOnTextBoxes(wxWindow& root);

@@ -221,6 +221,10 @@ void CBaseFilesView::DeleteRow(long row)
     const auto it = m_rowTexts.find(NormalisedRowText(name));
     if (it != m_rowTexts.end())
         m_rowTexts.erase(it);
+    // wxWidgets 3.2's generic list keeps a deleted row's selection in its
+    // store of selected rows (on the next row, or past the last one), and the
+    // next click on the list reads past its rows: the row is let go first.
+    m_list->SetItemState(row, 0, wxLIST_STATE_SELECTED);
     m_list->DeleteItem(row);
 }
 

@@ -24,13 +24,13 @@ int CBaseFilesView::RowTextWidth() const
 std::wstring CBaseFilesView::RowLabel(CKMFile& entry) const
 {
     const TextMeasure measure = [this](const std::wstring& text) { return m_list->GetTextExtent(wxString(text)).x; };
-    return SourceRowLabel(ShownText(entry.GetDisplayName()), entry.m_openError, RowTextWidth(), measure);
+    return SourceRowLabel(ShownText(entry.GetDisplayName()), ShownText(entry.m_openError), RowTextWidth(), measure);
 }
 
 std::wstring CBaseFilesView::RowTip(long row) const
 {
     CKMFile* entry = row >= 0 && row < m_list->GetItemCount() ? EntryAt(row) : nullptr;
-    return entry ? SourceRowFullText(ShownText(entry->GetDisplayName()), entry->m_openError) : std::wstring();
+    return entry ? SourceRowFullText(ShownText(entry->GetDisplayName()), ShownText(entry->m_openError)) : std::wstring();
 }
 
 void CBaseFilesView::FitRowTexts()

@@ -98,6 +98,9 @@ std::string UriListFromPaths(const std::vector<std::wstring>& paths)
 
 std::vector<std::wstring> PathsFromClipboardText(std::string_view text)
 {
+    // wxWidgets' own file data and some other writers end the list with a NUL.
+    while (!text.empty() && text.back() == '\0')
+        text.remove_suffix(1);
     std::vector<std::wstring> paths;
     while (!text.empty()) {
         const size_t end = text.find('\n');

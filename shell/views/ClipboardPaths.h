@@ -12,7 +12,7 @@
 std::string UriListFromPaths(const std::vector<std::wstring>& paths);
 
 // The paths of a clipboard text (UTF-8 bytes). Empty lines and the list's
-// "#" comments are passed over; a text with any other line that is neither
+// "#" comments and NULs after the last line are passed over; a text with any other line that is neither
 // an absolute path nor a local "file:" URI is no list of files and gives
 // nothing, so prose on the clipboard never turns into rows. A name whose
 // bytes are not UTF-8 is left out and reported.

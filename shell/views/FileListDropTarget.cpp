@@ -43,14 +43,13 @@ bool CFileListDropTarget::OnDrop(wxCoord, wxCoord)
     return !DragOffersPrivateFormat();
 }
 
-bool CFileListDropTarget::OnDropFiles(wxCoord, wxCoord, const wxArrayString& names)
+bool CFileListDropTarget::OnDropPaths(wxCoord, wxCoord, const std::vector<std::wstring>& paths)
 {
     std::vector<std::wstring> files;
-    for (const wxString& name : names) {
+    for (const std::wstring& file : paths) {
         std::error_code ec;
-        std::wstring file = name.ToStdWstring();
         if (!std::filesystem::is_directory(PathFromWide(file), ec))
-            files.push_back(std::move(file));
+            files.push_back(file);
     }
     m_addFiles(files);
     return true;

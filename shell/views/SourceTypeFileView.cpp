@@ -52,9 +52,11 @@ void CSourceTypeFileView::RegisterCommands()
              })
         .Add(EditCut,
              [this] {
-                 m_list->Freeze();
+                 // The rows go only once their names are on the clipboard.
                  const std::vector<long> rows = SelectedRows();
-                 PutFilesOnClipboard(SelectedTexts());
+                 if (rows.empty() || !PutFilesOnClipboard(SelectedTexts()))
+                     return;
+                 m_list->Freeze();
                  RemoveRows(rows);
                  m_list->Thaw();
                  SyncAfterChange();
@@ -156,7 +158,7 @@ std::vector<std::wstring> CSourceTypeFileView::SelectedTexts() const
     std::vector<std::wstring> texts;
     for (long row : SelectedRows())
         if (CKMFile* entry = EntryAt(row))
-            texts.push_back(ClipboardRowText(ShownText(entry->GetDisplayName())));
+            texts.push_back(ClipboardRowText(entry->GetDisplayName()));  // the name's own bytes
     return texts;
 }
 

@@ -250,10 +250,12 @@ void CSourceTypeFolderViewFiles::RegisterCommands()
              }))
         .Add(TakeTypedFolder,
              OnFolder([this](CKestrelMediaDoc&, CInputFolder& folder) {
-                 // The box shows a name's stray bytes as U+FFFD: left as it
-                 // was shown, it is the folder taken before.
+                 // The box left as it shows the open folder (a name's stray
+                 // bytes as U+FFFD) names no new folder: the project's
+                 // folder and the user's marks stay.
                  const std::wstring typed = m_pathCombo->GetValue().ToStdWstring();
-                 TakeFolder(typed == ShownText(folder.CurrentDir()) ? folder.CurrentDir() : typed);
+                 if (typed != ShownText(folder.CurrentDir()))
+                     TakeFolder(typed);
              }))
         .Add(ReloadFolder, OnFolder([this](CKestrelMediaDoc& doc, CInputFolder&) {
                  doc.RefreshFolder();

@@ -1,4 +1,5 @@
 #include "journeys/JourneySupport.h"
+#include "shell/views/PathsDropTarget.h"
 #include "controls/grid/PropertiesEditCtrl.h"
 #include "controls/ids/CommandIds.h"
 #include "controls/profile/ProfileListControl.h"
@@ -128,12 +129,7 @@ fs::path FreshFolder(const std::string& name)
 
 void DropFiles(CSourceTypeFileView& view, const std::vector<fs::path>& files)
 {
-    wxArrayString names;
-    for (const fs::path& f : files)
-        names.Add(wxString::FromUTF8(f.string()));
-    auto* target = dynamic_cast<wxFileDropTarget*>(view.GetList()->GetDropTarget());
-    ASSERT_NE(target, nullptr);
-    target->OnDropFiles(20, 20, names);
+    DropFileUris(view, files);
 }
 
 void DropFileUris(CSourceTypeFileView& view, const std::vector<fs::path>& files)
@@ -145,11 +141,10 @@ void DropFileUris(CSourceTypeFileView& view, const std::vector<fs::path>& files)
         list += std::string(uri) + "\r\n";
         g_free(uri);
     }
-    wxFileDataObject data;
-    ASSERT_TRUE(data.SetData(list.size() + 1, list.c_str()));
-    auto* target = dynamic_cast<wxFileDropTarget*>(view.GetList()->GetDropTarget());
+    // With the NUL that wxWidgets' own file data writes after it.
+    auto* target = dynamic_cast<CPathsDropTarget*>(view.GetList()->GetDropTarget());
     ASSERT_NE(target, nullptr);
-    target->OnDropFiles(20, 20, data.GetFilenames());
+    target->DropUriList(20, 20, std::string_view(list.c_str(), list.size() + 1));
 }
 
 wxPGProperty* FindRow(CPropertiesEditCtrl& grid, const std::function<bool(const CSchemaProperty&)>& match)

@@ -120,8 +120,24 @@ TEST(OldDiskNamesJourney, ChosenPastedSavedAndReopenedFilesConvert)
         }
         auto* files = program.Page<CSourceTypeFileView>(kPageFiles);
         ASSERT_NE(files, nullptr);
-        ASSERT_TRUE(CSourceTypeFileView::PutFilesOnClipboard({WideFromPath(sources.clip)}));
-        ASSERT_EQ(CSourceTypeFileView::ClipboardFiles(), std::vector<std::wstring>{WideFromPath(sources.clip)});
+        {
+            kmtest::ModalHook hook;
+            hook.AnswerDialog("filedialog", wxID_OK, [&](wxDialog& d) {
+                EXPECT_TRUE(kmtest::AcceptChooser(d, wxString(WideFromPath(sources.clip))));
+            });
+            ASSERT_TRUE(program.frame->DispatchCommand(KM::Cmd::SourceFileList));
+            EXPECT_EQ(hook.Pending(), 0);
+        }
+        // The list's own Cut and Paste of the row of the name that is not
+        // UTF-8 bring back the same file.
+        wxListCtrl* list = files->GetList();
+        ASSERT_EQ(list->GetItemCount(), 2);
+        for (long row = 0; row < 2; ++row)
+            list->SetItemState(row, row == 0 ? wxLIST_STATE_SELECTED : 0, wxLIST_STATE_SELECTED);
+        ASSERT_EQ(program.Project().InputFiles().GetAt(0)->m_fileName, WideFromPath(sources.fete));
+        ASSERT_TRUE(program.frame->DispatchCommand(KM::Cmd::EditCut));
+        ASSERT_EQ(list->GetItemCount(), 1);
+        ASSERT_EQ(CSourceTypeFileView::ClipboardFiles(), std::vector<std::wstring>{WideFromPath(sources.fete)});
         ASSERT_TRUE(program.frame->DispatchCommand(KM::Cmd::EditPaste));
         EXPECT_EQ(ListedFiles(program.Project()), sources.Names());
         ExpectRowsShown(*files, 2);

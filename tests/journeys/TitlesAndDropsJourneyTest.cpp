@@ -4,6 +4,8 @@
 // on any part of the window opens after the save question; and the Open,
 // Save and disc-image choosers open where a file of their kind was last
 // chosen, else in the home or Videos folder, never the working folder.
+#include "shell/views/ClipboardPaths.h"
+#include "shell/views/PathsDropTarget.h"
 #include "controls/browse/FIO.h"
 #include "controls/ids/CommandIds.h"
 #include "controls/ids/StringIds.h"
@@ -47,13 +49,14 @@ wxDropTarget* TargetOver(wxWindow* w)
 
 bool Drop(wxDropTarget* target, const std::vector<fs::path>& files)
 {
-    auto* fileTarget = dynamic_cast<wxFileDropTarget*>(target);
+    // The URI list a file manager's drag hands over.
+    auto* fileTarget = dynamic_cast<CPathsDropTarget*>(target);
     if (!fileTarget)
         return false;
-    wxArrayString names;
+    std::vector<std::wstring> paths;
     for (const fs::path& f : files)
-        names.Add(wxString::FromUTF8(f.string()));
-    return fileTarget->OnDropFiles(10, 10, names);
+        paths.push_back(WideFromPath(f));
+    return fileTarget->DropUriList(10, 10, UriListFromPaths(paths));
 }
 
 TEST(TitlesAndDrops, TheTitleMarksChangesAndFollowsEveryWayAProjectIsOpened)

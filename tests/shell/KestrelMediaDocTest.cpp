@@ -28,9 +28,11 @@ struct FakeUi : IDocumentUi {
     void ShowError(const std::wstring& text) override { errors.push_back(text); }
     void ShowWarning(const std::wstring& text) override { warnings.push_back(text); }
     Answer AskSaveChanges(const std::wstring&) override { return answer; }
+    bool AskStopRun(const std::wstring&) override { return stopRun; }
     std::wstring AskSavePath(const std::wstring&) override { return savePath; }
     std::vector<std::wstring> errors, warnings;
     Answer answer = Answer::Cancel;
+    bool stopRun = false;
     std::wstring savePath;
 };
 

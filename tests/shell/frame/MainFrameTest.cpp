@@ -305,9 +305,10 @@ TEST_F(MainFrameTest, ClosingWhileConvertingAsksToSaveFirstAndOnlyThenStopsTheRu
     EXPECT_EQ(shelltest::FakeRunnerScope::counts.stops, 0);
     {
         kmtest::ModalHook hook;
-        hook.AnswerMessageBox(wxID_NO);
+        hook.AnswerMessageBox(wxID_NO);   // not saved
+        hook.AnswerMessageBox(wxID_YES);  // the run stopped
         EXPECT_TRUE(frame->Close(false));
-        EXPECT_EQ(hook.Count(), 1);
+        EXPECT_EQ(hook.Count(), 2);
     }
     ASSERT_TRUE(kmtest::PumpUntil([&] { return app.GetMainFrame() == nullptr; }));
     EXPECT_GE(shelltest::FakeRunnerScope::counts.stops, 1);

@@ -2,6 +2,11 @@
 // states, and a real conversion started from it that leaves a playable file,
 // a full bar and a log that links the output.
 #include "shell/ShellTestSupport.h"
+#include <wx/textctrl.h>
+#include <wx/combobox.h>
+#include "platform/PathText.h"
+#include "shell/views/ClipboardPaths.h"
+#include "shell/views/PathsDropTarget.h"
 #include "fixtures/MediaFixtures.h"
 #include "wx/WxTestSupport.h"
 #include "controls/convert/ConvertProgressCtrl.h"
@@ -199,8 +204,58 @@ TEST_F(ConvertViewTest, EndingTheProgramDuringARunTellsNoDeletedView)
     ASSERT_TRUE(frame->DispatchCommand(StartConversionFromRibbon));
     ASSERT_TRUE(frame->DispatchCommand(ConversionPause));
     ASSERT_EQ(doc.GetRunState(), CRunManager::kPaused);
-    shelltest::StopProgram(app);  // AddressSanitizer fails a late call into the view
+    // A listener after the view hears the run's last lines: by then the view
+    // has gone, and the document must no longer hold it.
+    const IMessageMngHandler* viewListener = view;
+    bool viewGone = false;
+    view->Bind(wxEVT_DESTROY, [&](wxWindowDestroyEvent& e) {
+        viewGone = viewGone || e.GetEventObject() == view;
+        e.Skip();
+    });
+    struct Probe : shelltest::RecordingListener {
+        std::function<void()> heard;
+        void OnMessage(const std::wstring& text, DWORD code) override
+        {
+            heard();
+            RecordingListener::OnMessage(text, code);
+        }
+    } probe;
+    int linesAfterTheView = 0, toldTheGoneView = 0;
+    probe.heard = [&] {
+        if (!viewGone)
+            return;
+        ++linesAfterTheView;
+        toldTheGoneView += doc.IsListening(viewListener) ? 1 : 0;
+    };
+    doc.AddListener(&probe);
+    shelltest::StopProgram(app);
     EXPECT_EQ(app.GetDocument(), nullptr);
+    EXPECT_GT(linesAfterTheView, 0) << "the stop's lines come after the window has gone";
+    EXPECT_EQ(toldTheGoneView, 0);
+}
+
+// A project dropped on the Conversion log opens, as it does on every other
+// part of the window: the toolkit's text box would take it as text. So do
+// the window's other text boxes.
+TEST_F(ConvertViewTest, AProjectDroppedOnTheLogOrAnyTextBoxOpens)
+{
+    const std::filesystem::path other = shelltest::TestFolder("ConvertViewDrop") / "dropped.km";
+    ASSERT_TRUE(app.GetDocument()->OnSaveDocument(WideFromPath(other)));
+    ASSERT_TRUE(app.GetDocument()->OnNewDocument());
+    auto* target = dynamic_cast<CPathsDropTarget*>(view->GetLog()->GetDropTarget());
+    ASSERT_NE(target, nullptr) << "the log keeps the toolkit's own drop of text";
+    EXPECT_TRUE(target->DropUriList(10, 10, UriListFromPaths({WideFromPath(other)})));
+    EXPECT_TRUE(kmtest::PumpUntil([&] { return app.GetDocument()->GetPathName() == WideFromPath(other); }));
+
+    std::function<void(wxWindow&)> everyBox = [&](wxWindow& w) {
+        for (wxWindow* child : w.GetChildren()) {
+            if (dynamic_cast<wxTextCtrl*>(child) || dynamic_cast<wxComboBox*>(child)) {
+                EXPECT_NE(child->GetDropTarget(), nullptr) << child->GetName() << " in " << w.GetName();
+            }
+            everyBox(*child);
+        }
+    };
+    everyBox(*frame);
 }
 
 // The log's menu follows the log's text and selection, wherever the keyboard

@@ -1,5 +1,7 @@
 #pragma once
 // The file list page inside a started program, with the properties beside it.
+#include "shell/views/ClipboardPaths.h"
+#include "shell/views/PathsDropTarget.h"
 #include "shell/ShellTestSupport.h"
 #include "controls/grid/PropertiesCtrl.h"
 #include "model/project/Project.h"
@@ -52,12 +54,10 @@ protected:
     CFiles& Files() { return app.GetDocument()->GetProject()->InputFiles(); }
     void Drop(const std::vector<std::wstring>& paths)
     {
-        wxArrayString names;
-        for (const auto& p : paths)
-            names.Add(wxString(p));
-        auto* target = dynamic_cast<wxFileDropTarget*>(view->GetList()->GetDropTarget());
+        // The URI list a file manager's drag hands over.
+        auto* target = dynamic_cast<CPathsDropTarget*>(view->GetList()->GetDropTarget());
         ASSERT_NE(target, nullptr);
-        EXPECT_TRUE(target->OnDropFiles(10, 10, names));
+        EXPECT_TRUE(target->DropUriList(10, 10, UriListFromPaths(paths)));
     }
     void Select(std::initializer_list<long> rows)
     {

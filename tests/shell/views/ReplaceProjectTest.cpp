@@ -1,5 +1,7 @@
 // Every way of putting another project in place of a modified one asks to
 // save it first: Cancel keeps the project and its changes, No opens the other.
+#include "shell/views/ClipboardPaths.h"
+#include "shell/views/PathsDropTarget.h"
 #include "shell/ShellTestSupport.h"
 #include "wx/WxTestSupport.h"
 #include "model/project/Project.h"
@@ -31,11 +33,9 @@ void Drop(CKestrelMediaApp& app, const std::wstring& other)
     ASSERT_NE(frame, nullptr);
     auto* view = dynamic_cast<CSourceTypeFileView*>(frame->FindMainView(kPageFiles));
     ASSERT_NE(view, nullptr);
-    auto* target = dynamic_cast<wxFileDropTarget*>(view->GetList()->GetDropTarget());
+    auto* target = dynamic_cast<CPathsDropTarget*>(view->GetList()->GetDropTarget());
     ASSERT_NE(target, nullptr);
-    wxArrayString names;
-    names.Add(wxString(other));
-    EXPECT_TRUE(target->OnDropFiles(10, 10, names));
+    EXPECT_TRUE(target->DropUriList(10, 10, UriListFromPaths({other})));
     kmtest::PumpFor(std::chrono::milliseconds(100));  // the drop's question comes after it
 }
 

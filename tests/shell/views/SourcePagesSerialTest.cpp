@@ -214,6 +214,37 @@ TEST_F(SourcePagesSerialTest, TheKeysTheListMenusShowWorkOnTheLists)
     EXPECT_TRUE(kmtest::PumpUntil([&] { return rows->GetSelectedItemCount() == 2; })) << "Ctrl+A on the folder list";
 }
 
+// Enter in the path box as it stands, with a subfolder open, takes no new
+// folder: the project's folder stays the top one and an unticked file stays
+// unticked.
+TEST_F(SourcePagesSerialTest, EnterInTheUnchangedFolderBoxKeepsTheFolderAndTheMarks)
+{
+    const fs::path root = dir / "root";
+    ASSERT_FALSE(fixtures::WriteClip(root / "sub" / "a.mp4").empty());
+    ASSERT_FALSE(fixtures::WriteClip(root / "sub" / "b.mp4").empty());
+    CSourceTypeFolderViewFiles* view = OpenFolderPage(root);
+    ASSERT_NE(view, nullptr);
+    wxListCtrl* list = view->GetList();
+    ASSERT_EQ(list->GetItemCount(), 1);  // "sub"
+    view->SetFolder(L"sub");
+    ASSERT_EQ(list->GetItemCount(), 3);  // "[..]", a.mp4, b.mp4
+    list->CheckItem(2, false);
+    const CInputFolder& folder = Project().InputFolder();
+    const std::wstring top = folder.m_folder;
+    wxComboBox* box = view->GetPathCombo();
+    ASSERT_TRUE(OnScreen(*box));
+    Click(*box);
+    box->SetFocus();
+    kmtest::PumpFor(std::chrono::milliseconds(30));
+    sim.Char(WXK_RETURN);
+    kmtest::PumpFor(std::chrono::milliseconds(100));
+    EXPECT_EQ(folder.m_folder, top);
+    EXPECT_EQ(folder.m_subPath, L"sub");
+    ASSERT_EQ(list->GetItemCount(), 3);
+    EXPECT_TRUE(list->IsItemChecked(1));
+    EXPECT_FALSE(list->IsItemChecked(2)) << "the unticked file stays unticked";
+}
+
 TEST_F(SourcePagesSerialTest, ClickingIncludeSubfoldersOffKeepsTheFilesMarks)
 {
     const fs::path root = dir / "root";
