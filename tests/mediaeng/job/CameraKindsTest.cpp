@@ -13,21 +13,21 @@ using mediaeng::job::CJobSource;
 
 int64_t Hns(double seconds) { return std::llround(seconds * 1e7); }
 
-struct CutCase {
+struct CameraCutCase {
     const char* name;
     const char* ext;
     fixtures::ClipDesc (*desc)();
     double start, end;  // the kept range, seconds
 };
 
-void PrintTo(const CutCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const CameraCutCase& c, std::ostream* os) { *os << c.name; }
 
-class CameraCut : public ::testing::TestWithParam<CutCase> {};
+class CameraCut : public ::testing::TestWithParam<CameraCutCase> {};
 
 // Every picture of the kept range comes out, in order, as the source shows it.
 TEST_P(CameraCut, KeepsEveryPictureOfTheRange)
 {
-    const CutCase& c = GetParam();
+    const CameraCutCase& c = GetParam();
     if (!fixtures::HasEncoder("libx264")) GTEST_SKIP() << "needs libx264 for B-frames";
     const fs::path dir = TestFolder();
     std::string error;
@@ -53,13 +53,13 @@ TEST_P(CameraCut, KeepsEveryPictureOfTheRange)
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, CameraCut,
-    ::testing::Values(CutCase{"ts_trim_3_to_5", ".ts", fixtures::LongGopTsDesc, 3, 5},
-                      CutCase{"ts_split_part_0_to_4", ".ts", fixtures::LongGopTsDesc, 0, 4},
-                      CutCase{"ts_split_part_4_to_8", ".ts", fixtures::LongGopTsDesc, 4, 8},
-                      CutCase{"ts_split_part_8_to_10_4", ".ts", fixtures::LongGopTsDesc, 8, 10.4},
-                      CutCase{"ts_split_part_10_4_to_12", ".ts", fixtures::LongGopTsDesc, 10.4, 12},
-                      CutCase{"mts_1080i_trim", ".mts", fixtures::CameraMtsDesc, 0.52, 0.84}),
-    [](const ::testing::TestParamInfo<CutCase>& p) { return std::string(p.param.name); });
+    ::testing::Values(CameraCutCase{"ts_trim_3_to_5", ".ts", fixtures::LongGopTsDesc, 3, 5},
+                      CameraCutCase{"ts_split_part_0_to_4", ".ts", fixtures::LongGopTsDesc, 0, 4},
+                      CameraCutCase{"ts_split_part_4_to_8", ".ts", fixtures::LongGopTsDesc, 4, 8},
+                      CameraCutCase{"ts_split_part_8_to_10_4", ".ts", fixtures::LongGopTsDesc, 8, 10.4},
+                      CameraCutCase{"ts_split_part_10_4_to_12", ".ts", fixtures::LongGopTsDesc, 10.4, 12},
+                      CameraCutCase{"mts_1080i_trim", ".mts", fixtures::CameraMtsDesc, 0.52, 0.84}),
+    [](const ::testing::TestParamInfo<CameraCutCase>& p) { return std::string(p.param.name); });
 
 
 // A source whose video gives no picture makes no file: an output without the

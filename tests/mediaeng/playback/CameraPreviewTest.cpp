@@ -2,6 +2,8 @@
 // keyframe interval, and an AVCHD-like 1080i file that previews and plays.
 #include "fixtures/PlaybackTestSupport.h"
 #include "fixtures/MediaFixtures.h"
+#include "platform/Bitmap.h"
+#include "platform/TextConv.h"
 #include <gtest/gtest.h>
 #include <cstring>
 

@@ -9,6 +9,7 @@
 #include "shell/views/SourceTypeFolderViewFiles.h"
 #include <wx/ribbon/buttonbar.h>
 #include <wx/ribbon/page.h>
+#include <wx/combobox.h>
 #include <wx/uiaction.h>
 
 namespace {
