@@ -382,8 +382,11 @@ void CMainFrame::SetSourceType(int type, int pageKind, int viewCommand)
     CKestrelMediaDoc* doc = Document();
     if (!doc || !doc->GetProject())
         return;
-    doc->GetProject()->m_sourceType = type;
-    doc->SetModifiedFlag();
+    // The same type again only opens its chooser: that changes nothing yet.
+    if (doc->GetProject()->m_sourceType != type) {
+        doc->GetProject()->m_sourceType = type;
+        doc->SetModifiedFlag();
+    }
     ShowSourceView(false);
     if (pageKind < 0 || viewCommand == 0)
         return;
