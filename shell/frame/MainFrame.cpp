@@ -143,9 +143,9 @@ CWindowPlacement CMainFrame::PlacementRule() const
 {
     // Every source page keeps its list's tools beside a usable preview.
     const wxSize pages = SourcePagesLeastSize();
-    const wxSize chrome(GetSize().x - GetClientSize().x, GetSize().y - GetClientSize().y +
-                                                             (GetQuickAccessBar() ? GetQuickAccessBar()->GetBestSize().y : 0) +
-                                                             GetRibbon()->GetBestSize().y);
+    // Around the pages: the decorations and status bar, the quick-access bar and the ribbon.
+    wxSize chrome = GetSize() - GetClientSize();
+    chrome.y += GetRibbon()->GetBestSize().y + (GetQuickAccessBar() ? GetQuickAccessBar()->GetBestSize().y : 0);
     const wxSize least(std::max(kLeastFrame.x, pages.x + chrome.x), std::max(kLeastFrame.y, pages.y + chrome.y));
     return CWindowPlacement(WorkArea(this), {least.x, least.y});
 }
@@ -159,6 +159,7 @@ void CMainFrame::PlaceFrame()
         rule.Place(StoredFrameSize(), CSettingsStore::Instance().GetInt(L"Workspace", kMaximizedKey, 0) != 0);
     SetSize(place.rect.x, place.rect.y, place.rect.width, place.rect.height);
     m_restoredSize = wxSize(place.rect.width, place.rect.height);
+    m_placedAt = wxPoint(place.rect.x, place.rect.y);
     // Maximised before it is shown, a window has no size of its own to
     // come back to: the toolkit restores it to a sliver.
     m_maximizeWhenShown = place.maximized;
@@ -166,23 +167,39 @@ void CMainFrame::PlaceFrame()
 
 bool CMainFrame::Show(bool show)
 {
+    const bool first = show && !m_shownOnce;
     const bool changed = CMainFrmUpdate::Show(show);
-    if (show && m_maximizeWhenShown) {
-        m_maximizeWhenShown = false;
-        // Once the window manager has mapped the window at its own size,
-        // which it then keeps for a restore.
+    if (first) {
+        m_shownOnce = true;
         Bind(wxEVT_IDLE, &CMainFrame::MaximizeWhenMapped, this);
+        Bind(wxEVT_MOVE, &CMainFrame::CentreWhenPlacedElsewhere, this);
     }
     return changed;
 }
 
+// Maximised once it is mapped at its own size, which the window manager
+// then keeps for a restore.
 void CMainFrame::MaximizeWhenMapped(wxIdleEvent& event)
 {
     event.Skip();
     if (!IsShownOnScreen())
         return;
     Unbind(wxEVT_IDLE, &CMainFrame::MaximizeWhenMapped, this);
-    Maximize();
+    if (m_maximizeWhenShown)
+        Maximize();
+}
+
+// A window manager places a new window by its own rule (often in a corner),
+// whatever place was asked for: the first place it gives is put right.
+void CMainFrame::CentreWhenPlacedElsewhere(wxMoveEvent& event)
+{
+    event.Skip();
+    Unbind(wxEVT_MOVE, &CMainFrame::CentreWhenPlacedElsewhere, this);
+    if (!IsMaximized() && GetPosition() != m_placedAt)
+        CallAfter([this] {
+            if (!m_shutDown && !IsMaximized())
+                Move(m_placedAt);
+        });
 }
 
 CMainFrame::~CMainFrame()

@@ -14,6 +14,7 @@ class CWindowPlacement;
 class CWxUpdateUi;
 class wxRibbonButtonBarEvent;
 class wxIdleEvent;
+class wxMoveEvent;
 class wxUpdateUIEvent;
 
 class CMainFrame : public CMainFrmUpdate, private IProjectReplacedListener {
@@ -47,6 +48,7 @@ private:
     // Sizes and centres the window on its display, with its least size.
     void PlaceFrame();
     void MaximizeWhenMapped(wxIdleEvent& event);
+    void CentreWhenPlacedElsewhere(wxMoveEvent& event);
     void KeepRestoredSize();
     void BindCommands();
     void RegisterFrameCommands();
@@ -75,8 +77,10 @@ private:
     std::unique_ptr<CUpdateChecker> m_updateChecker;
     bool m_shutDown = false;
     bool m_maximizeWhenShown = false;
+    bool m_shownOnce = false;
     bool m_wasMaximized = false;
     wxSize m_restoredSize;  // the size the window had before it was maximised
+    wxPoint m_placedAt;     // where the placement rule put the window
     CCommandTable m_frameCommands;        // the frame's own, after the shown page's
     CCommandTable m_applicationCommands;  // the application's file commands, last
     CProjectReplacedNotice::CRegistration m_projectRegistration;
