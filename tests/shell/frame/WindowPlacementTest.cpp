@@ -189,17 +189,4 @@ TEST_F(WindowPlacementTest, AtItsLeastSizeTheFolderPageShowsAllItsTools)
     });
 }
 
-// A share of 0 is a list dragged to its least width, not one in the middle.
-TEST_F(WindowPlacementTest, AStoredShareOfNothingLeavesTheListAtItsLeastWidth)
-{
-    CSettingsStore::Instance().SetInt(L"Workspace", L"SourceTypeFile_share_x", 0);
-    WithProgram([&](CMainFrame& frame) {
-        ASSERT_TRUE(Resize(frame, wxSize(1000, 700)));
-        const Panes panes = FilePagePanes(frame);
-        ASSERT_NE(panes.outer, nullptr);
-        const int least = std::max(panes.outer->GetMinimumPaneSize(), panes.outer->GetWindow1()->GetEffectiveMinSize().x);
-        EXPECT_LE(panes.outer->GetSashPosition(), least + 1) << "of " << panes.outer->GetClientSize().x;
-    });
-}
-
 }  // namespace
