@@ -10,11 +10,13 @@ CPlayerImpl::MallocFrame::~MallocFrame()
 
 HRESULT CPlayerImpl::GetFrame(CKMFile* entry, FRAME_RECORD** r)
 {
-    if (!entry || entry->m_frameError) {
+    // Nothing of the file shown before stays in the preview.
+    auto noPicture = [&] {
         m_pFrame.reset();
         if (r) *r = nullptr;
         return 0;
-    }
+    };
+    if (!entry || entry->m_frameError) return noPicture();
     if (entry->m_hasVideo) {
         const CStreamInfo* info = entry->GetStreamInfo();
         if (entry->m_currentPosition == 0 && r && info && info->dataSize) {
@@ -29,10 +31,6 @@ HRESULT CPlayerImpl::GetFrame(CKMFile* entry, FRAME_RECORD** r)
     }
     // Entries keep no picture flag: a frame size without video is a picture.
     if (entry->m_hasFrameSize) {
-        auto noPicture = [&] {
-            if (r) *r = m_pFrame ? &m_pFrame->record : nullptr;
-            return 0;
-        };
         ComPtr<IUnknown> source = entry->CurrentSource();
         if (!source) return noPicture();
         ComPtr<IMediaSourceGraph> graph = source.As<IMediaSourceGraph>();
@@ -44,6 +42,5 @@ HRESULT CPlayerImpl::GetFrame(CKMFile* entry, FRAME_RECORD** r)
         if (r) *r = &rec;
         return hr;
     }
-    if (r) *r = m_pFrame ? &m_pFrame->record : nullptr;
-    return 0;
+    return noPicture();  // a sound
 }

@@ -1,17 +1,9 @@
 #include "shell/KMSplitterWnd.h"
 #include "platform/Settings.h"
+#include "shell/frame/WindowPlacement.h"
 #include <algorithm>
 #include <cmath>
 #include <wx/toplevel.h>
-
-namespace {
-constexpr double kShareUnit = 10000.0;  // a share is stored in ten-thousandths
-}
-
-int SashForShare(double share, int extent)
-{
-    return static_cast<int>(std::lround(std::clamp(share, 0.0, 1.0) * extent));
-}
 
 void CKMSplitterWnd::SetPanes(std::vector<wxWindow*> panes)
 {
@@ -47,15 +39,14 @@ int CKMSplitterWnd::Extent(const wxSize& size) const
 void CKMSplitterWnd::KeepShare(const std::wstring& key, double fallback)
 {
     m_shareKey = key;
-    const int stored = CSettingsStore::Instance().GetInt(L"Workspace", key, -1);
-    m_share = stored >= 0 && stored <= kShareUnit ? stored / kShareUnit : std::clamp(fallback, 0.0, 1.0);
+    m_share = CWindowPlacement::SashShare(CSettingsStore::Instance().GetInt(L"Workspace", key, -1), fallback);
     // The splitter's own gravity moves the sash by a truncated step per size
     // change, which a slow resize never adds up: the share places it instead.
     SetSashGravity(0.0);
     Bind(wxEVT_SIZE, &CKMSplitterWnd::OnSizeKeepingShare, this);
     Bind(wxEVT_SPLITTER_SASH_POS_CHANGED, &CKMSplitterWnd::OnSashMoved, this);
     if (IsSplit())
-        SetSashPosition(SashForShare(m_share, Extent(GetClientSize())), false);
+        SetSashPosition(CWindowPlacement::SashPosition(m_share, Extent(GetClientSize())), false);
 }
 
 // Runs before the splitter's own size handling, which then keeps the
@@ -67,7 +58,7 @@ void CKMSplitterWnd::OnSizeKeepingShare(wxSizeEvent& event)
     if (auto* top = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(this)); top && top->IsIconized())
         return;
     if (IsSplit() && m_share >= 0.0)
-        SetSashPosition(SashForShare(m_share, Extent(event.GetSize())), false);
+        SetSashPosition(CWindowPlacement::SashPosition(m_share, Extent(event.GetSize())), false);
 }
 
 void CKMSplitterWnd::OnSashMoved(wxSplitterEvent& event)
@@ -80,5 +71,5 @@ void CKMSplitterWnd::OnSashMoved(wxSplitterEvent& event)
     if (extent <= 0 || event.GetSashPosition() < 0)
         return;
     m_share = std::clamp(static_cast<double>(event.GetSashPosition()) / extent, 0.0, 1.0);
-    CSettingsStore::Instance().SetInt(L"Workspace", m_shareKey, static_cast<int>(std::lround(m_share * kShareUnit)));
+    CSettingsStore::Instance().SetInt(L"Workspace", m_shareKey, CWindowPlacement::StoredShare(m_share));
 }

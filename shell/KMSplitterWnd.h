@@ -34,7 +34,3 @@ private:
     std::wstring m_shareKey;
     double m_share = -1.0;  // the first pane's share; below 0 until KeepShare
 };
-
-// The sash position that gives the first pane its share of extent, rounded
-// to the nearest pixel (the share itself is never rounded).
-int SashForShare(double share, int extent);

@@ -1,4 +1,5 @@
 #include "controls/browse/FileFilters.h"
+#include <cwctype>
 
 namespace {
 
@@ -62,14 +63,29 @@ std::vector<std::wstring> Split(const std::wstring& s, wchar_t sep)
     }
 }
 
-// "*.a;*.b;" -> "*.a;*.b": GTK turns an empty pattern into one that matches nothing useful.
+// "*.mts" -> "*.[mM][tT][sS]": GTK's patterns tell the cases apart, and
+// cameras write their names in capitals.
+std::wstring AnyCase(const std::wstring& pattern)
+{
+    std::wstring out;
+    for (wchar_t c : pattern) {
+        const wchar_t lower = std::towlower(c), upper = std::towupper(c);
+        if (lower == upper)
+            out += c;
+        else
+            out += std::wstring(L"[") + lower + upper + L"]";
+    }
+    return out;
+}
+
+// "*.a;*.b;" -> "*.[aA];*.[bB]": GTK turns an empty pattern into one that matches nothing useful.
 std::wstring CleanPatterns(const std::wstring& patterns)
 {
     std::wstring out;
     for (const std::wstring& p : Split(patterns, L';')) {
         if (p.empty()) continue;
         if (!out.empty()) out += L';';
-        out += p;
+        out += AnyCase(p);
     }
     return out;
 }

@@ -15,8 +15,3 @@ SourceRowHeights SourceRows(int storedPreview, int storedProperties, int clientH
     }
     return {storedPreview, storedProperties};
 }
-
-bool ShouldStoreFrameSize(int width, int height)
-{
-    return width > 0 && height > 0;
-}

@@ -14,7 +14,3 @@ int SourceLeftColumnWidth(int stored, int clientWidth);
 // The preview row on top, the properties below; when either is missing both
 // start over at 33 % / the rest of the client height.
 SourceRowHeights SourceRows(int storedPreview, int storedProperties, int clientHeight);
-
-// The window size to remember: the outer size, or nothing (false) for a
-// window that has no real size yet.
-bool ShouldStoreFrameSize(int width, int height);

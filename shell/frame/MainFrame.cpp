@@ -15,12 +15,15 @@
 #include "shell/frame/PageKinds.h"
 #include "shell/frame/ProjectDrop.h"
 #include "shell/frame/RibbonButtonLook.h"
+#include "shell/frame/WindowPlacement.h"
 #include "shell/update/UpdateChecker.h"
 #include "shell/update/UpdateService.h"
 #include "shell/update/WxUpdateUi.h"
 #include "platform/TextConv.h"
+#include <wx/accel.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/display.h>
 #include <wx/ribbon/buttonbar.h>
 #include <wx/sizer.h>
 #include <wx/toolbar.h>
@@ -42,15 +45,37 @@ int StoredLook()
     return store.GetInt(kLookSection, kLookKey, store.GetInt(L"", kLookKey, kDefaultLook));
 }
 
-wxSize StoredFrameSize()
-{
-    CSettingsStore& store = CSettingsStore::Instance();
-    return {store.GetInt(L"Workspace", L"client_x", 700), store.GetInt(L"Workspace", L"client_y", 525)};
-}
-
 // Whether the window was closed maximised; its size then stays the one it
 // had before, for when the user restores it.
 constexpr const wchar_t* kMaximizedKey = L"Maximized";
+constexpr const wchar_t* kWidthKey = L"client_x";
+constexpr const wchar_t* kHeightKey = L"client_y";
+
+// Below this no page of the window is usable, whatever its parts measure.
+const wxSize kLeastFrame(640, 480);
+
+PlacementSize StoredFrameSize()
+{
+    CSettingsStore& store = CSettingsStore::Instance();
+    return {store.GetInt(L"Workspace", kWidthKey, -1), store.GetInt(L"Workspace", kHeightKey, -1)};
+}
+
+// The screen less panels and docks of the display the window is on (the
+// first display before the window is shown).
+PlacementRect WorkArea(const wxWindow* window)
+{
+    const int index = window ? wxDisplay::GetFromWindow(window) : wxNOT_FOUND;
+    const wxRect area = wxDisplay(index == wxNOT_FOUND ? 0u : static_cast<unsigned>(index)).GetClientArea();
+    return {area.x, area.y, area.width, area.height};
+}
+
+// The size the window is made at, before its pages can be measured.
+wxSize FirstFrameSize()
+{
+    const CWindowPlacement rule(WorkArea(nullptr), {kLeastFrame.x, kLeastFrame.y});
+    const PlacementRect rect = rule.Place(StoredFrameSize(), false).rect;
+    return {rect.width, rect.height};
+}
 
 // The project's name, marked "*" while it has unsaved changes, and the program's.
 wxString FrameTitle(CKestrelMediaApp& app)
@@ -69,7 +94,7 @@ wxFrame* CMainFrame::Create(CKestrelMediaApp& app)
 }
 
 CMainFrame::CMainFrame(CKestrelMediaApp& app)
-    : CMainFrmUpdate(FrameTitle(app), StoredFrameSize()),
+    : CMainFrmUpdate(FrameTitle(app), FirstFrameSize()),
       m_app(app),
       m_look(StoredLook())
 {
@@ -97,8 +122,84 @@ CMainFrame::CMainFrame(CKestrelMediaApp& app)
         CUpdateService(CUpdateService::ServerFromSettings(), CUpdateService::DefaultNewsFile()), *m_updateUi,
         *m_updateUi);
     m_updateChecker->StartAuto();
-    if (CSettingsStore::Instance().GetInt(L"Workspace", kMaximizedKey, 0) != 0)
+    BindFileKeys();
+    PlaceFrame();
+}
+
+// The keys of New, Open, Save and Save As of every desktop program, as
+// commands of the frame like its buttons.
+void CMainFrame::BindFileKeys()
+{
+    wxAcceleratorEntry keys[] = {
+        {wxACCEL_CTRL, 'N', FileNew},
+        {wxACCEL_CTRL, 'O', FileOpen},
+        {wxACCEL_CTRL, 'S', FileSave},
+        {wxACCEL_CTRL | wxACCEL_SHIFT, 'S', FileSaveAs},
+    };
+    SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(std::size(keys)), keys));
+}
+
+CWindowPlacement CMainFrame::PlacementRule() const
+{
+    // Every source page keeps its list's tools beside a usable preview.
+    const wxSize pages = SourcePagesLeastSize();
+    // Around the pages: the decorations and status bar, the quick-access bar and the ribbon.
+    wxSize chrome = GetSize() - GetClientSize();
+    chrome.y += GetRibbon()->GetBestSize().y + (GetQuickAccessBar() ? GetQuickAccessBar()->GetBestSize().y : 0);
+    const wxSize least(std::max(kLeastFrame.x, pages.x + chrome.x), std::max(kLeastFrame.y, pages.y + chrome.y));
+    return CWindowPlacement(WorkArea(this), {least.x, least.y});
+}
+
+void CMainFrame::PlaceFrame()
+{
+    const CWindowPlacement rule = PlacementRule();
+    const PlacementSize least = rule.Least();
+    SetMinSize(wxSize(least.width, least.height));
+    const WindowPlacement place =
+        rule.Place(StoredFrameSize(), CSettingsStore::Instance().GetInt(L"Workspace", kMaximizedKey, 0) != 0);
+    SetSize(place.rect.x, place.rect.y, place.rect.width, place.rect.height);
+    m_restoredSize = wxSize(place.rect.width, place.rect.height);
+    m_placedAt = wxPoint(place.rect.x, place.rect.y);
+    // Maximised before it is shown, a window has no size of its own to
+    // come back to: the toolkit restores it to a sliver.
+    m_maximizeWhenShown = place.maximized;
+}
+
+bool CMainFrame::Show(bool show)
+{
+    const bool first = show && !m_shownOnce;
+    const bool changed = CMainFrmUpdate::Show(show);
+    if (first) {
+        m_shownOnce = true;
+        Bind(wxEVT_IDLE, &CMainFrame::MaximizeWhenMapped, this);
+        Bind(wxEVT_MOVE, &CMainFrame::CentreWhenPlacedElsewhere, this);
+    }
+    return changed;
+}
+
+// Maximised once it is mapped at its own size, which the window manager
+// then keeps for a restore.
+void CMainFrame::MaximizeWhenMapped(wxIdleEvent& event)
+{
+    event.Skip();
+    if (!IsShownOnScreen())
+        return;
+    Unbind(wxEVT_IDLE, &CMainFrame::MaximizeWhenMapped, this);
+    if (m_maximizeWhenShown)
         Maximize();
+}
+
+// A window manager places a new window by its own rule (often in a corner),
+// whatever place was asked for: the first place it gives is put right.
+void CMainFrame::CentreWhenPlacedElsewhere(wxMoveEvent& event)
+{
+    event.Skip();
+    Unbind(wxEVT_MOVE, &CMainFrame::CentreWhenPlacedElsewhere, this);
+    if (!IsMaximized() && GetPosition() != m_placedAt)
+        CallAfter([this] {
+            if (!m_shutDown && !IsMaximized())
+                Move(m_placedAt);
+        });
 }
 
 CMainFrame::~CMainFrame()
@@ -299,8 +400,11 @@ void CMainFrame::SetSourceType(int type, int pageKind, int viewCommand)
     CKestrelMediaDoc* doc = Document();
     if (!doc || !doc->GetProject())
         return;
-    doc->GetProject()->m_sourceType = type;
-    doc->SetModifiedFlag();
+    // The same type again only opens its chooser: that changes nothing yet.
+    if (doc->GetProject()->m_sourceType != type) {
+        doc->GetProject()->m_sourceType = type;
+        doc->SetModifiedFlag();
+    }
     ShowSourceView(false);
     if (pageKind < 0 || viewCommand == 0)
         return;
@@ -356,8 +460,28 @@ void CMainFrame::OnFrameSize(wxSizeEvent& event)
     if (client.x < room || client.y < room)
         return;
     event.Skip();
+    KeepRestoredSize();
     if (!GetStatusText().empty())
         SetCaptionText(GetStatusText());
+}
+
+// As it maps the window, the toolkit gives it its least size for a moment;
+// a window manager that maximises it then restores it to that size. The
+// window's own size is kept here and given back on a restore.
+void CMainFrame::KeepRestoredSize()
+{
+    if (IsIconized())
+        return;
+    const bool maximized = IsMaximized();
+    const wxSize size = GetSize();
+    if (m_wasMaximized && !maximized && size != m_restoredSize && m_restoredSize.x > 0)
+        CallAfter([this, restored = m_restoredSize] {
+            if (!m_shutDown && !IsMaximized())
+                SetSize(restored);
+        });
+    else if (!maximized && size != GetMinSize() && PlacementRule().ShouldStore({size.x, size.y}))
+        m_restoredSize = size;
+    m_wasMaximized = maximized;
 }
 
 void CMainFrame::OnClose(wxCloseEvent& event)
@@ -384,9 +508,9 @@ void CMainFrame::StoreFramePlacement()
     CSettingsStore& store = CSettingsStore::Instance();
     store.SetInt(L"Workspace", kMaximizedKey, IsMaximized() ? 1 : 0);
     const wxSize size = GetSize();
-    if (!IsMaximized() && ShouldStoreFrameSize(size.x, size.y)) {
-        store.SetInt(L"Workspace", L"client_x", size.x);
-        store.SetInt(L"Workspace", L"client_y", size.y);
+    if (!IsMaximized() && PlacementRule().ShouldStore({size.x, size.y})) {
+        store.SetInt(L"Workspace", kWidthKey, size.x);
+        store.SetInt(L"Workspace", kHeightKey, size.y);
     }
 }
 

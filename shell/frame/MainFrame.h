@@ -10,8 +10,11 @@
 
 class CKestrelMediaApp;
 class CUpdateChecker;
+class CWindowPlacement;
 class CWxUpdateUi;
 class wxRibbonButtonBarEvent;
+class wxIdleEvent;
+class wxMoveEvent;
 class wxUpdateUIEvent;
 
 class CMainFrame : public CMainFrmUpdate, private IProjectReplacedListener {
@@ -33,9 +36,20 @@ public:
     int GetApplicationLook() const { return m_look; }
     // Lets go of the document and the update check before the window goes.
     bool Destroy() override;
+    // Shows the window at its restored size, then maximises it when it was
+    // left maximised.
+    bool Show(bool show = true) override;
 
 private:
     void BuildLayout();
+    void BindFileKeys();
+    // The placement rule for the display the window is on and its pages' least size.
+    CWindowPlacement PlacementRule() const;
+    // Sizes and centres the window on its display, with its least size.
+    void PlaceFrame();
+    void MaximizeWhenMapped(wxIdleEvent& event);
+    void CentreWhenPlacedElsewhere(wxMoveEvent& event);
+    void KeepRestoredSize();
     void BindCommands();
     void RegisterFrameCommands();
     void RegisterApplicationCommands();
@@ -62,6 +76,11 @@ private:
     std::unique_ptr<CWxUpdateUi> m_updateUi;
     std::unique_ptr<CUpdateChecker> m_updateChecker;
     bool m_shutDown = false;
+    bool m_maximizeWhenShown = false;
+    bool m_shownOnce = false;
+    bool m_wasMaximized = false;
+    wxSize m_restoredSize;  // the size the window had before it was maximised
+    wxPoint m_placedAt;     // where the placement rule put the window
     CCommandTable m_frameCommands;        // the frame's own, after the shown page's
     CCommandTable m_applicationCommands;  // the application's file commands, last
     CProjectReplacedNotice::CRegistration m_projectRegistration;

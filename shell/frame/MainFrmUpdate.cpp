@@ -122,6 +122,21 @@ void CMainFrmUpdate::CreateSourcePage(const PageInfo& page)
     inner->SetPanes({preview, properties});
 }
 
+wxSize CMainFrmUpdate::SourcePagesLeastSize() const
+{
+    wxSize least;
+    for (size_t outerIndex = 0; outerIndex + 1 < m_splitters.size(); outerIndex += 2) {
+        const CKMSplitterWnd* outer = m_splitters[outerIndex];
+        const CKMSplitterWnd* inner = m_splitters[outerIndex + 1];
+        if (!outer || !inner || !outer->GetWindow1())
+            continue;
+        const int list = std::max(outer->GetWindow1()->GetEffectiveMinSize().x, outer->GetMinimumPaneSize());
+        least.x = std::max(least.x, list + outer->GetSashSize() + outer->GetMinimumPaneSize());
+        least.y = std::max(least.y, 2 * inner->GetMinimumPaneSize() + inner->GetSashSize());
+    }
+    return least;
+}
+
 void CMainFrmUpdate::AddSourceGroup(int kind, int outerIndex)
 {
     auto* outer = m_splitters[static_cast<size_t>(outerIndex)];

@@ -39,6 +39,9 @@ public:
     const CViewGroup* ShownGroup() const;
     int LastSourceTypeShown() const { return m_nLastSourceType; }
     wxPanel* GetClientArea() const { return m_client; }
+    // The least client area below the ribbon in which every source page
+    // shows its list's tools beside a usable preview and properties.
+    wxSize SourcePagesLeastSize() const;
 
 protected:
     // Makes the view of a page that has not been made yet (hidden); a page

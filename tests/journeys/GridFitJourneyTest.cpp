@@ -1,4 +1,4 @@
-// Every settings grid at the program's default window size, from an empty
+// Every settings grid at a small window size (700x525), from an empty
 // settings folder: each row's name fits its column and each value (with its
 // button) fits the value column, and no grid reaches past its page.
 #include "controls/grid/PropertiesEditCtrl.h"
@@ -76,7 +76,7 @@ std::string CutRowsOnScreen(Program& program, const std::string& page)
     return cut;
 }
 
-TEST(GridFit, EveryRowOfEveryGridIsReadableWholeAtTheDefaultWindowSize)
+TEST(GridFit, EveryRowOfEveryGridIsReadableWholeInASmallWindow)
 {
     const fs::path dir = FreshFolder("GridFit");
     const fs::path clip = fixtures::WriteClip(dir / "in" / "clip.mp4", {.width = 320, .height = 240, .seconds = 0.5});
@@ -84,7 +84,9 @@ TEST(GridFit, EveryRowOfEveryGridIsReadableWholeAtTheDefaultWindowSize)
     ASSERT_TRUE(program.started);
     program.frame->Show();
     kmtest::PumpFor(std::chrono::milliseconds(100));
-    EXPECT_EQ(program.frame->GetSize(), wxSize(700, 525));
+    // A small window a user may make (the first window takes most of the screen).
+    program.frame->SetSize(wxSize(700, 525));
+    ASSERT_TRUE(kmtest::PumpUntil([&] { return program.frame->GetSize() == wxSize(700, 525); }));
     DropFiles(*program.Page<CSourceTypeFileView>(kPageFiles), {clip});
 
     std::string cut;

@@ -88,7 +88,9 @@ TEST(NamesAndRoom, FileNamesStayWholeAndThePreviewGrowsWithTheWindow)
     ASSERT_TRUE(program.started);
     program.frame->Show();
     kmtest::PumpFor(std::chrono::milliseconds(100));
-    ASSERT_EQ(program.frame->GetSize(), wxSize(700, 525));
+    // A small window a user may make (the first window takes most of the screen).
+    program.frame->SetSize(wxSize(700, 525));
+    ASSERT_TRUE(kmtest::PumpUntil([&] { return program.frame->GetSize() == wxSize(700, 525); }));
     auto* view = program.Page<CSourceTypeFileView>(kPageFiles);
     ASSERT_NE(view, nullptr);
     DropFiles(*view, files);

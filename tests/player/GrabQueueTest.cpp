@@ -227,3 +227,38 @@ TEST(GrabQueue, ShutDownEndsAHangingGrab)
         EXPECT_GE(LastGrab(*source)->stops.load(), 1);
     });
 }
+
+namespace {
+// A picture file's source: its one frame reads at once.
+class CPictureSource : public CFakeSource {
+public:
+    HRESULT ReadFrame(REFERENCE_TIME, void*, BYTE**, DWORD*, BYTE**) override { return S_OK; }
+};
+}  // namespace
+
+// The preview of an audio file (or of a picture whose source is gone) shows
+// no picture, not the one of the file selected before it.
+TEST(GrabQueue, AFileWithoutAPictureGetsNoneNotThePreviousFilesPicture)
+{
+    CQueuePoster poster;
+    CPlayer player(poster);
+    CKMFilePtr picture = CKMFile::Create(L"photo.jpg", 0);
+    picture->SetSource(MakeComObject<CPictureSource>().Get());
+    picture->m_hasFrameSize = 1;
+    FRAME_RECORD* rec = nullptr;
+    ASSERT_EQ(player.GetFrame(picture.get(), &rec), 0);
+    ASSERT_NE(rec, nullptr) << "the picture is shown";
+
+    CKMFilePtr song = CKMFile::Create(L"song.mp3", 0);
+    song->m_duration = 10 * kSecond;
+    rec = reinterpret_cast<FRAME_RECORD*>(&player);  // anything but null
+    EXPECT_EQ(player.GetFrame(song.get(), &rec), 0);
+    EXPECT_EQ(rec, nullptr) << "an audio file has no picture";
+
+    ASSERT_EQ(player.GetFrame(picture.get(), &rec), 0);
+    ASSERT_NE(rec, nullptr);
+    CKMFilePtr gone = CKMFile::Create(L"gone.png", 0);  // a picture whose source could not be opened
+    gone->m_hasFrameSize = 1;
+    EXPECT_EQ(player.GetFrame(gone.get(), &rec), 0);
+    EXPECT_EQ(rec, nullptr) << "a picture that cannot be read shows none";
+}

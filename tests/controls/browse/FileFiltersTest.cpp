@@ -5,8 +5,10 @@
 
 TEST(FileFilters, ProgramFiltersBecomeFileDialogWildcards)
 {
-    EXPECT_EQ(ToFileDialogWildcard(L"Images|*.png;*.jpg;|All files(*.*)|*.*||"), L"Images|*.png;*.jpg|All files(*.*)|*.*");
-    EXPECT_EQ(ToFileDialogWildcard(L"TGA|*.tga;||"), L"TGA|*.tga");
+    EXPECT_EQ(ToFileDialogWildcard(L"Images|*.png;*.jpg;|All files(*.*)|*.*||"),
+              L"Images|*.[pP][nN][gG];*.[jJ][pP][gG]|All files(*.*)|*.*");
+    EXPECT_EQ(ToFileDialogWildcard(L"TGA|*.tga;||"), L"TGA|*.[tT][gG][aA]");
+    EXPECT_EQ(ToFileDialogWildcard(L"Clips|*.3g2;*.m2ts||"), L"Clips|*.3[gG]2;*.[mM]2[tT][sS]");
     EXPECT_EQ(ToFileDialogWildcard(L""), L"");
     for (UINT kind : {SPB_MEDIA_FILE, SPB_IMAGE_FILE, SPB_AUDIO_FILE}) {
         const std::wstring w = ToFileDialogWildcard(FilterForButton(kind));

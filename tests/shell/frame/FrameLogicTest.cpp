@@ -8,6 +8,7 @@
 #include "shell/frame/PageKinds.h"
 #include "shell/frame/PageRegistry.h"
 #include "shell/frame/StatusTextFit.h"
+#include "shell/frame/WindowPlacement.h"
 #include <gtest/gtest.h>
 #include <set>
 #include <stdexcept>
@@ -33,10 +34,6 @@ TEST(FrameLayout, SourceColumnsAndRowsFallBackWhenTheStoredSizesDoNotFit)
         EXPECT_EQ(rows.preview, 297);
         EXPECT_EQ(rows.properties, 603);
     }
-
-    EXPECT_TRUE(ShouldStoreFrameSize(700, 525));
-    EXPECT_FALSE(ShouldStoreFrameSize(0, 0));
-    EXPECT_FALSE(ShouldStoreFrameSize(700, 0));
 }
 
 TEST(PageKinds, EachTabShowsItsPageAndOnlyTheSourceTabFollowsTheProject)
@@ -143,4 +140,65 @@ TEST(FileComboItems, AtMost102EntriesByFileNameAndTheCurrentOneFound)
     project.m_sourceType = 4;  // a type without a page: nothing to choose
     EXPECT_TRUE(BuildFileComboItems(&project).empty());
     EXPECT_TRUE(BuildFileComboItems(nullptr).empty());
+}
+
+// The window's place on its display from the stored values: a size stored on
+// a larger screen, a sliver, nothing at all.
+TEST(WindowPlacementRule, TheWindowFitsTheWorkAreaKeepsItsLeastSizeAndStartsCentred)
+{
+    const PlacementRect laptop{0, 0, 1280, 800};
+    const PlacementSize least{700, 520};
+    const CWindowPlacement rule(laptop, least);
+    struct Case {
+        const char* what;
+        PlacementSize stored;
+        PlacementRect expected;
+    } cases[] = {
+        {"fits", {900, 650}, {190, 75, 900, 650}},
+        {"stored on a 3840x2160 screen", {3800, 2100}, {0, 0, 1280, 800}},
+        {"wider only", {2000, 600}, {0, 100, 1280, 600}},
+        {"nothing stored: the first window", {-1, -1}, {128, 80, 1024, 640}},
+        {"a size of 0", {0, 0}, {128, 80, 1024, 640}},
+        {"a 2x1 sliver", {2, 1}, {128, 80, 1024, 640}},
+        {"below the least width", {699, 600}, {128, 80, 1024, 640}},
+        {"the least size itself", {700, 520}, {290, 140, 700, 520}},
+    };
+    for (const Case& c : cases) {
+        const WindowPlacement place = rule.Place(c.stored, false);
+        EXPECT_EQ(place.rect, c.expected) << c.what;
+        EXPECT_FALSE(place.maximized) << c.what;
+    }
+    EXPECT_TRUE(rule.Place({900, 650}, true).maximized);
+    EXPECT_EQ(rule.Place({2, 1}, true).rect, (PlacementRect{128, 80, 1024, 640})) << "a maximised window restores to a real size";
+
+    // A work area that does not start at the screen's corner (a panel on top).
+    const CWindowPlacement below({0, 32, 1920, 1048}, least);
+    EXPECT_EQ(below.Place({1000, 700}, false).rect, (PlacementRect{460, 206, 1000, 700}));
+    // A large screen's first window is not a wall of empty space.
+    EXPECT_EQ(CWindowPlacement({0, 0, 3840, 2160}, least).Place({}, false).rect,
+              (PlacementRect{1200, 600, 1440, 960}));
+    // A screen smaller than the least size: the least size is the screen.
+    const CWindowPlacement small({0, 0, 640, 480}, least);
+    EXPECT_EQ(small.Least(), (PlacementSize{640, 480}));
+    EXPECT_EQ(small.Place({-1, -1}, false).rect, (PlacementRect{0, 0, 640, 480}));
+
+    EXPECT_TRUE(rule.ShouldStore({700, 520}));
+    EXPECT_TRUE(rule.ShouldStore({1280, 800}));
+    for (PlacementSize sliver : {PlacementSize{2, 1}, PlacementSize{0, 0}, PlacementSize{700, 519}, PlacementSize{-5, 600}})
+        EXPECT_FALSE(rule.ShouldStore(sliver)) << sliver.width << "x" << sliver.height;
+}
+
+TEST(WindowPlacementRule, AStoredShareOfNothingOrAllKeepsItsSashAtTheEdgeNotInTheMiddle)
+{
+    EXPECT_DOUBLE_EQ(CWindowPlacement::SashShare(0, 0.4), 0.0);
+    EXPECT_DOUBLE_EQ(CWindowPlacement::SashShare(2500, 0.4), 0.25);
+    EXPECT_DOUBLE_EQ(CWindowPlacement::SashShare(10000, 0.4), 1.0);
+    for (int missing : {-1, 10001})
+        EXPECT_DOUBLE_EQ(CWindowPlacement::SashShare(missing, 0.4), 0.4) << missing;
+    EXPECT_EQ(CWindowPlacement::StoredShare(0.25), 2500);
+    // A splitter takes a sash at 0 for "the middle".
+    EXPECT_EQ(CWindowPlacement::SashPosition(0.0, 1000), 1);
+    EXPECT_EQ(CWindowPlacement::SashPosition(1.0, 1000), 999);
+    EXPECT_EQ(CWindowPlacement::SashPosition(0.4, 1000), 400);
+    EXPECT_EQ(CWindowPlacement::SashPosition(0.5, 0), 1);
 }

@@ -337,3 +337,30 @@ TEST_F(MainFrameTest, AnsweringYesSavesTheProjectBeforeTheWindowGoes)
 }
 
 }  // namespace
+
+namespace {
+
+// A chooser opened from the ribbon or a key and cancelled changes nothing:
+// the project is not marked changed and the program asks to save nothing.
+TEST_F(MainFrameTest, AChooserOpenedAndCancelledLeavesTheProjectUnchanged)
+{
+    ASSERT_FALSE(Doc().IsModified());
+    ASSERT_EQ(Doc().GetProject()->m_sourceType, 0);
+    const struct {
+        const char* what;
+        int command;
+    } choosers[] = {{"the Files button", KM::Cmd::SourceFileList},
+                    {"the Files page's Add", KM::Cmd::AddFiles},
+                    {"File > Open", KM::Cmd::FileOpen}};
+    for (const auto& c : choosers) {
+        SCOPED_TRACE(c.what);
+        kmtest::ModalHook hook;  // the chooser is cancelled
+        ASSERT_TRUE(frame->DispatchCommand(c.command));
+        EXPECT_EQ(hook.Count(), 1) << "a chooser was opened";
+        EXPECT_FALSE(Doc().IsModified());
+        kmtest::PumpFor(std::chrono::milliseconds(20));
+        EXPECT_FALSE(frame->GetTitle().StartsWith("*")) << frame->GetTitle();
+    }
+}
+
+}  // namespace

@@ -1,16 +1,25 @@
-// The window comes back as it was left: maximised or at its size, and the
-// source pages' panes at their shares of the window, never below a usable
-// size, however slowly the window is resized.
-#include "shell/ShellTestSupport.h"
-#include "wx/WxTestSupport.h"
+// The window comes back as it was left, at its size fitted to the screen,
+// and the source pages' panes at their shares of the window, never below a
+// usable size, however slowly the window is resized. Each test keeps its
+// values in a settings file of its own.
+#include "shell/frame/WindowPlacementSupport.h"
+#include "controls/ids/CommandIds.h"
 #include "platform/Settings.h"
+#include "document/KestrelMediaDoc.h"
 #include "shell/KMSplitterWnd.h"
 #include "shell/KestrelMediaApp.h"
-#include "shell/frame/MainFrame.h"
 #include "shell/frame/PageKinds.h"
+#include "shell/views/SourceTypeFolderViewFiles.h"
 #include <gtest/gtest.h>
+#include <wx/checkbox.h>
+#include <wx/combobox.h>
+#include <wx/display.h>
 
 namespace {
+
+using windowtest::Resize;
+using windowtest::WithProgram;
+using WindowPlacementTest = windowtest::OwnSettingsTest;
 
 struct Panes {
     CKMSplitterWnd* outer = nullptr;  // the list column | the preview and properties
@@ -29,12 +38,6 @@ Panes FilePagePanes(CMainFrame& frame)
             dynamic_cast<CKMSplitterWnd*>(group->layoutWindows[1])};
 }
 
-bool Resize(CMainFrame& frame, wxSize size)
-{
-    frame.SetSize(size);
-    return kmtest::PumpUntil([&] { return frame.GetSize() == size; });
-}
-
 // A drag of the sash ends as the splitter's own mouse handling ends it.
 void DragSash(CKMSplitterWnd& splitter, int position)
 {
@@ -44,25 +47,7 @@ void DragSash(CKMSplitterWnd& splitter, int position)
     splitter.ProcessWindowEvent(moved);
 }
 
-// Starts the program, runs body with its frame, and closes the window as the
-// user does.
-void WithProgram(const std::function<void(CMainFrame&)>& body)
-{
-    CKestrelMediaApp app;
-    ASSERT_TRUE(shelltest::StartProgram(app));
-    auto* frame = dynamic_cast<CMainFrame*>(app.GetMainFrame());
-    ASSERT_NE(frame, nullptr);
-    ASSERT_TRUE(kmtest::PumpUntil([&] { return frame->IsShownOnScreen(); }));
-    kmtest::PumpFor(std::chrono::milliseconds(50));
-    body(*frame);
-    if (app.GetMainFrame()) {
-        EXPECT_TRUE(frame->Close(false));
-        EXPECT_TRUE(kmtest::PumpUntil([&] { return app.GetMainFrame() == nullptr; }));
-    }
-    shelltest::StopProgram(app);
-}
-
-TEST(WindowPlacement, PanesKeepTheirSharesThroughASlowResizeAndARestartAtAnotherSize)
+TEST_F(WindowPlacementTest, PanesKeepTheirSharesThroughASlowResizeAndARestartAtAnotherSize)
 {
     double column = 0.0, row = 0.0;
     WithProgram([&](CMainFrame& frame) {
@@ -89,7 +74,7 @@ TEST(WindowPlacement, PanesKeepTheirSharesThroughASlowResizeAndARestartAtAnother
     });
 }
 
-TEST(WindowPlacement, NoPaneIsSqueezedBelowAUsablePreview)
+TEST_F(WindowPlacementTest, NoPaneIsSqueezedBelowAUsablePreview)
 {
     WithProgram([&](CMainFrame& frame) {
         Panes panes = FilePagePanes(frame);
@@ -108,7 +93,7 @@ TEST(WindowPlacement, NoPaneIsSqueezedBelowAUsablePreview)
 
 // The views remember their pixel sizes; a list 640 pixels wide in a window
 // closed maximised once left the preview 60 pixels of a 700-pixel window.
-TEST(WindowPlacement, PixelSizesLeftByALargerWindowDoNotSqueezeThePreview)
+TEST_F(WindowPlacementTest, PixelSizesLeftByALargerWindowDoNotSqueezeThePreview)
 {
     CSettingsStore::Instance().SetInt(L"Workspace", L"SourceTypeFile_x", 640);
     CSettingsStore::Instance().SetInt(L"Workspace", L"SourceTypeFilePreview_y", 700);
@@ -124,23 +109,84 @@ TEST(WindowPlacement, PixelSizesLeftByALargerWindowDoNotSqueezeThePreview)
     });
 }
 
-TEST(WindowPlacement, AWindowClosedMaximisedComesBackMaximisedAndKeepsItsOtherSize)
+wxRect WorkArea(const wxWindow& w)
 {
-    CSettingsStore& store = CSettingsStore::Instance();
-    store.SetInt(L"Workspace", L"client_x", 900);
-    store.SetInt(L"Workspace", L"client_y", 650);
-    store.SetInt(L"Workspace", L"Maximized", 1);
-    WithProgram([&](CMainFrame& frame) { EXPECT_TRUE(frame.IsMaximized()); });
-    EXPECT_EQ(store.GetInt(L"Workspace", L"Maximized", -1), 1);
-    EXPECT_EQ(store.GetInt(L"Workspace", L"client_x", -1), 900) << "the size for a restore is kept";
-    EXPECT_EQ(store.GetInt(L"Workspace", L"client_y", -1), 650);
+    const int display = wxDisplay::GetFromWindow(&w);
+    return wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
+}
 
-    store.SetInt(L"Workspace", L"Maximized", 0);
+// Stored on a 3840x2160 screen, nothing stored yet, a size of 0, a 2x1
+// sliver: the window opens inside the work area, centred, at a usable size.
+TEST_F(WindowPlacementTest, TheWindowOpensCentredInsideTheWorkAreaWhateverSizeWasStored)
+{
+    struct Case {
+        const char* what;
+        int width, height;  // -1: nothing stored
+    } cases[] = {{"stored on a larger screen", 3800, 2100}, {"nothing stored", -1, -1}, {"a size of 0", 0, 0},
+                 {"a sliver", 2, 1}, {"a size below zero", -4, 300}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CSettingsStore& store = CSettingsStore::Instance();
+        store.Remove(L"Workspace", L"client_x");
+        store.Remove(L"Workspace", L"client_y");
+        if (c.width != -1) {
+            store.SetInt(L"Workspace", L"client_x", c.width);
+            store.SetInt(L"Workspace", L"client_y", c.height);
+        }
+        WithProgram([&](CMainFrame& frame) {
+            const wxRect area = WorkArea(frame);
+            const wxRect window = frame.GetScreenRect();
+            EXPECT_TRUE(area.Contains(window)) << "window " << window.x << "," << window.y << " " << window.width << "x"
+                                               << window.height << " in " << area.width << "x" << area.height;
+            EXPECT_GE(window.width, frame.GetMinSize().x);
+            EXPECT_GE(window.height, frame.GetMinSize().y);
+            EXPECT_NEAR(window.x + window.width / 2, area.x + area.width / 2, 2) << "centred across";
+            EXPECT_NEAR(window.y + window.height / 2, area.y + area.height / 2, 2) << "centred down";
+        });
+        // A sliver is not stored again as the window closes.
+        EXPECT_GE(store.GetInt(L"Workspace", L"client_x", -1), 0);
+        EXPECT_NE(store.GetInt(L"Workspace", L"client_x", -1), 2);
+    }
+}
+
+// At its least size the window still shows the Folder page's folder box,
+// mask box and subfolder box whole; made smaller, it keeps its least size.
+TEST_F(WindowPlacementTest, AtItsLeastSizeTheFolderPageShowsAllItsTools)
+{
     WithProgram([&](CMainFrame& frame) {
-        EXPECT_FALSE(frame.IsMaximized());
-        EXPECT_EQ(frame.GetSize(), wxSize(900, 650));
+        const wxSize least = frame.GetMinSize();
+        ASSERT_GT(least.x, 0) << "the window has a least size";
+        ASSERT_GT(least.y, 0);
+        frame.SetSize(wxSize(520, 400));
+        ASSERT_TRUE(kmtest::PumpUntil([&] { return frame.GetSize() == least; }))
+            << frame.GetSize().x << "x" << frame.GetSize().y << " for a least size of " << least.x << "x" << least.y;
+        {
+            kmtest::ModalHook hook;  // the folder chooser the page opens with, cancelled
+            ASSERT_TRUE(frame.DispatchCommand(KM::Cmd::SourceFolder));
+        }
+        auto* view = dynamic_cast<CSourceTypeFolderViewFiles*>(frame.FindMainView(kPageFolder));
+        ASSERT_NE(view, nullptr);
+        wxComboBox* mask = view->GetMaskCombo();
+        ASSERT_TRUE(kmtest::PumpUntil([&] { return mask->IsShownOnScreen(); }));
+        kmtest::PumpFor(std::chrono::milliseconds(50));
+        wxCheckBox* subfolders = nullptr;
+        for (wxWindow* child : mask->GetParent()->GetChildren())
+            if (auto* box = dynamic_cast<wxCheckBox*>(child))
+                subfolders = box;
+        ASSERT_NE(subfolders, nullptr);
+        const wxRect page = view->GetScreenRect();
+        const wxRect client = frame.GetClientArea()->GetScreenRect();
+        EXPECT_TRUE(client.Contains(page)) << "the page inside the window";
+        for (wxWindow* tool : {static_cast<wxWindow*>(view->GetPathCombo()), static_cast<wxWindow*>(mask),
+                               static_cast<wxWindow*>(subfolders)}) {
+            const wxRect r = tool->GetScreenRect();
+            EXPECT_TRUE(tool->IsShownOnScreen() && page.Contains(r))
+                << tool->GetClassInfo()->GetClassName() << " at " << r.x - page.x << ".." << r.GetRight() - page.x
+                << " of a page " << page.width << " wide";
+        }
+        // Another source type is a change to the project; it is not the point here.
+        CKestrelMediaApp::Get()->GetDocument()->SetModifiedFlag(false);
     });
-    EXPECT_EQ(store.GetInt(L"Workspace", L"Maximized", -1), 0);
 }
 
 }  // namespace

@@ -344,6 +344,10 @@ TEST_F(SourcePagesTest, TheListLiesWithinItsPageAndANarrowColumnKeepsEveryToolIn
     folder->GetPathCombo()->SetValue(wxString::FromUTF8(root.string()));
     ASSERT_TRUE(folder->OnExecuteCommand(KM::Cmd::TakeTypedFolder));
     ASSERT_EQ(folder->GetList()->GetItemCount(), 40);
+    // A list height that is whole rows: at some heights wxWidgets' generic
+    // list scrolls its last row into view one pixel short.
+    frame->SetSize(wxSize(700, 525));
+    ASSERT_TRUE(kmtest::PumpUntil([&] { return frame->GetSize() == wxSize(700, 525); }));
 
     const auto within = [](const wxRect& inner, const wxRect& outer) { return outer.Contains(inner); };
     const auto check = [&](CBaseListView& view, const char* page) {
