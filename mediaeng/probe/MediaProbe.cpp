@@ -1,6 +1,7 @@
 #include "mediaeng/probe/MediaProbe.h"
 #include "mediaeng/frame/DisplayTurn.h"
-#include "mediaeng/probe/StillFormat.h"
+#include "mediaeng/av/StillFormat.h"
+#include "mediaeng/av/StreamDecoder.h"
 #include "mediaeng/probe/StreamNumbering.h"
 #include <algorithm>
 #include <cmath>
@@ -246,12 +247,9 @@ bool StartDecodes(AVFormatContext* ctx, const ProbeResult& facts)
     const std::vector<StreamFacts>& list = facts.video.empty() ? facts.audio : facts.video;
     if (list.empty() || list.front().index < 0) return false;
     AVStream* st = ctx->streams[list.front().index];
-    const AVCodec* codec = avcodec_find_decoder(st->codecpar->codec_id);
-    if (!codec) return false;
-    av::CodecCtxPtr dec(avcodec_alloc_context3(codec));
-    if (!dec || avcodec_parameters_to_context(dec.get(), st->codecpar) < 0) return false;
-    dec->thread_count = 1;
-    if (avcodec_open2(dec.get(), codec, nullptr) < 0) return false;
+    av::DecoderOpen opened = av::OpenStreamDecoder(ctx, st, av::DecodeUse::FewPictures);
+    if (!opened) return false;
+    const av::CodecCtxPtr dec = std::move(opened.ctx);
     av::PacketPtr pkt = av::MakePacket();
     av::FramePtr frame = av::MakeFrame();
     if (!pkt || !frame) return false;

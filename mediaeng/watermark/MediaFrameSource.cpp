@@ -2,6 +2,7 @@
 #include "mediaeng/av/PackedScale.h"
 #include "mediaeng/av/PaddedBuffer.h"
 #include "mediaeng/av/AvHandles.h"
+#include "mediaeng/av/StreamDecoder.h"
 #include "platform/TextConv.h"
 #include <cmath>
 #include <cstring>
@@ -41,14 +42,11 @@ struct CMediaFrameSource::Impl {
         if (avformat_open_input(&raw, path.c_str(), nullptr, nullptr) < 0) return false;
         fmt.reset(raw);
         if (avformat_find_stream_info(fmt.get(), nullptr) < 0) return false;
-        const AVCodec* codec = nullptr;
-        stream = av_find_best_stream(fmt.get(), AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
-        if (stream < 0 || !codec) return false;
+        stream = av_find_best_stream(fmt.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+        if (stream < 0) return false;
         AVStream* st = fmt->streams[stream];
-        dec.reset(avcodec_alloc_context3(codec));
-        if (!dec || avcodec_parameters_to_context(dec.get(), st->codecpar) < 0) return false;
-        dec->thread_count = 1;
-        if (avcodec_open2(dec.get(), codec, nullptr) < 0) return false;
+        dec = av::OpenStreamDecoder(fmt.get(), st, av::DecodeUse::WholeStream).ctx;
+        if (!dec) return false;
         timeBase = av_q2d(st->time_base);
         moving = !(st->disposition & AV_DISPOSITION_ATTACHED_PIC) && st->nb_frames != 1 &&
                  std::strcmp(fmt->iformat->name, "image2") != 0 && std::strstr(fmt->iformat->name, "_pipe") == nullptr;

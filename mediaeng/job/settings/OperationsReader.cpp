@@ -16,7 +16,7 @@ ComPtr<I> As(IUnknown* unknown, const GUID& iid)
     return p;
 }
 
-int Int(IEngineNode* node, const wchar_t* name, int fallback)
+int NodeInt(IEngineNode* node, const wchar_t* name, int fallback)
 {
     CVariant raw, out;
     if (!node || FAILED(node->GetValue(name, &raw)) || raw.vt == VT_EMPTY) return fallback;
@@ -48,7 +48,7 @@ ComPtr<IEngineNode> ProfileOf(IConversionJob* job, IEngineNode* format)
     return nullptr;
 }
 
-double Real(IEngineNode* node, const wchar_t* name, double fallback)
+double NodeReal(IEngineNode* node, const wchar_t* name, double fallback)
 {
     CVariant raw, out;
     if (!node || FAILED(node->GetValue(name, &raw)) || raw.vt == VT_EMPTY) return fallback;
@@ -75,10 +75,10 @@ void ReadGalleryRanges(IEngineNode* profile, std::vector<CJobSource>& sources)
         ComPtr<IUnknown> item;
         items->GetItem(i, item.ReleaseAndGetAddressOf());
         ComPtr<IEngineNode> range = As<IEngineNode>(item.Get(), IID_IEngineNode);
-        const int index = Int(range.Get(), L"SourceIndex", -1);
+        const int index = NodeInt(range.Get(), L"SourceIndex", -1);
         if (index < 0 || size_t(index) >= sources.size()) continue;
         named[size_t(index)] = true;
-        const double start = Real(range.Get(), jobkey::StartTime, 0), end = Real(range.Get(), jobkey::EndTime, 0);
+        const double start = NodeReal(range.Get(), jobkey::StartTime, 0), end = NodeReal(range.Get(), jobkey::EndTime, 0);
         if (end > start && start >= 0) ranges[size_t(index)].push_back({std::llround(start * 1e7), std::llround(end * 1e7)});
     }
     for (size_t i = 0; i < sources.size(); ++i)
@@ -96,26 +96,26 @@ void ReadJobOperations(IConversionJob* job, IEngineNode* format, const mediaeng:
     if (*info.imageEncoder) {
         ops.image.enabled = true;
         ops.image.encoder = info.imageEncoder;
-        ops.image.sheet = Int(format, jobkey::ScreenListEnable, 0) != 0;
-        ops.image.rows = std::max(1, Int(format, jobkey::ScreenListRows, 2));
-        ops.image.cols = std::max(1, Int(format, jobkey::ScreenListCols, 2));
-        ops.image.startSeconds = std::max(0, Int(format, jobkey::FrameShift, 0));
+        ops.image.sheet = NodeInt(format, jobkey::ScreenListEnable, 0) != 0;
+        ops.image.rows = std::max(1, NodeInt(format, jobkey::ScreenListRows, 2));
+        ops.image.cols = std::max(1, NodeInt(format, jobkey::ScreenListCols, 2));
+        ops.image.startSeconds = std::max(0, NodeInt(format, jobkey::FrameShift, 0));
     }
     ComPtr<IEngineNode> profile = ProfileOf(job, format);
     if (!profile) return;
     IEngineNode* p = profile.Get();
     ReadGalleryRanges(p, settings.sources);
     CSplitSettings& s = ops.split;
-    s.use = Int(p, jobkey::SplitUse, 0) != 0;
-    s.type = Int(p, jobkey::SplitType, 0);
-    s.count = Int(p, jobkey::SplitCountFrames, 2);
-    s.stepSeconds = Int(p, jobkey::SplitStep, 10);
-    s.sizeMb = Int(p, jobkey::SplitSize, 700);
-    s.startSeconds = std::max(0, Int(p, jobkey::SplitStartWith, 0));
-    s.keepLast = Int(p, jobkey::SplitLastVideo, 0) != 0;
+    s.use = NodeInt(p, jobkey::SplitUse, 0) != 0;
+    s.type = NodeInt(p, jobkey::SplitType, 0);
+    s.count = NodeInt(p, jobkey::SplitCountFrames, 2);
+    s.stepSeconds = NodeInt(p, jobkey::SplitStep, 10);
+    s.sizeMb = NodeInt(p, jobkey::SplitSize, 700);
+    s.startSeconds = std::max(0, NodeInt(p, jobkey::SplitStartWith, 0));
+    s.keepLast = NodeInt(p, jobkey::SplitLastVideo, 0) != 0;
     // A split wins over a join: the program never asks for both.
-    ops.join.use = !s.use && Int(p, jobkey::JoinType, 0) != 0;
-    ops.join.imageSeconds = Int(p, jobkey::JoinImageTime, 10);
+    ops.join.use = !s.use && NodeInt(p, jobkey::JoinType, 0) != 0;
+    ops.join.imageSeconds = NodeInt(p, jobkey::JoinImageTime, 10);
 }
 
 }  // namespace mediaeng::job

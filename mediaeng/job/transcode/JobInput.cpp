@@ -1,7 +1,7 @@
 #include "mediaeng/job/transcode/JobInput.h"
 #include "platform/PathText.h"
 #include "mediaeng/core/EngineTexts.h"
-#include "mediaeng/probe/StillFormat.h"
+#include "mediaeng/av/StillFormat.h"
 #include "platform/TextConv.h"
 #include <algorithm>
 

@@ -2,7 +2,8 @@
 // JPEG at several sizes, EXIF, PNG with and without transparency, BMP, TIFF,
 // GIF): each converts to every picture format, shows in the preview and
 // becomes a video. Transparency stays where the output holds it and is
-// flattened onto a plain background where it cannot.
+// flattened onto a plain background where it cannot. Damaged pictures show
+// and convert the picture they hold.
 #include "JobTestUtil.h"
 #include "RecordingHandler.h"
 #include "fixtures/PlaybackTestSupport.h"
@@ -207,4 +208,99 @@ TEST(StillSources, TransparencyIsKeptOrFlattenedOntoAPlainBackground)
     EXPECT_GE(shown[0], 240);
     EXPECT_GE(shown[2], 240);
     EXPECT_GE(shown[3], 240);  // opaque
+}
+
+namespace {
+
+using mediaeng::playback::MEDIA_GRAPH_PLAYBACK;
+
+// Damaged pictures (bytes after the picture's end, a second frame header of
+// another size): each shows or converts the picture it holds, and none ends
+// the program.
+
+struct DamagedCase {
+    const char* name;
+    fixtures::StillDesc desc;
+};
+
+const DamagedCase kDamaged[] = {
+    {"webp-trailing.webp", {.counter = 31, .trailingBytes = 9}},
+    {"png-trailing.png", {.counter = 32, .trailingBytes = 9}},
+    {"jpeg-trailing.jpg", {.counter = 33, .trailingBytes = 9}},
+    {"two-headers.jpg", {.counter = 34, .secondFrameHeader = true}},
+};
+
+std::vector<fs::path> WriteDamaged(const fs::path& dir)
+{
+    std::vector<fs::path> files;
+    for (const DamagedCase& c : kDamaged) {
+        files.push_back(fixtures::WriteStill(dir / c.name, c.desc));
+        EXPECT_FALSE(files.back().empty()) << c.name;
+    }
+    return files;
+}
+
+// The counter of the first picture a paused playback graph shows.
+int FirstShownCounter(const fs::path& file)
+{
+    pbtest::CRecordingSink sink;  // outlives the graph
+    ComPtr<IGraphBuilder> graph = pbtest::OpenGraph(file, MEDIA_GRAPH_PLAYBACK);
+    if (!graph) return -1;
+    pbtest::HookSink(graph.Get(), &sink);
+    graph.As<IMediaControl>()->Pause();
+    const bool shown = sink.WaitFrames(1, pbtest::kHangGuard);
+    graph.As<IMediaControl>()->Stop();
+    return shown ? sink.Frames().front().counter : -1;
+}
+
+// Runs the batch; the counter of each source's output, -1 for a source
+// refused with an error line that names it.
+std::vector<int> ConvertedCounters(mediaeng::job::CJobSettings& s, const std::vector<fs::path>& sources,
+                                   const fs::path& out, const std::wstring& ext)
+{
+    s.output.naming.destinationFolder = Utf8ToWide(out.string());
+    for (const fs::path& f : sources) s.sources.push_back(SourceOf(f));
+    CRecordingHandler handler;
+    RunBatch(s, handler);
+    std::vector<int> counters;
+    for (const fs::path& f : sources) {
+        const fixtures::MediaInfo info = fixtures::ReadMedia(out / PathFromWide(Utf8ToWide(f.stem().string()) + L"." + ext));
+        bool refused = false;
+        for (const auto& l : handler.Lines())
+            refused |= (l.flags & MSGF_ERROR) && WideToUtf8(l.text).find(f.filename().string()) != std::string::npos;
+        counters.push_back(info.ok && !info.counters.empty() ? info.counters.front() : refused ? -1 : -2);
+    }
+    EXPECT_EQ(HiddenFiles(out), 0);
+    return counters;
+}
+
+}  // namespace
+
+TEST(DamagedStills, EachShowsItsPictureInThePreview)
+{
+    const std::vector<fs::path> files = WriteDamaged(TestFolder());
+    for (size_t i = 0; i < files.size(); ++i) {
+        SCOPED_TRACE(kDamaged[i].name);
+        pbtest::CStillPicture still;
+        pbtest::ReadStill(files[i], 0, still);
+        ASSERT_EQ(still.hr, S_OK) << WideToUtf8(still.error);
+        EXPECT_EQ(pbtest::CounterOfDib(still.format, still.data), kDamaged[i].desc.counter);  // not black
+        EXPECT_EQ(FirstShownCounter(files[i]), kDamaged[i].desc.counter);
+    }
+}
+
+TEST(DamagedStills, EachConvertsToAPictureAndToAVideo)
+{
+    const fs::path dir = TestFolder();
+    const std::vector<fs::path> files = WriteDamaged(dir / "in");
+    mediaeng::job::CJobSettings pictures;
+    SetPictureOutput(pictures, "png", L"png");
+    const std::vector<int> png = ConvertedCounters(pictures, files, dir / "pictures", L"png");
+    mediaeng::job::CJobSettings videos;
+    const std::vector<int> mp4 = ConvertedCounters(videos, files, dir / "videos", L"mp4");
+    for (size_t i = 0; i < files.size(); ++i) {
+        SCOPED_TRACE(kDamaged[i].name);
+        EXPECT_EQ(png[i], kDamaged[i].desc.counter);
+        EXPECT_EQ(mp4[i], kDamaged[i].desc.counter);
+    }
 }

@@ -1,4 +1,4 @@
-#include "mediaeng/probe/StillFormat.h"
+#include "mediaeng/av/StillFormat.h"
 #include <string_view>
 
 namespace mediaeng {
