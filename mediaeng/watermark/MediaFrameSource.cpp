@@ -2,6 +2,7 @@
 #include "mediaeng/av/PackedScale.h"
 #include "mediaeng/av/PaddedBuffer.h"
 #include "mediaeng/av/AvHandles.h"
+#include "mediaeng/av/FrameScaler.h"
 #include "mediaeng/av/StreamDecoder.h"
 #include "platform/TextConv.h"
 #include <cmath>
@@ -27,7 +28,7 @@ struct CMediaFrameSource::Impl {
     av::CodecCtxPtr dec;
     av::FramePtr frame = av::MakeFrame();
     av::PacketPtr pkt = av::MakePacket();
-    av::SwsPtr sws;
+    av::CFrameScaler scaler;
     int stream = -1;
     double timeBase = 0;
     double lastTime = -1;  // time of the frame held in `held`
@@ -75,15 +76,14 @@ struct CMediaFrameSource::Impl {
     {
         const int w = frame->width, h = frame->height;
         if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) return false;
-        sws.reset(sws_getCachedContext(sws.release(), w, h, static_cast<AVPixelFormat>(frame->format), w, h,
-                                       AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr));
+        SwsContext* sws = scaler.For(*frame, AV_PIX_FMT_BGRA, w, h, SWS_BILINEAR);
         if (!sws) return false;
         held.width = w;
         held.height = h;
         held.pixels.resize(static_cast<size_t>(w) * h * 4);
         // The held pixels have no padding: libswscale writes padded rows first.
         // Formats without alpha leave it at 255; formats with it keep theirs.
-        return av::ScalePacked(sws.get(), frame.get(), held.pixels.data(), w * 4, 4, false, rows);
+        return av::ScalePacked(sws, frame.get(), held.pixels.data(), w * 4, 4, false, rows);
     }
 
     double FrameTime() const

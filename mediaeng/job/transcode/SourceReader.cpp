@@ -126,7 +126,7 @@ av::FramePtr CSourceReader::Shown(const AVFrame* f) const
 {
     // A video keeps no transparency: what a picture leaves clear is black.
     if (mediaeng::HasAlpha(AVPixelFormat(f->format))) {
-        av::FramePtr flat = mediaeng::FlattenAlpha(*f, 0);
+        av::FramePtr flat = m_flattener.Flatten(*f, 0);
         return flat && m_turn ? av::FramePtr(mediaeng::TurnFrame(flat.get(), m_turn)) : std::move(flat);
     }
     return av::FramePtr(mediaeng::TurnFrame(f, m_turn));

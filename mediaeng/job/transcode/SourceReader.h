@@ -7,6 +7,7 @@
 // padded with silence where the file has a gap, so sound and picture stay in
 // step across every cut. A still picture becomes a clip of a given length.
 #include "mediaeng/av/AvHandles.h"
+#include "mediaeng/frame/AlphaFlatten.h"
 #include "mediaeng/job/transcode/JobInput.h"
 #include "mediaeng/job/settings/JobSettings.h"
 #include "mediaeng/job/transcode/SourceEnd.h"
@@ -92,6 +93,7 @@ private:
     double m_endsEarlyAt = -1;
     double m_origin = 0;  // container start time, seconds
     int m_turn = 0;       // clockwise degrees that show the pictures upright
+    mutable mediaeng::CAlphaFlattener m_flattener;  // Shown's scaler, kept from picture to picture
 };
 
 }  // namespace mediaeng::job

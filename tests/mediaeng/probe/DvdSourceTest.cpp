@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path& Disc()
+const fs::path& AuthoredDisc()
 {
     static const fs::path disc = [] {
         const char* dir = std::getenv("KM_TEST_DIR");
@@ -76,8 +76,8 @@ double Duration(IUnknown* source)
 
 TEST(DvdMediaSource, ListsTitlesWithDurations)
 {
-    if (Disc().empty()) GTEST_SKIP() << "no DVD fixture (dvdauthor missing?)";
-    for (const fs::path& where : {Disc(), Disc() / "VIDEO_TS", Disc() / "VIDEO_TS" / "VIDEO_TS.IFO"}) {
+    if (AuthoredDisc().empty()) GTEST_SKIP() << "no DVD fixture (dvdauthor missing?)";
+    for (const fs::path& where : {AuthoredDisc(), AuthoredDisc() / "VIDEO_TS", AuthoredDisc() / "VIDEO_TS" / "VIDEO_TS.IFO"}) {
         SCOPED_TRACE(where.string());
         ComPtr<IEngineNode> dvd = NewSource(where, 1);
         auto graph = dvd.As<IMediaSourceGraph>();
@@ -102,8 +102,8 @@ TEST(DvdMediaSource, ListsTitlesWithDurations)
 // A title opens again by its own name, and its video is read through libdvdread.
 TEST(DvdMediaSource, TitleReadsThroughItsCells)
 {
-    if (Disc().empty()) GTEST_SKIP() << "no DVD fixture (dvdauthor missing?)";
-    ComPtr<IEngineNode> dvd = NewSource(Disc(), 1);
+    if (AuthoredDisc().empty()) GTEST_SKIP() << "no DVD fixture (dvdauthor missing?)";
+    ComPtr<IEngineNode> dvd = NewSource(AuthoredDisc(), 1);
     auto graph = dvd.As<IMediaSourceGraph>();
     ASSERT_EQ(graph->Open(nullptr), MS_OPEN_PENDING);
     ASSERT_EQ(graph->ContinueOpen(nullptr), S_OK);
@@ -136,8 +136,8 @@ TEST(DvdMediaSource, TitleReadsThroughItsCells)
 
 TEST(DvdMediaSource, CancelAndBadPlacesFailWithAText)
 {
-    if (!Disc().empty()) {
-        ComPtr<IEngineNode> dvd = NewSource(Disc(), 1);
+    if (!AuthoredDisc().empty()) {
+        ComPtr<IEngineNode> dvd = NewSource(AuthoredDisc(), 1);
         auto graph = dvd.As<IMediaSourceGraph>();
         ASSERT_EQ(graph->Open(nullptr), MS_OPEN_PENDING);
         Progress stop;
@@ -171,12 +171,12 @@ TEST(DvdMediaSource, CancelAndBadPlacesFailWithAText)
 // titles it could check or with a failure, never with a read out of bounds.
 TEST(DvdMediaSource, DamagedTablesNeverReadOutOfBounds)
 {
-    if (Disc().empty()) GTEST_SKIP() << "no DVD fixture (dvdauthor missing?)";
-    const fs::path copy = Disc().parent_path() / "damaged";
+    if (AuthoredDisc().empty()) GTEST_SKIP() << "no DVD fixture (dvdauthor missing?)";
+    const fs::path copy = AuthoredDisc().parent_path() / "damaged";
     uint32_t seed = 7;
     for (int variant = 0; variant < 12; ++variant) {
         fs::remove_all(copy);
-        fs::copy(Disc(), copy, fs::copy_options::recursive);
+        fs::copy(AuthoredDisc(), copy, fs::copy_options::recursive);
         for (const char* name : {"VTS_01_0.IFO", "VTS_01_0.BUP", "VIDEO_TS.IFO", "VIDEO_TS.BUP"}) {
             if ((variant % 3 == 0) != (name[1] == 'I')) continue;  // some variants spoil the disc table, others the title set
             std::fstream f(copy / "VIDEO_TS" / name, std::ios::in | std::ios::out | std::ios::binary);
@@ -206,9 +206,9 @@ namespace {
 // A fresh copy of the generated disc to damage.
 fs::path DiscCopy(const char* name)
 {
-    const fs::path copy = Disc().parent_path() / name;
+    const fs::path copy = AuthoredDisc().parent_path() / name;
     fs::remove_all(copy);
-    fs::copy(Disc(), copy, fs::copy_options::recursive);
+    fs::copy(AuthoredDisc(), copy, fs::copy_options::recursive);
     return copy;
 }
 
@@ -235,7 +235,7 @@ HRESULT OpenDisc(const fs::path& disc, std::wstring* error = nullptr, LONG* titl
 // the sets the titles name are checked before the program reads them.
 TEST(DvdMediaSource, TitleSetCountBelowTheTitlesSetsIsCheckedAsRead)
 {
-    if (Disc().empty()) GTEST_SKIP() << "no DVD fixture (dvdauthor missing?)";
+    if (AuthoredDisc().empty()) GTEST_SKIP() << "no DVD fixture (dvdauthor missing?)";
     const fs::path zero = DiscCopy("no-sets");
     ASSERT_TRUE(fixtures::SetDvdTitleSetCount(zero, 0));
     LONG titles = 0;
@@ -271,7 +271,7 @@ TEST(DvdMediaSource, TitleSetCountBelowTheTitlesSetsIsCheckedAsRead)
 
 TEST(DvdMediaSource, TitlesThatAllPlayNoTimeGiveAClearError)
 {
-    if (Disc().empty()) GTEST_SKIP() << "no DVD fixture (dvdauthor missing?)";
+    if (AuthoredDisc().empty()) GTEST_SKIP() << "no DVD fixture (dvdauthor missing?)";
     const fs::path disc = DiscCopy("no-time");
     ASSERT_TRUE(fixtures::ZeroDvdPlayingTimes(disc));
     std::wstring error;
@@ -438,7 +438,7 @@ TEST(DvdMediaSource, AReaderThatCrashesOnOneTitleSetCostsOnlyThatSet)
 // made the disc look damaged.
 TEST(DvdMediaSource, OpensFromManyThreadsBesideBusyAllocatorsAllSucceed)
 {
-    const fs::path& disc = Disc();
+    const fs::path& disc = AuthoredDisc();
     if (disc.empty()) GTEST_SKIP() << "no DVD fixture (dvdauthor missing?)";
     std::atomic<bool> stop{false};
     std::vector<std::thread> churn;
