@@ -1,6 +1,7 @@
 #include "mediaeng/job/operations/JoinRunner.h"
 #include "platform/PathText.h"
 #include "mediaeng/av/FrameScaler.h"
+#include "mediaeng/av/Resampler.h"
 #include "mediaeng/core/EngineTexts.h"
 #include "mediaeng/job/transcode/AudioEncoder.h"
 #include "mediaeng/job/transcode/ConstantRate.h"
@@ -50,13 +51,9 @@ public:
     {
         m_swr.reset();
         if (!dec) return true;
-        SwrContext* raw = nullptr;
-        if (swr_alloc_set_opts2(&raw, const_cast<AVChannelLayout*>(&m_format.layout), m_format.format, m_format.sampleRate,
-                                const_cast<AVChannelLayout*>(&dec->ch_layout),
-                                dec->sample_fmt, dec->sample_rate, 0, nullptr) < 0)
-            return false;
-        m_swr.reset(raw);
-        return swr_init(raw) >= 0;
+        m_swr = av::MakeResampler(m_format.layout, m_format.format, m_format.sampleRate, dec->ch_layout, dec->sample_fmt,
+                                  dec->sample_rate);
+        return bool(m_swr);
     }
     bool Push(const AVFrame* in, std::string& error)
     {

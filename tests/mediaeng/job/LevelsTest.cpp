@@ -1,7 +1,8 @@
 // Levels and colours as the source means them, checked against FFmpeg's own
 // decode of the source: a full-range picture (CMYK JPEG) keeps its shadows and
-// highlights in the picture and video outputs and in the preview, and a
-// palette picture cut to fill keeps its colours.
+// highlights in the picture and video outputs and in the preview, a palette
+// picture cut to fill keeps its colours, and surround sound brought to stereo
+// is as loud, and never louder than full scale, whatever the codec.
 #include "JobTestUtil.h"
 #include "fixtures/PlaybackTestSupport.h"
 #include "fixtures/StillFixtures.h"
@@ -140,4 +141,39 @@ TEST(Levels, APalettePictureCutToFillKeepsItsColours)
         EXPECT_EQ(RunBatch(s), S_OK);
         EXPECT_LE(WorstPixelDifference(fixtures::ReadRgba(dir / encoder / (std::string("palette.") + (ext == std::wstring(L"png") ? "png" : "tif"))), middle), 2);
     }
+}
+
+// Every channel of a 7.1 source at -6 dBFS, in phase: the stereo mix of
+// front, centre, side and back adds up to more than full scale unless the
+// mix is scaled down, and the codec's sample format must not decide whether
+// it is.
+TEST(Levels, SurroundBroughtToStereoPeaksBelowFullScaleAlikeInEveryCodec)
+{
+    const fs::path dir = TestFolder();
+    const fs::path wav = fixtures::WriteSurroundWav(dir / "in" / "film.wav", -6.0);
+    ASSERT_FALSE(wav.empty());
+    ASSERT_NEAR(fixtures::PeakLevelDb(wav), -6.0, 0.1);
+    const struct {
+        const char* encoder;
+        const char* muxer;
+        const wchar_t* ext;
+    } codecs[] = {{"aac", "ipod", L"m4a"}, {"libmp3lame", "mp3", L"mp3"}};
+    std::vector<double> peaks;
+    for (const auto& c : codecs) {
+        SCOPED_TRACE(c.encoder);
+        mediaeng::job::CJobSettings s;
+        s.output.naming.destinationFolder = Utf8ToWide((dir / c.encoder).string());
+        s.output.muxer = c.muxer;
+        s.output.extension = c.ext;
+        s.output.video.enabled = false;
+        s.output.audio.encoder = c.encoder;
+        s.output.audio.channels = 2;
+        s.output.audio.sampleRate = 48000;
+        s.sources = {SourceOf(wav)};
+        EXPECT_EQ(RunBatch(s), S_OK);
+        peaks.push_back(fixtures::PeakLevelDb(dir / c.encoder / PathFromWide(std::wstring(L"film.") + c.ext)));
+        EXPECT_LE(peaks.back(), 0.0);
+        EXPECT_GE(peaks.back(), -10.0);  // still sound, not a whisper
+    }
+    EXPECT_NEAR(peaks[0], peaks[1], 1.0);
 }
