@@ -17,7 +17,7 @@ DecoderOpen OpenStreamDecoder(const AVFormatContext* file, const AVStream* strea
     if (!ctx) return out.error = AVERROR(ENOMEM), std::move(out);
     if ((out.error = avcodec_parameters_to_context(ctx.get(), stream->codecpar)) < 0) return out;
     ctx->pkt_timebase = stream->time_base;
-    const bool oneThread = use == DecodeUse::FewPictures || IsStillPictureFormat(file);
+    const bool oneThread = use == DecodeUse::FewPictures || IsStillPicture(file);
     ctx->thread_count = oneThread ? 1 : 0;  // 0: as many as the decoder likes
     if (tied) TieDecoderToCapture(ctx.get());
     if ((out.error = avcodec_open2(ctx.get(), codec, nullptr)) < 0) return out;

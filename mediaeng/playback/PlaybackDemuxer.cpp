@@ -104,7 +104,7 @@ HRESULT CPlaybackDemuxer::Open(const CPlaybackInput& input, bool wantAudio, std:
         if (rate.num > 0 && rate.den > 0) m_frameDuration = av_rescale_q(1, av_inv_q(rate), kMediaTimeBase);
     }
     m_eof = m_videoDrained = m_audioDrained = false;
-    m_still = m_video && !m_audio && mediaeng::IsStillPictureFormat(fmt);
+    m_still = m_video && !m_audio && mediaeng::IsStillPicture(fmt);
     m_stillPacket.reset();
     m_replayStill = false;
     return S_OK;

@@ -82,22 +82,6 @@ StreamFacts AudioFacts(const AVStream* st)
     return f;
 }
 
-// A GIF (or other animation format) with one frame only is a picture.
-bool SingleFrameAnimation(AVFormatContext* ctx)
-{
-    const char* name = ctx->iformat ? ctx->iformat->name : "";
-    if (std::strcmp(name, "gif") != 0 && std::strcmp(name, "apng") != 0 && std::strcmp(name, "webp") != 0) return false;
-    AVPacket* pkt = av_packet_alloc();
-    if (!pkt) return false;
-    int frames = 0;
-    while (frames < 2 && av_read_frame(ctx, pkt) >= 0) {
-        frames += ctx->streams[pkt->stream_index]->codecpar->codec_type == AVMEDIA_TYPE_VIDEO;
-        av_packet_unref(pkt);
-    }
-    av_packet_free(&pkt);
-    return frames == 1;
-}
-
 }  // namespace
 
 bool ProbeStreams(AVFormatContext* ctx, ProbeResult& out)
@@ -112,7 +96,7 @@ bool ProbeStreams(AVFormatContext* ctx, ProbeResult& out)
         else if (CountsAsStream(st, AVMEDIA_TYPE_AUDIO))
             out.audio.push_back(AudioFacts(st));
     }
-    out.still = out.video.size() == 1 && out.audio.empty() && (IsStillPictureFormat(ctx) || SingleFrameAnimation(ctx));
+    out.still = out.video.size() == 1 && out.audio.empty() && IsStillPicture(ctx);
     if (!out.still) {
         double d = Seconds(ctx->duration, AV_TIME_BASE_Q);
         for (const auto* list : {&out.video, &out.audio})

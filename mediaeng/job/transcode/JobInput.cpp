@@ -96,7 +96,7 @@ std::filesystem::path NamingPathOf(const std::wstring& sourcePath)
 
 bool IsPictureInput(const AVFormatContext* ctx)
 {
-    return mediaeng::IsStillPictureFormat(ctx);
+    return mediaeng::IsStillPicture(ctx);
 }
 
 }  // namespace mediaeng::job

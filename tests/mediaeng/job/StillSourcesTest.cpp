@@ -304,3 +304,41 @@ TEST(DamagedStills, EachConvertsToAPictureAndToAVideo)
         EXPECT_EQ(mp4[i], kDamaged[i].desc.counter);
     }
 }
+
+// A GIF of one frame is a picture on every route, as the probe says: it joins
+// the sheet of the batch's pictures, shows as long as a picture in a join,
+// and previews as a picture.
+TEST(StillSources, AOneFrameGifIsAPictureOnEveryRoute)
+{
+    const fs::path dir = TestFolder();
+    std::vector<fs::path> stills;
+    for (const char* name : {"a.png", "b.jpg", "c.gif", "d.bmp"})
+        stills.push_back(fixtures::WriteStill(dir / "in" / name, {.counter = int(stills.size()) + 51}));
+    const fs::path& gif = stills[2];
+
+    mediaeng::job::CJobSettings sheet;
+    sheet.output.naming.destinationFolder = Utf8ToWide((dir / "sheet").string());
+    SetPictureOutput(sheet, "png", L"png");
+    sheet.operations.image.sheet = true;
+    for (const fs::path& f : stills) sheet.sources.push_back(SourceOf(f));
+    EXPECT_EQ(RunBatch(sheet), S_OK);
+    EXPECT_EQ(FilesIn(dir / "sheet").size(), 1u);  // one sheet of four pictures
+
+    mediaeng::job::CJobSettings join;
+    join.output.naming.destinationFolder = Utf8ToWide((dir / "join").string());
+    join.operations.join.use = true;
+    join.operations.join.imageSeconds = 1;
+    join.sources = {SourceOf(stills[0]), SourceOf(gif)};
+    EXPECT_EQ(RunBatch(join), S_OK);
+    const std::vector<fs::path> joined = FilesIn(dir / "join");
+    ASSERT_EQ(joined.size(), 1u);
+    const fixtures::MediaInfo info = fixtures::ReadMedia(joined[0]);
+    ASSERT_TRUE(info.ok) << info.error;
+    EXPECT_NEAR(info.videoDuration, 2.0, 0.2);  // a second each
+    EXPECT_EQ(info.counters.back(), 53);
+
+    pbtest::CStillPicture shown;
+    pbtest::ReadStill(gif, 0, shown);
+    ASSERT_EQ(shown.hr, S_OK) << WideToUtf8(shown.error);
+    EXPECT_EQ(pbtest::CounterOfDib(shown.format, shown.data), 53);
+}
