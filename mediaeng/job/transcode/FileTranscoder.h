@@ -29,6 +29,7 @@ struct CTranscodeResult {
     std::vector<std::wstring> warnings; // settings replaced by what the encoders take
     std::vector<CSourceWarning> sourceWarnings;  // a source that ends early
     std::filesystem::path saved;        // the name written (numbered on when a file took the given one)
+    std::vector<std::wstring> ffmpegDetails;  // FFmpeg's own words on the file, for a details view
 };
 
 class CFileTranscoder {
