@@ -2,6 +2,7 @@
 #include "mediaeng/av/ScaleRows.h"
 extern "C" {
 #include <libavutil/imgutils.h>
+#include <libavutil/opt.h>
 #include <libavutil/pixdesc.h>
 }
 #include <algorithm>
@@ -53,6 +54,28 @@ void TellWrittenColours(const AVFrame& src, AVFrame& dst)
     dst.colorspace = HasYuvColours(src.format) ? src.colorspace : AVCOL_SPC_SMPTE170M;
 }
 
+// The range a picture says it is in: 1 full, 0 limited, -1 not said.
+int SourceRange(const AVFrame& f)
+{
+    return f.color_range == AVCOL_RANGE_JPEG ? 1 : f.color_range == AVCOL_RANGE_MPEG ? 0 : -1;
+}
+
+// The range goes in before libswscale sets itself up: it picks a plain copy
+// for two pictures of one format and size, which a range told later skips.
+SwsPtr MakeScaler(const AVFrame& src, int range, int w, int h, AVPixelFormat format, int flags)
+{
+    SwsPtr sws(sws_alloc_context());
+    if (!sws || av_opt_set_int(sws.get(), "srcw", src.width, 0) < 0 || av_opt_set_int(sws.get(), "srch", src.height, 0) < 0 ||
+        av_opt_set_pixel_fmt(sws.get(), "src_format", AVPixelFormat(src.format), 0) < 0 ||
+        av_opt_set_int(sws.get(), "dstw", w, 0) < 0 || av_opt_set_int(sws.get(), "dsth", h, 0) < 0 ||
+        av_opt_set_pixel_fmt(sws.get(), "dst_format", format, 0) < 0 ||
+        av_opt_set_int(sws.get(), "sws_flags", flags, 0) < 0 ||
+        (range >= 0 && av_opt_set_int(sws.get(), "src_range", range, 0) < 0) ||
+        sws_init_context(sws.get(), nullptr, nullptr) < 0)
+        return nullptr;
+    return sws;
+}
+
 size_t PlaneOffset(const AVFrame& f, int plane, int x, int y)
 {
     const AVPixFmtDescriptor* d = av_pix_fmt_desc_get(AVPixelFormat(f.format));
@@ -97,10 +120,10 @@ void DescribeSourceColours(SwsContext* sws, const AVFrame& src)
 
 SwsContext* CFrameScaler::For(const AVFrame& src, AVPixelFormat format, int w, int h, int flags)
 {
-    const Key key{src.width, src.height, src.format, w, h, format, flags};
+    const int range = HasYuvColours(src.format) ? SourceRange(src) : -1;
+    const Key key{src.width, src.height, src.format, w, h, format, flags, range};
     if (!m_ctx || !(key == m_key)) {
-        m_ctx.reset(sws_getContext(src.width, src.height, AVPixelFormat(src.format), w, h, format, flags, nullptr,
-                                   nullptr, nullptr));
+        m_ctx = MakeScaler(src, range, w, h, format, flags);
         m_key = key;
     }
     DescribeSourceColours(m_ctx.get(), src);

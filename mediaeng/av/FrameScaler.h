@@ -34,7 +34,7 @@ private:
     // its formats (a YUVJ format reads as YUV), so its cache would make a
     // new context for every JPEG picture.
     struct Key {
-        int srcW = 0, srcH = 0, srcFormat = -1, w = 0, h = 0, format = -1, flags = 0;
+        int srcW = 0, srcH = 0, srcFormat = -1, w = 0, h = 0, format = -1, flags = 0, range = -1;
         bool operator==(const Key&) const = default;
     };
     SwsPtr m_ctx;

@@ -97,27 +97,32 @@ fs::path ConvertOne(const fs::path& source, const fs::path& out, const char* enc
 
 }  // namespace
 
-// FFmpeg gives a CMYK JPEG as full-range YUV; read as limited range its
-// shadows go black and its highlights white (up to 20 levels off).
+// FFmpeg gives a CMYK JPEG and a phone's AVIF as full-range YUV; read as
+// limited range their shadows go black and their highlights white (up to 20
+// levels off).
 TEST(Levels, AFullRangePictureKeepsItsLevelsInEveryOutputAndThePreview)
 {
     const fs::path dir = TestFolder();
-    const fs::path cmyk = fixtures::WriteStill(dir / "in" / "cmyk.jpg", {.cmyk = true, .ramp = true});
-    ASSERT_FALSE(cmyk.empty());
-    const fixtures::RgbaPicture reference = fixtures::ReadRgba(cmyk);
-    ASSERT_TRUE(reference.ok);
-    ASSERT_GT(ColumnLevels(reference).back() - ColumnLevels(reference).front(), 200);  // a ramp, black to white
+    for (const char* name : {"cmyk.jpg", "phone.avif"}) {
+        SCOPED_TRACE(name);
+        const fs::path source = fixtures::WriteStill(dir / "in" / name, {.cmyk = true, .ramp = true});
+        if (source.empty() && fs::path(name).extension() == ".avif") continue;  // no AV1 encoder in this FFmpeg
+        ASSERT_FALSE(source.empty());
+        const fixtures::RgbaPicture reference = fixtures::ReadRgba(source);
+        ASSERT_TRUE(reference.ok);
+        ASSERT_GT(ColumnLevels(reference).back() - ColumnLevels(reference).front(), 200);  // a ramp, black to white
 
-    EXPECT_LE(WorstLevelDifference(fixtures::ReadRgba(ConvertOne(cmyk, dir / "png", "png", L"png")), reference), 2.0);
-    EXPECT_LE(WorstLevelDifference(fixtures::ReadRgba(ConvertOne(cmyk, dir / "jpg", "mjpeg", L"jpg")), reference), 3.0);
-    const fixtures::MediaInfo video = fixtures::ReadMedia(ConvertOne(cmyk, dir / "video", nullptr, L"mp4"));
-    ASSERT_TRUE(video.ok) << video.error;
-    EXPECT_LE(WorstLevelDifference(FromRgb(video.width, video.height, video.firstFrameRgb), reference), 4.0);
+        EXPECT_LE(WorstLevelDifference(fixtures::ReadRgba(ConvertOne(source, dir / "png", "png", L"png")), reference), 2.0);
+        EXPECT_LE(WorstLevelDifference(fixtures::ReadRgba(ConvertOne(source, dir / "jpg", "mjpeg", L"jpg")), reference), 3.0);
+        const fixtures::MediaInfo video = fixtures::ReadMedia(ConvertOne(source, dir / "video", nullptr, L"mp4"));
+        ASSERT_TRUE(video.ok) << video.error;
+        EXPECT_LE(WorstLevelDifference(FromRgb(video.width, video.height, video.firstFrameRgb), reference), 4.0);
 
-    pbtest::CStillPicture still;
-    pbtest::ReadStill(cmyk, 0, still);
-    ASSERT_EQ(still.hr, S_OK) << WideToUtf8(still.error);
-    EXPECT_LE(WorstLevelDifference(FromDib(still.format, still.data), reference), 2.0);
+        pbtest::CStillPicture still;
+        pbtest::ReadStill(source, 0, still);
+        ASSERT_EQ(still.hr, S_OK) << WideToUtf8(still.error);
+        EXPECT_LE(WorstLevelDifference(FromDib(still.format, still.data), reference), 2.0);
+    }
 }
 
 // A palette picture cut to a square: the cut moves the pixels, never the
