@@ -49,7 +49,8 @@ bool IsJpegYuv(int format)
 // from RGB. The frame says so, for whoever reads it next.
 void TellWrittenColours(const AVFrame& src, AVFrame& dst)
 {
-    if (!HasYuvColours(dst.format) || dst.format == AV_PIX_FMT_GRAY8) return;
+    const AVPixFmtDescriptor* d = av_pix_fmt_desc_get(AVPixelFormat(dst.format));
+    if (!HasYuvColours(dst.format) || d->nb_components < 3) return;  // grey keeps libswscale's full range
     dst.color_range = IsJpegYuv(dst.format) ? AVCOL_RANGE_JPEG : AVCOL_RANGE_MPEG;
     dst.colorspace = HasYuvColours(src.format) ? src.colorspace : AVCOL_SPC_SMPTE170M;
 }
@@ -86,6 +87,25 @@ size_t PlaneOffset(const AVFrame& f, int plane, int x, int y)
            size_t(std::max(0, av_image_get_linesize(AVPixelFormat(f.format), cx, plane)));
 }
 
+// Tells a scaler the colour range and matrix of the pictures it reads.
+void DescribeSourceColours(SwsContext* sws, const AVFrame& src)
+{
+    // Range and matrix are the YUV (or grey) side's: an RGB or palette
+    // picture has neither.
+    if (!sws || !HasYuvColours(src.format)) return;
+    int *inv = nullptr, *table = nullptr;
+    int srcRange = 0, dstRange = 0, brightness = 0, contrast = 0, saturation = 0;
+    if (sws_getColorspaceDetails(sws, &inv, &srcRange, &table, &dstRange, &brightness, &contrast, &saturation) < 0)
+        return;
+    // What the picture does not say stays as libswscale takes it from the format.
+    const int said = SourceRange(src);
+    const int range = said >= 0 ? said : srcRange;
+    const int matrix = SwsMatrix(src.colorspace);
+    const int* wanted = matrix >= 0 ? sws_getCoefficients(matrix) : inv;
+    if (srcRange == range && std::equal(wanted, wanted + 4, inv)) return;  // told already: the tables stay
+    sws_setColorspaceDetails(sws, wanted, range, table, dstRange, brightness, contrast, saturation);
+}
+
 }  // namespace
 
 FramePtr CutView(const AVFrame& picture, int x, int y, int w, int h)
@@ -99,23 +119,6 @@ FramePtr CutView(const AVFrame& picture, int x, int y, int w, int h)
     view->crop_bottom = size_t(picture.height - y - h);
     if (av_frame_apply_cropping(view.get(), AV_FRAME_CROP_UNALIGNED) < 0) return nullptr;
     return view;
-}
-
-void DescribeSourceColours(SwsContext* sws, const AVFrame& src)
-{
-    // Range and matrix are the YUV (or grey) side's: an RGB or palette
-    // picture has neither.
-    if (!sws || !HasYuvColours(src.format)) return;
-    int *inv = nullptr, *table = nullptr;
-    int srcRange = 0, dstRange = 0, brightness = 0, contrast = 0, saturation = 0;
-    if (sws_getColorspaceDetails(sws, &inv, &srcRange, &table, &dstRange, &brightness, &contrast, &saturation) < 0)
-        return;
-    // What the picture does not say stays as libswscale takes it from the format.
-    const int range = src.color_range == AVCOL_RANGE_JPEG ? 1 : src.color_range == AVCOL_RANGE_MPEG ? 0 : srcRange;
-    const int matrix = SwsMatrix(src.colorspace);
-    const int* wanted = matrix >= 0 ? sws_getCoefficients(matrix) : inv;
-    if (srcRange == range && std::equal(wanted, wanted + 4, inv)) return;  // told already: the tables stay
-    sws_setColorspaceDetails(sws, wanted, range, table, dstRange, brightness, contrast, saturation);
 }
 
 SwsContext* CFrameScaler::For(const AVFrame& src, AVPixelFormat format, int w, int h, int flags)

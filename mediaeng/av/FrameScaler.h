@@ -13,9 +13,6 @@ namespace mediaeng::av {
 // a palette stays whole. Null when the rectangle is not inside the picture.
 FramePtr CutView(const AVFrame& picture, int x, int y, int w, int h);
 
-// Tells a scaler the colour range and matrix of the pictures it reads.
-void DescribeSourceColours(SwsContext* sws, const AVFrame& src);
-
 class CFrameScaler {
 public:
     // src whole into the w x h rectangle at (x, y) of dst, in dst's format.

@@ -265,23 +265,20 @@ fs::path Clip(const fs::path& file, int width, int height)
     return fixtures::WriteClip(file, d);
 }
 
+// A clip fitted inside 320x180 with bars of a kind.
+std::function<void(CJobSettings&, const fs::path&)> BarredClip(int type)
+{
+    return [type](CJobSettings& s, const fs::path& in) {
+        Bars(s, type);
+        s.sources = {SourceOf(Clip(in / "clip.mp4", 160, 120))};
+    };
+}
+
 const ScaleCase kCases[] = {
-    {"bars background", 1, [](CJobSettings& s, const fs::path& in) {
-         Bars(s, mediaeng::job::kResizeFit);
-         s.sources = {SourceOf(Clip(in / "clip.mp4", 160, 120))};
-     }},
-    {"picture inside bars", 3, [](CJobSettings& s, const fs::path& in) {
-         Bars(s, mediaeng::job::kResizeFit);
-         s.sources = {SourceOf(Clip(in / "clip.mp4", 160, 120))};
-     }},
-    {"blurred bars", 1, [](CJobSettings& s, const fs::path& in) {
-         Bars(s, mediaeng::job::kResizeFitBlurred);
-         s.sources = {SourceOf(Clip(in / "clip.mp4", 160, 120))};
-     }},
-    {"blurred bars enlarged", 2, [](CJobSettings& s, const fs::path& in) {
-         Bars(s, mediaeng::job::kResizeFitBlurred);
-         s.sources = {SourceOf(Clip(in / "clip.mp4", 160, 120))};
-     }},
+    {"bars background", 1, BarredClip(mediaeng::job::kResizeFit)},
+    {"picture inside bars", 3, BarredClip(mediaeng::job::kResizeFit)},
+    {"blurred bars", 1, BarredClip(mediaeng::job::kResizeFitBlurred)},
+    {"blurred bars enlarged", 2, BarredClip(mediaeng::job::kResizeFitBlurred)},
     {"join of another size", 2, [](CJobSettings& s, const fs::path& in) {
          s.operations.join.use = true;
          s.sources = {SourceOf(Clip(in / "a.mp4", 160, 120)), SourceOf(Clip(in / "b.mp4", 120, 160))};
@@ -307,12 +304,7 @@ TEST(ScaleFailure, FailsTheFileOnEveryRouteThatScales)
         s.output.naming.destinationFolder = Utf8ToWide((dir / "out").string());
         c.setUp(s, dir / "in");
         CRecordingHandler handler;
-        mediaeng::job::CBatchRunner runner;
-        mediaeng::av::CAllocationFailure fail(mediaeng::av::AllocSite::Scale, c.nth);
-        ASSERT_EQ(runner.Start(s, &handler), S_OK);
-        ASSERT_EQ(runner.Wait(120000), S_OK);
-        EXPECT_TRUE(fail.Hit());
-        EXPECT_EQ(runner.Result(), S_FALSE);
+        EXPECT_TRUE(RunBatchFailing(s, mediaeng::av::AllocSite::Scale, c.nth, handler));
         EXPECT_EQ(handler.Count(MSGF_FILE_DONE), 0);
         EXPECT_GE(handler.Count(MSGF_ERROR), 1);
         EXPECT_TRUE(FilesIn(dir / "out").empty());  // hidden temporary files included

@@ -13,6 +13,7 @@
 #include "platform/PathText.h"
 #include "platform/TextConv.h"
 #include <array>
+#include <span>
 
 namespace {
 
@@ -48,10 +49,10 @@ const PictureFormat kFormats[] = {
     {"tiff", L"tif", true},   {"gif", L"gif", false},
 };
 
-std::vector<fs::path> WriteStills(const fs::path& dir)
+std::vector<fs::path> WriteStills(const fs::path& dir, std::span<const StillCase> cases = kStills)
 {
     std::vector<fs::path> files;
-    for (const StillCase& c : kStills) {
+    for (const StillCase& c : cases) {
         files.push_back(fixtures::WriteStill(dir / c.name, c.desc));
         EXPECT_FALSE(files.back().empty()) << c.name;
     }
@@ -218,27 +219,12 @@ using mediaeng::playback::MEDIA_GRAPH_PLAYBACK;
 // another size): each shows or converts the picture it holds, and none ends
 // the program.
 
-struct DamagedCase {
-    const char* name;
-    fixtures::StillDesc desc;
-};
-
-const DamagedCase kDamaged[] = {
+const StillCase kDamaged[] = {
     {"webp-trailing.webp", {.counter = 31, .trailingBytes = 9}},
     {"png-trailing.png", {.counter = 32, .trailingBytes = 9}},
     {"jpeg-trailing.jpg", {.counter = 33, .trailingBytes = 9}},
     {"two-headers.jpg", {.counter = 34, .secondFrameHeader = true}},
 };
-
-std::vector<fs::path> WriteDamaged(const fs::path& dir)
-{
-    std::vector<fs::path> files;
-    for (const DamagedCase& c : kDamaged) {
-        files.push_back(fixtures::WriteStill(dir / c.name, c.desc));
-        EXPECT_FALSE(files.back().empty()) << c.name;
-    }
-    return files;
-}
 
 // The counter of the first picture a paused playback graph shows.
 int FirstShownCounter(const fs::path& file)
@@ -278,7 +264,7 @@ std::vector<int> ConvertedCounters(mediaeng::job::CJobSettings& s, const std::ve
 
 TEST(DamagedStills, EachShowsItsPictureInThePreview)
 {
-    const std::vector<fs::path> files = WriteDamaged(TestFolder());
+    const std::vector<fs::path> files = WriteStills(TestFolder(), kDamaged);
     for (size_t i = 0; i < files.size(); ++i) {
         SCOPED_TRACE(kDamaged[i].name);
         pbtest::CStillPicture still;
@@ -292,7 +278,7 @@ TEST(DamagedStills, EachShowsItsPictureInThePreview)
 TEST(DamagedStills, EachConvertsToAPictureAndToAVideo)
 {
     const fs::path dir = TestFolder();
-    const std::vector<fs::path> files = WriteDamaged(dir / "in");
+    const std::vector<fs::path> files = WriteStills(dir / "in", kDamaged);
     mediaeng::job::CJobSettings pictures;
     SetPictureOutput(pictures, "png", L"png");
     const std::vector<int> png = ConvertedCounters(pictures, files, dir / "pictures", L"png");
