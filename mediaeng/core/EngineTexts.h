@@ -109,8 +109,8 @@
     X(kDecoderNotSetUp, 7399, L"decoder") \
     X(kDiscTablesNotChecked, 7400, L"its tables could not be checked before reading") \
     X(kDvdCheckerCannotRun, 7401, L"DVDs cannot be read: \"%ls\", the program that checks a disc's tables before they are read, is missing or cannot be started.") \
-    X(kPartDamaged, 7420, L"Part of the file is damaged: what could be read was converted, some pictures or sound may be missing.") \
-    X(kLengthGuessed, 7421, L"The file does not state its length: it was worked out and may be inaccurate.")
+    X(kPartDamaged, 7422, L"Part of the file is damaged: what could be read was converted, some pictures or sound may be missing.") \
+    X(kLengthGuessed, 7423, L"The file does not state its length: it was worked out and may be inaccurate.")
 
 namespace mediaeng::text {
 
