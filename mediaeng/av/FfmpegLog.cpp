@@ -33,6 +33,15 @@ const char* StepOf(int category)
     }
 }
 
+// A length FFmpeg had to work out (from the bitrate, without a start time)
+// is a guess; anything else a reader or decoder warns of is damage.
+FfmpegSaid Meaning(const std::string& said)
+{
+    for (const char* guess : {"Estimating duration", "estimate_timings", "this may be inaccurate"})
+        if (said.find(guess) != std::string::npos) return FfmpegSaid::GuessedLength;
+    return FfmpegSaid::DamagedPart;
+}
+
 int CategoryOf(void* context)
 {
     if (!context) return AV_CLASS_CATEGORY_NA;
@@ -103,16 +112,24 @@ void CFfmpegLogCapture::Add(int category, const char* text)
     while (!said.empty() && (said.back() == '\n' || said.back() == '\r' || said.back() == ' ' || said.back() == '.'))
         said.pop_back();
     if (said.empty()) return;
+    const FfmpegSaid meaning = Meaning(said);
     std::wstring line = Utf8ToWide(std::string(step) + ": " + said + ".");
     std::lock_guard<std::mutex> lk(m_mutex);
-    if (m_lines.size() >= kMaxLines || std::find(m_lines.begin(), m_lines.end(), line) != m_lines.end()) return;
-    m_lines.push_back(std::move(line));
+    if (std::find(m_said.begin(), m_said.end(), meaning) == m_said.end()) m_said.push_back(meaning);
+    if (m_details.size() >= kMaxLines || std::find(m_details.begin(), m_details.end(), line) != m_details.end()) return;
+    m_details.push_back(std::move(line));
 }
 
-std::vector<std::wstring> CFfmpegLogCapture::Take()
+std::vector<FfmpegSaid> CFfmpegLogCapture::TakeSaid()
 {
     std::lock_guard<std::mutex> lk(m_mutex);
-    return std::exchange(m_lines, {});
+    return std::exchange(m_said, {});
+}
+
+std::vector<std::wstring> CFfmpegLogCapture::TakeDetails()
+{
+    std::lock_guard<std::mutex> lk(m_mutex);
+    return std::exchange(m_details, {});
 }
 
 }  // namespace mediaeng::av

@@ -111,7 +111,9 @@
     X(kDvdCheckerCannotRun, 7401, L"DVDs cannot be read: \"%ls\", the program that checks a disc's tables before they are read, is missing or cannot be started.") \
     X(kPathTooLong, 7410, L"%ls cannot be written: its path is longer than the %d bytes the system allows") \
     X(kOutputGotNoPicture, 7420, L"the output got no picture from the source's video") \
-    X(kOutputGotNoSound, 7421, L"the output got no sound from the source's audio")
+    X(kOutputGotNoSound, 7421, L"the output got no sound from the source's audio") \
+    X(kPartDamaged, 7422, L"Part of the file is damaged: what could be read was converted, some pictures or sound may be missing.") \
+    X(kLengthGuessed, 7423, L"The file does not state its length: it was worked out and may be inaccurate.")
 
 namespace mediaeng::text {
 

@@ -1,5 +1,4 @@
 #include "mediaeng/frame/AlphaFlatten.h"
-#include "mediaeng/av/PaddedBuffer.h"
 extern "C" {
 #include <libavutil/pixdesc.h>
 #include <libswscale/swscale.h>
@@ -13,7 +12,7 @@ bool HasAlpha(AVPixelFormat format)
     return d && (d->flags & AV_PIX_FMT_FLAG_ALPHA);
 }
 
-av::FramePtr FlattenAlpha(const AVFrame& frame, uint8_t background)
+av::FramePtr CAlphaFlattener::Flatten(const AVFrame& frame, uint8_t background)
 {
     const int w = frame.width, h = frame.height;
     av::FramePtr out = av::MakeFrame();
@@ -24,17 +23,13 @@ av::FramePtr FlattenAlpha(const AVFrame& frame, uint8_t background)
     if (av_frame_get_buffer(out.get(), 0) < 0 || av_frame_copy_props(out.get(), &frame) < 0) return nullptr;
     // Straight (not premultiplied) RGBA first, then each pixel mixed with the
     // background by its opacity.
-    av::SwsPtr sws(sws_getContext(w, h, AVPixelFormat(frame.format), w, h, AV_PIX_FMT_RGBA, SWS_POINT, nullptr,
-                                  nullptr, nullptr));
-    if (!sws) return nullptr;
     const int stride[4] = {av::PixelStride(w, 4)};
-    av::CPaddedBuffer rgba;
-    if (!rgba.Resize(size_t(stride[0]) * size_t(h))) return nullptr;
-    uint8_t* dst[4] = {rgba.data()};
-    if (sws_scale(sws.get(), frame.data, frame.linesize, 0, h, dst, stride) != h) return nullptr;
+    if (!m_rgba.Resize(size_t(stride[0]) * size_t(h))) return nullptr;
+    uint8_t* dst[4] = {m_rgba.data()};
+    if (!m_scaler.ScaleInto(frame, dst, stride, AV_PIX_FMT_RGBA, w, h, SWS_POINT)) return nullptr;
     const unsigned under = background;
     for (int y = 0; y < h; ++y) {
-        const uint8_t* s = rgba.data() + size_t(y) * size_t(stride[0]);
+        const uint8_t* s = m_rgba.data() + size_t(y) * size_t(stride[0]);
         uint8_t* d = out->data[0] + size_t(y) * size_t(out->linesize[0]);
         for (int x = 0; x < w; ++x, s += 4, d += 3) {
             const unsigned a = s[3];

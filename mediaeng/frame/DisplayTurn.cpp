@@ -1,5 +1,6 @@
 #include "mediaeng/frame/DisplayTurn.h"
 #include "mediaeng/av/AvHandles.h"
+#include "mediaeng/av/FrameScaler.h"
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -59,12 +60,8 @@ Owned ToTurnable(const AVFrame* in)
     out->width = in->width;
     out->height = in->height;
     if (av_frame_get_buffer(out.get(), 0) < 0 || av_frame_copy_props(out.get(), in) < 0) return nullptr;
-    SwsContext* sws = sws_getContext(in->width, in->height, AVPixelFormat(in->format), in->width, in->height,
-                                     AV_PIX_FMT_YUV444P, SWS_POINT, nullptr, nullptr, nullptr);
-    if (!sws) return nullptr;
-    sws_scale(sws, in->data, in->linesize, 0, in->height, out->data, out->linesize);
-    sws_freeContext(sws);
-    return out;
+    av::CFrameScaler scaler;
+    return scaler.Scale(*in, *out, SWS_POINT) ? std::move(out) : nullptr;  // the frame tells its new range
 }
 
 // Clockwise degrees that undo a display matrix's rotation.

@@ -1,5 +1,6 @@
 #include "mediaeng/playback/PlaybackAudio.h"
 #include <limits>
+#include "mediaeng/av/Resampler.h"
 #include <algorithm>
 #include <mutex>
 
@@ -64,16 +65,10 @@ HRESULT CPlaybackAudio::SetupResampler(const AVFrame* frame)
     m_swr.reset();
     AVChannelLayout out{};
     av_channel_layout_default(&out, m_spec.channels);
-    SwrContext* swr = nullptr;
-    int err = swr_alloc_set_opts2(&swr, &out, AV_SAMPLE_FMT_S16, m_spec.freq, const_cast<AVChannelLayout*>(&frame->ch_layout),
-                                  static_cast<AVSampleFormat>(frame->format), frame->sample_rate, 0, nullptr);
+    m_swr = av::MakeResampler(out, AV_SAMPLE_FMT_S16, m_spec.freq, frame->ch_layout,
+                              static_cast<AVSampleFormat>(frame->format), frame->sample_rate);
     av_channel_layout_uninit(&out);
-    if (err < 0 || !swr) return E_FAIL;
-    m_swr.reset(swr);
-    if (swr_init(swr) < 0) {
-        m_swr.reset();
-        return E_FAIL;
-    }
+    if (!m_swr) return E_FAIL;
     m_swrFormat = frame->format;
     m_swrRate = frame->sample_rate;
     m_swrChannels = frame->ch_layout.nb_channels;

@@ -1,8 +1,9 @@
 #include "mediaeng/playback/PlaybackDemuxer.h"
 #include "mediaeng/av/KeyframeSeek.h"
+#include "mediaeng/av/StreamDecoder.h"
 #include "mediaeng/core/EngineTexts.h"
 #include "mediaeng/frame/DisplayTurn.h"
-#include "mediaeng/probe/StillFormat.h"
+#include "mediaeng/av/StillFormat.h"
 #include "mediaeng/probe/StreamNumbering.h"
 #include "platform/TextConv.h"
 
@@ -105,7 +106,7 @@ HRESULT CPlaybackDemuxer::Open(const CPlaybackInput& input, bool wantAudio, std:
     }
     m_eof = m_videoDrained = m_audioDrained = false;
     m_videoKeySeen = true;
-    m_still = m_video && !m_audio && mediaeng::IsStillPictureFormat(fmt);
+    m_still = m_video && !m_audio && mediaeng::IsStillPicture(fmt);
     m_stillPacket.reset();
     m_replayStill = false;
     if (m_still) m_turn = StillTurn();
@@ -144,18 +145,9 @@ int CPlaybackDemuxer::VideoHeight() const
 
 HRESULT CPlaybackDemuxer::OpenDecoder(int index, CodecPtr& codec)
 {
-    AVStream* st = m_fmt->streams[index];
-    const AVCodec* dec = avcodec_find_decoder(st->codecpar->codec_id);
-    if (!dec) return E_FAIL;
-    codec.reset(avcodec_alloc_context3(dec));
-    if (!codec || avcodec_parameters_to_context(codec.get(), st->codecpar) < 0) return E_FAIL;
-    codec->pkt_timebase = st->time_base;
-    codec->thread_count = 0;  // as many as the decoder likes
-    if (avcodec_open2(codec.get(), dec, nullptr) < 0) {
-        codec.reset();
-        return E_FAIL;
-    }
-    return S_OK;
+    av::DecoderOpen dec = av::OpenStreamDecoder(m_fmt, m_fmt->streams[index], av::DecodeUse::WholeStream);
+    codec.reset(dec.ctx.release());
+    return codec ? S_OK : E_FAIL;
 }
 
 bool CPlaybackDemuxer::ReceiveFrame(AVCodecContext* codec, int index, CDecodedFrame& out, HRESULT& hr)

@@ -1,7 +1,9 @@
 #pragma once
 // Turns decoded pictures into the frame record the preview draws: a 40-byte
 // BITMAPINFOHEADER format block and 24-bit bottom-up rows padded to 4 bytes.
+#include "mediaeng/av/FrameScaler.h"
 #include "mediaeng/av/PaddedBuffer.h"
+#include "mediaeng/frame/AlphaFlatten.h"
 #include "mediaeng/playback/PlaybackFFmpeg.h"
 #include "platform/Bitmap.h"
 
@@ -9,7 +11,8 @@ namespace mediaeng::playback {
 
 class CPlaybackPicture {
 public:
-    // Converts one frame; the blocks stay valid until the next call.
+    // Converts one frame; the blocks stay valid until the next call. A
+    // transparent picture is shown over white, as a picture output shows it.
     HRESULT Convert(const AVFrame* frame);
 
     const BITMAPINFOHEADER& Header() const { return m_header; }
@@ -19,9 +22,11 @@ public:
     BYTE* Data() { return m_data.data(); }
 
 private:
-    SwsPtr m_sws;
-    int m_srcWidth = 0, m_srcHeight = 0;
-    int m_srcFormat = -1;
+    HRESULT ConvertOpaque(const AVFrame& frame);
+
+    av::CFrameScaler m_scaler;
+    CAlphaFlattener m_flattener;
+    int m_width = 0, m_height = 0;
     BITMAPINFOHEADER m_header;
     av::CPaddedBuffer m_data;   // libswscale writes it, bottom row first
     av::CPaddedBuffer m_roomy;  // rows with room for whole blocks, when m_data's have none

@@ -1,6 +1,7 @@
 #include "mediaeng/probe/MediaProbe.h"
 #include "mediaeng/frame/DisplayTurn.h"
-#include "mediaeng/probe/StillFormat.h"
+#include "mediaeng/av/StillFormat.h"
+#include "mediaeng/av/StreamDecoder.h"
 #include "mediaeng/probe/StreamNumbering.h"
 #include <algorithm>
 #include <cmath>
@@ -81,22 +82,6 @@ StreamFacts AudioFacts(const AVStream* st)
     return f;
 }
 
-// A GIF (or other animation format) with one frame only is a picture.
-bool SingleFrameAnimation(AVFormatContext* ctx)
-{
-    const char* name = ctx->iformat ? ctx->iformat->name : "";
-    if (std::strcmp(name, "gif") != 0 && std::strcmp(name, "apng") != 0 && std::strcmp(name, "webp") != 0) return false;
-    AVPacket* pkt = av_packet_alloc();
-    if (!pkt) return false;
-    int frames = 0;
-    while (frames < 2 && av_read_frame(ctx, pkt) >= 0) {
-        frames += ctx->streams[pkt->stream_index]->codecpar->codec_type == AVMEDIA_TYPE_VIDEO;
-        av_packet_unref(pkt);
-    }
-    av_packet_free(&pkt);
-    return frames == 1;
-}
-
 }  // namespace
 
 bool ProbeStreams(AVFormatContext* ctx, ProbeResult& out)
@@ -111,7 +96,7 @@ bool ProbeStreams(AVFormatContext* ctx, ProbeResult& out)
         else if (CountsAsStream(st, AVMEDIA_TYPE_AUDIO))
             out.audio.push_back(AudioFacts(st));
     }
-    out.still = out.video.size() == 1 && out.audio.empty() && (IsStillPictureFormat(ctx) || SingleFrameAnimation(ctx));
+    out.still = out.video.size() == 1 && out.audio.empty() && IsStillPicture(ctx);
     if (!out.still) {
         double d = Seconds(ctx->duration, AV_TIME_BASE_Q);
         for (const auto* list : {&out.video, &out.audio})
@@ -246,12 +231,9 @@ bool StartDecodes(AVFormatContext* ctx, const ProbeResult& facts)
     const std::vector<StreamFacts>& list = facts.video.empty() ? facts.audio : facts.video;
     if (list.empty() || list.front().index < 0) return false;
     AVStream* st = ctx->streams[list.front().index];
-    const AVCodec* codec = avcodec_find_decoder(st->codecpar->codec_id);
-    if (!codec) return false;
-    av::CodecCtxPtr dec(avcodec_alloc_context3(codec));
-    if (!dec || avcodec_parameters_to_context(dec.get(), st->codecpar) < 0) return false;
-    dec->thread_count = 1;
-    if (avcodec_open2(dec.get(), codec, nullptr) < 0) return false;
+    av::DecoderOpen opened = av::OpenStreamDecoder(ctx, st, av::DecodeUse::FewPictures);
+    if (!opened) return false;
+    const av::CodecCtxPtr dec = std::move(opened.ctx);
     av::PacketPtr pkt = av::MakePacket();
     av::FramePtr frame = av::MakeFrame();
     if (!pkt || !frame) return false;

@@ -2,6 +2,8 @@
 #include "mediaeng/av/PackedScale.h"
 #include "mediaeng/av/PaddedBuffer.h"
 #include "mediaeng/av/AvHandles.h"
+#include "mediaeng/av/FrameScaler.h"
+#include "mediaeng/av/StreamDecoder.h"
 #include "platform/TextConv.h"
 #include <cmath>
 #include <cstring>
@@ -26,7 +28,7 @@ struct CMediaFrameSource::Impl {
     av::CodecCtxPtr dec;
     av::FramePtr frame = av::MakeFrame();
     av::PacketPtr pkt = av::MakePacket();
-    av::SwsPtr sws;
+    av::CFrameScaler scaler;
     int stream = -1;
     double timeBase = 0;
     double lastTime = -1;  // time of the frame held in `held`
@@ -41,14 +43,11 @@ struct CMediaFrameSource::Impl {
         if (avformat_open_input(&raw, path.c_str(), nullptr, nullptr) < 0) return false;
         fmt.reset(raw);
         if (avformat_find_stream_info(fmt.get(), nullptr) < 0) return false;
-        const AVCodec* codec = nullptr;
-        stream = av_find_best_stream(fmt.get(), AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
-        if (stream < 0 || !codec) return false;
+        stream = av_find_best_stream(fmt.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+        if (stream < 0) return false;
         AVStream* st = fmt->streams[stream];
-        dec.reset(avcodec_alloc_context3(codec));
-        if (!dec || avcodec_parameters_to_context(dec.get(), st->codecpar) < 0) return false;
-        dec->thread_count = 1;
-        if (avcodec_open2(dec.get(), codec, nullptr) < 0) return false;
+        dec = av::OpenStreamDecoder(fmt.get(), st, av::DecodeUse::WholeStream).ctx;
+        if (!dec) return false;
         timeBase = av_q2d(st->time_base);
         moving = !(st->disposition & AV_DISPOSITION_ATTACHED_PIC) && st->nb_frames != 1 &&
                  std::strcmp(fmt->iformat->name, "image2") != 0 && std::strstr(fmt->iformat->name, "_pipe") == nullptr;
@@ -77,15 +76,14 @@ struct CMediaFrameSource::Impl {
     {
         const int w = frame->width, h = frame->height;
         if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) return false;
-        sws.reset(sws_getCachedContext(sws.release(), w, h, static_cast<AVPixelFormat>(frame->format), w, h,
-                                       AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr));
+        SwsContext* sws = scaler.For(*frame, AV_PIX_FMT_BGRA, w, h, SWS_BILINEAR);
         if (!sws) return false;
         held.width = w;
         held.height = h;
         held.pixels.resize(static_cast<size_t>(w) * h * 4);
         // The held pixels have no padding: libswscale writes padded rows first.
         // Formats without alpha leave it at 255; formats with it keep theirs.
-        return av::ScalePacked(sws.get(), frame.get(), held.pixels.data(), w * 4, 4, false, rows);
+        return av::ScalePacked(sws, frame.get(), held.pixels.data(), w * 4, 4, false, rows);
     }
 
     double FrameTime() const

@@ -29,12 +29,7 @@ bool CContactSheet::Add(const AVFrame* rgb)
     const int w = std::max(1, int(rgb->width * scale + 0.5)), h = std::max(1, int(rgb->height * scale + 0.5));
     const int col = m_used % m_cols, row = m_used / m_cols;
     const int x = col * m_cellW + (m_cellW - w) / 2, y = row * m_cellH + (m_cellH - h) / 2;
-    m_sws.reset(sws_getCachedContext(m_sws.release(), rgb->width, rgb->height, AV_PIX_FMT_RGB24, w, h, AV_PIX_FMT_RGB24,
-                                     SWS_BICUBIC, nullptr, nullptr, nullptr));
-    if (!m_sws) return false;
-    uint8_t* dst[4] = {m_sheet->data[0] + y * m_sheet->linesize[0] + x * 3, nullptr, nullptr, nullptr};
-    const int dstStride[4] = {m_sheet->linesize[0], 0, 0, 0};
-    if (sws_scale(m_sws.get(), rgb->data, rgb->linesize, 0, rgb->height, dst, dstStride) <= 0) return false;
+    if (rgb->format != AV_PIX_FMT_RGB24 || !m_scaler.Scale(*rgb, *m_sheet, x, y, w, h, SWS_BICUBIC)) return false;
     ++m_used;
     return true;
 }

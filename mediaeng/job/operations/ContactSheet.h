@@ -4,6 +4,7 @@
 // its cell with its aspect kept on black. The cell takes the first picture's
 // size. Pictures come and go as packed RGB24.
 #include "mediaeng/av/AvHandles.h"
+#include "mediaeng/av/FrameScaler.h"
 
 namespace mediaeng::job {
 
@@ -25,7 +26,7 @@ private:
     int m_cellW = 0, m_cellH = 0;
     int m_used = 0;
     av::FramePtr m_sheet;
-    av::SwsPtr m_sws;
+    av::CFrameScaler m_scaler;
 };
 
 }  // namespace mediaeng::job

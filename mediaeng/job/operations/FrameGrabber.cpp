@@ -1,4 +1,5 @@
 #include "mediaeng/job/operations/FrameGrabber.h"
+#include "mediaeng/av/StreamDecoder.h"
 #include "mediaeng/core/EngineTexts.h"
 #include "mediaeng/frame/DisplayTurn.h"
 #include "mediaeng/probe/StreamNumbering.h"
@@ -18,14 +19,10 @@ bool CFrameGrabber::Open(const std::wstring& path, int nth, std::string& error)
     m_index = mediaeng::NthStream(m_input.get(), AVMEDIA_TYPE_VIDEO, std::max(nth, 0));
     if (m_index < 0) return error = EngineTextUtf8(text::kNoPicture), false;
     AVStream* st = m_input->streams[m_index];
-    const AVCodec* codec = avcodec_find_decoder(st->codecpar->codec_id);
-    if (!codec) return error = EngineTextUtf8(text::kNoPictureDecoder), false;
-    m_ctx.reset(avcodec_alloc_context3(codec));
-    if (!m_ctx || avcodec_parameters_to_context(m_ctx.get(), st->codecpar) < 0)
-        return error = EngineTextUtf8(text::kOutOfMemory), false;
-    m_ctx->pkt_timebase = st->time_base;
-    if ((rc = avcodec_open2(m_ctx.get(), codec, nullptr)) < 0)
-        return error = EngineTextUtf8(text::kCannotOpenDecoder, av::AvErrorText(rc)), false;
+    av::DecoderOpen dec = av::OpenStreamDecoder(m_input.get(), st, av::DecodeUse::FewPictures);
+    if (dec.noDecoder) return error = EngineTextUtf8(text::kNoPictureDecoder), false;
+    if (!dec) return error = EngineTextUtf8(text::kCannotOpenDecoder, av::AvErrorText(dec.error)), false;
+    m_ctx = std::move(dec.ctx);
     m_origin = st->start_time != AV_NOPTS_VALUE ? double(st->start_time) * av_q2d(st->time_base) : 0;
     if (m_input.TitleDuration() > 0)
         m_duration = m_input.TitleDuration();

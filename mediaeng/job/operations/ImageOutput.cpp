@@ -1,6 +1,5 @@
 #include "mediaeng/job/operations/ImageOutput.h"
 #include "platform/HiddenSibling.h"
-#include "mediaeng/av/ScaleRows.h"
 #include "mediaeng/core/EngineTexts.h"
 #include "mediaeng/frame/AlphaFlatten.h"
 #include "mediaeng/job/operations/ContactSheet.h"
@@ -110,7 +109,7 @@ av::FramePtr CImageOutput::Shape(av::FramePtr frame, double time, IFrameEditStag
     // Transparency the file cannot keep is laid on white before any edit:
     // dropped later, it would show the colour stored under clear pixels.
     if (mediaeng::HasAlpha(AVPixelFormat(frame->format)) && !KeepsAlpha(*frame, edit) &&
-        !(frame = mediaeng::FlattenAlpha(*frame, 255)))
+        !(frame = m_flattener.Flatten(*frame, 255)))
         return error = EngineTextUtf8(text::kOutOfMemory), nullptr;
     if (FAILED(edit.Process(frame, time)) || !frame) return error = EngineTextUtf8(text::kPictureNotEdited), nullptr;
     const CVideoOutput& v = m_settings.output.video;
@@ -123,21 +122,8 @@ av::FramePtr CImageOutput::Shape(av::FramePtr frame, double time, IFrameEditStag
     const int pixel = packed == AV_PIX_FMT_RGBA ? 4 : 3;
     av::FramePtr out = NewRgb(g.outWidth, g.outHeight, packed);
     if (!out) return error = EngineTextUtf8(text::kOutOfMemory), nullptr;
-    const AVPixFmtDescriptor* d = av_pix_fmt_desc_get(AVPixelFormat(frame->format));
-    const uint8_t* src[4] = {};
-    for (int p = 0; p < 4 && frame->data[p]; ++p) {
-        const bool chroma = (p == 1 || p == 2) && d && (d->flags & AV_PIX_FMT_FLAG_PLANAR) && d->nb_components >= 3;
-        const int x = chroma ? g.sourceCut.x >> d->log2_chroma_w : g.sourceCut.x;
-        const int y = chroma ? g.sourceCut.y >> d->log2_chroma_h : g.sourceCut.y;
-        const int bytes = d && !(d->flags & AV_PIX_FMT_FLAG_PLANAR) ? av_get_padded_bits_per_pixel(d) / 8 : 1;
-        src[p] = frame->data[p] + y * frame->linesize[p] + x * bytes;
-    }
-    av::SwsPtr sws(sws_getContext(g.sourceCut.w, g.sourceCut.h, AVPixelFormat(frame->format), g.picture.w, g.picture.h,
-                              packed, SWS_BICUBIC, nullptr, nullptr, nullptr));
-    if (!sws) return error = EngineTextUtf8(text::kPictureNotScaled), nullptr;
-    uint8_t* dst[4] = {out->data[0] + g.picture.y * out->linesize[0] + g.picture.x * pixel};
-    const int stride[4] = {out->linesize[0]};
-    if (!av::ScaleRows(sws.get(), src, frame->linesize, g.sourceCut.h, dst, stride, g.picture.h))
+    const av::FramePtr cut = av::CutView(*frame, g.sourceCut.x, g.sourceCut.y, g.sourceCut.w, g.sourceCut.h);
+    if (!cut || !m_scaler.Scale(*cut, *out, g.picture.x, g.picture.y, g.picture.w, g.picture.h, SWS_BICUBIC))
         return error = EngineTextUtf8(text::kPictureNotScaled), nullptr;
     if (g.bars && m_settings.output.video.letterbox) {
         const uint32_t c = m_settings.output.video.letterboxColor;
@@ -178,10 +164,7 @@ bool CImageOutput::Save(const AVFrame* rgb, fs::path& target, COutputNamer& name
     pic->height = rgb->height;
     pic->pts = 0;
     if (av_frame_get_buffer(pic.get(), 0) < 0) return error = EngineTextUtf8(text::kOutOfMemory), false;
-    av::SwsPtr sws(sws_getContext(rgb->width, rgb->height, AVPixelFormat(rgb->format), rgb->width, rgb->height,
-                                  ctx->pix_fmt, SWS_BICUBIC | SWS_ACCURATE_RND, nullptr, nullptr, nullptr));
-    if (!sws) return error = EngineTextUtf8(text::kPictureNotConverted), false;
-    if (!av::ScaleRows(sws.get(), rgb->data, rgb->linesize, rgb->height, pic->data, pic->linesize, rgb->height))
+    if (!m_scaler.Scale(*rgb, *pic, SWS_BICUBIC | SWS_ACCURATE_RND))
         return error = EngineTextUtf8(text::kPictureNotConverted), false;
 
     std::string bytes;

@@ -6,6 +6,8 @@
 // contact sheet (rows x columns spread over the clip unless the extraction
 // mode chooses them) and still pictures are joined into sheets in batch
 // order. Every frame edit of the format is applied, then the output size.
+#include "mediaeng/av/FrameScaler.h"
+#include "mediaeng/frame/AlphaFlatten.h"
 #include "mediaeng/job/transcode/FrameEditStage.h"
 #include "mediaeng/job/operations/JobMessages.h"
 #include "mediaeng/job/settings/JobSettings.h"
@@ -54,6 +56,8 @@ private:
     std::unique_ptr<CContactSheet> m_pictureSheet;  // still pictures joined across the batch
     std::wstring m_sheetSource;                     // the sheet's first picture
     int m_sheetIndex = 0;
+    CAlphaFlattener m_flattener;
+    av::CFrameScaler m_scaler;
 };
 
 }  // namespace mediaeng::job

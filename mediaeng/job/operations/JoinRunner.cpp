@@ -1,5 +1,7 @@
 #include "mediaeng/job/operations/JoinRunner.h"
 #include "platform/PathText.h"
+#include "mediaeng/av/FrameScaler.h"
+#include "mediaeng/av/Resampler.h"
 #include "mediaeng/core/EngineTexts.h"
 #include "mediaeng/job/transcode/AudioEncoder.h"
 #include "mediaeng/job/transcode/ConstantRate.h"
@@ -51,13 +53,9 @@ public:
     {
         m_swr.reset();
         if (!dec) return true;
-        SwrContext* raw = nullptr;
-        if (swr_alloc_set_opts2(&raw, const_cast<AVChannelLayout*>(&m_format.layout), m_format.format, m_format.sampleRate,
-                                const_cast<AVChannelLayout*>(&dec->ch_layout),
-                                dec->sample_fmt, dec->sample_rate, 0, nullptr) < 0)
-            return false;
-        m_swr.reset(raw);
-        return swr_init(raw) >= 0;
+        m_swr = av::MakeResampler(m_format.layout, m_format.format, m_format.sampleRate, dec->ch_layout, dec->sample_fmt,
+                                  dec->sample_rate);
+        return bool(m_swr);
     }
     bool Push(const AVFrame* in, std::string& error)
     {
@@ -189,30 +187,16 @@ private:
         constexpr double kRoundingSlack = 1e-6;  // 539.9999 pixels are 540
         const int w = std::max(2, int(shown * scale + kRoundingSlack) & ~1);
         const int h = std::max(2, int(frame->height * scale + kRoundingSlack) & ~1);
-        m_sws.reset(sws_getCachedContext(m_sws.release(), frame->width, frame->height, AVPixelFormat(frame->format), w, h,
-                                         m_format.format, SWS_BICUBIC, nullptr, nullptr, nullptr));
-        if (!m_sws) return false;
-        const AVPixFmtDescriptor* d = av_pix_fmt_desc_get(m_format.format);
         const int x = ((m_format.width - w) / 2) & ~1, y = ((m_format.height - h) / 2) & ~1;
-        uint8_t* dst[4] = {};
-        if (d->flags & AV_PIX_FMT_FLAG_PLANAR) {
-            const int bytes = d->comp[0].depth > 8 ? 2 : 1;
-            for (int p = 0; p < 4 && out->data[p]; ++p) {
-                const bool chroma = (p == 1 || p == 2) && d->nb_components >= 3;
-                const int px = chroma ? x >> d->log2_chroma_w : x, py = chroma ? y >> d->log2_chroma_h : y;
-                dst[p] = out->data[p] + py * out->linesize[p] + px * bytes;
-            }
-        } else {
-            dst[0] = out->data[0] + y * out->linesize[0] + x * (av_get_padded_bits_per_pixel(d) / 8);
-        }
-        if (sws_scale(m_sws.get(), frame->data, frame->linesize, 0, frame->height, dst, out->linesize) <= 0) return false;
+        if (!m_scaler.Scale(*frame, *out, x, y, std::min(w, m_format.width), std::min(h, m_format.height), SWS_BICUBIC))
+            return false;
         frame = std::move(out);
         return true;
     }
 
     CConstantRate m_rate;
     const CVideoInput& m_format;
-    av::SwsPtr m_sws;
+    av::CFrameScaler m_scaler;
 };
 
 // Feeds one source's pictures and sound to the join, at an offset.

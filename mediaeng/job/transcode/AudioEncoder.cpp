@@ -1,4 +1,5 @@
 #include "mediaeng/job/transcode/AudioEncoder.h"
+#include "mediaeng/av/Resampler.h"
 #include "mediaeng/probe/CodecNames.h"
 #include "mediaeng/core/EngineTexts.h"
 #include "mediaeng/job/transcode/EncoderChoice.h"
@@ -121,14 +122,8 @@ bool CAudioEncoder::Open(AVFormatContext* oc, const CAudioOutput& s, const CAudi
     avcodec_parameters_from_context(m_stream->codecpar, c);
     m_frameSize = (codec->capabilities & AV_CODEC_CAP_VARIABLE_FRAME_SIZE) || c->frame_size <= 0 ? 1024 : c->frame_size;
 
-    SwrContext* swr = nullptr;
-    AVChannelLayout inLayout{};
-    av_channel_layout_copy(&inLayout, &in.layout);
-    rc = swr_alloc_set_opts2(&swr, &c->ch_layout, c->sample_fmt, c->sample_rate, &inLayout, in.format, in.sampleRate, 0,
-                             nullptr);
-    av_channel_layout_uninit(&inLayout);
-    m_swr.reset(swr);
-    if (rc < 0 || swr_init(m_swr.get()) < 0) return error = EngineTextUtf8(text::kSamplesNotConverted), false;
+    m_swr = av::MakeResampler(c->ch_layout, c->sample_fmt, c->sample_rate, in.layout, in.format, in.sampleRate);
+    if (!m_swr) return error = EngineTextUtf8(text::kSamplesNotConverted), false;
     m_fifo = av_audio_fifo_alloc(c->sample_fmt, channels, m_frameSize * 4);
     if (!m_fifo) return error = EngineTextUtf8(text::kOutOfMemory), false;
     return true;

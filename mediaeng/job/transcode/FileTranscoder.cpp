@@ -134,7 +134,10 @@ CTranscodeResult CFileTranscoder::Run(const fs::path& finalPath, const std::func
         fs::remove(m_statsFile + ".temp", ec);
         fs::remove(m_statsFile + ".mbtree.temp", ec);
     }
-    for (std::wstring& w : m_ffmpegLog.Take()) result.warnings.push_back(std::move(w));
+    for (const mediaeng::av::FfmpegSaid said : m_ffmpegLog.TakeSaid())
+        result.warnings.push_back(EngineText(said == mediaeng::av::FfmpegSaid::GuessedLength ? text::kLengthGuessed
+                                                                                              : text::kPartDamaged));
+    result.ffmpegDetails = m_ffmpegLog.TakeDetails();
     result.ok = ok;
     return result;
 }

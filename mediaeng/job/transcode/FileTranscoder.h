@@ -32,6 +32,7 @@ struct CTranscodeResult {
     std::vector<CSourceWarning> sourceWarnings;  // a source that ends early
     std::filesystem::path saved;        // the name written (numbered on when a file took the given one)
     bool sourceGoneBefore = false;      // failed: the source broke off before the range it was to give
+    std::vector<std::wstring> ffmpegDetails;  // FFmpeg's own words on the file, for a details view
 };
 
 class CFileTranscoder {

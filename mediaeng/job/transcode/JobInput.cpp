@@ -1,7 +1,7 @@
 #include "mediaeng/job/transcode/JobInput.h"
 #include "platform/PathText.h"
 #include "mediaeng/core/EngineTexts.h"
-#include "mediaeng/probe/StillFormat.h"
+#include "mediaeng/av/StillFormat.h"
 #include "platform/TextConv.h"
 #include <algorithm>
 
@@ -96,7 +96,7 @@ std::filesystem::path NamingPathOf(const std::wstring& sourcePath)
 
 bool IsPictureInput(const AVFormatContext* ctx)
 {
-    return mediaeng::IsStillPictureFormat(ctx);
+    return mediaeng::IsStillPicture(ctx);
 }
 
 }  // namespace mediaeng::job

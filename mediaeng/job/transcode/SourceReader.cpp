@@ -2,6 +2,7 @@
 #include "mediaeng/core/EngineTexts.h"
 #include "mediaeng/av/FfmpegLog.h"
 #include "mediaeng/av/KeyframeSeek.h"
+#include "mediaeng/av/StreamDecoder.h"
 #include "mediaeng/frame/AlphaFlatten.h"
 #include "mediaeng/frame/DisplayTurn.h"
 #include "mediaeng/probe/StreamNumbering.h"
@@ -51,23 +52,18 @@ bool CSourceReader::OpenDecoder(AVMediaType type, int nth, Stream& s, std::strin
     const int index = mediaeng::NthStream(m_input.get(), type, nth);
     if (index >= 0) {
         AVStream* st = m_input->streams[index];
-        const AVCodec* codec = avcodec_find_decoder(st->codecpar->codec_id);
-        if (!codec) {
+        // Tied: its own threads' warnings are the file's too.
+        av::DecoderOpen dec = av::OpenStreamDecoder(m_input.get(), st, av::DecodeUse::WholeStream, true);
+        if (dec.noDecoder) {
             error = EngineTextUtf8(text::kNoDecoderFor, avcodec_get_name(st->codecpar->codec_id));
             return false;
         }
-        s.ctx.reset(avcodec_alloc_context3(codec));
-        if (!s.ctx || avcodec_parameters_to_context(s.ctx.get(), st->codecpar) < 0)
-            return error = EngineTextUtf8(text::kDecoderNotSetUp), false;
-        s.ctx->thread_count = 0;
-        s.ctx->pkt_timebase = st->time_base;
-        av::TieDecoderToCapture(s.ctx.get());  // its own threads' warnings are the file's too
-        const int rc = avcodec_open2(s.ctx.get(), codec, nullptr);
-        if (rc < 0) {
+        if (!dec) {
             error = EngineTextUtf8(text::kCannotOpenDecoderOf, avcodec_get_name(st->codecpar->codec_id),
-                                   av::AvErrorText(rc));
+                                   av::AvErrorText(dec.error));
             return false;
         }
+        s.ctx = std::move(dec.ctx);
         s.index = index;
         s.st = st;
         return true;
@@ -134,7 +130,7 @@ av::FramePtr CSourceReader::Shown(const AVFrame* f) const
 {
     // A video keeps no transparency: what a picture leaves clear is black.
     if (mediaeng::HasAlpha(AVPixelFormat(f->format))) {
-        av::FramePtr flat = mediaeng::FlattenAlpha(*f, 0);
+        av::FramePtr flat = m_flattener.Flatten(*f, 0);
         return flat && m_turn ? av::FramePtr(mediaeng::TurnFrame(flat.get(), m_turn)) : std::move(flat);
     }
     return av::FramePtr(mediaeng::TurnFrame(f, m_turn));
@@ -367,7 +363,9 @@ CReadStep CSourceReader::Decode(Stream& s, const AVPacket* pkt, RangeState& r, I
 CReadStep CSourceReader::TakeVideo(AVFrame* f, RangeState& r, IReaderSink& sink, std::string& error)
 {
     if (r.videoDone) return CReadStep::GoOn;
-    const int64_t ts = f->best_effort_timestamp;
+    // A decoder that reports damage after its picture (bytes after a
+    // picture's end) leaves no best guess, only the packet's own time.
+    const int64_t ts = f->best_effort_timestamp != AV_NOPTS_VALUE ? f->best_effort_timestamp : f->pts;
     if (ts == AV_NOPTS_VALUE) return CReadStep::GoOn;
     const double t = Seconds(ts, m_video.st->time_base);
     const double frameLength = av_q2d(av_inv_q(m_frameRate));

@@ -7,6 +7,7 @@
 // padded with silence where the file has a gap, so sound and picture stay in
 // step across every cut. A still picture becomes a clip of a given length.
 #include "mediaeng/av/AvHandles.h"
+#include "mediaeng/frame/AlphaFlatten.h"
 #include "mediaeng/job/transcode/JobInput.h"
 #include "mediaeng/job/settings/JobSettings.h"
 #include "mediaeng/job/transcode/SourceEnd.h"
@@ -99,6 +100,7 @@ private:
     double m_origin = 0;  // container start time, seconds
     int m_turn = 0;       // clockwise degrees that show the pictures upright
     av::FramePtr m_picture;  // a still's picture, read as the source opens
+    mutable mediaeng::CAlphaFlattener m_flattener;  // Shown's scaler, kept from picture to picture
 };
 
 }  // namespace mediaeng::job

@@ -48,16 +48,6 @@ void NearestH263Size(int& w, int& h)
     h = sizes[best][1];
 }
 
-// Byte offset of pixel (x, y) in plane p of a frame of format fmt.
-size_t PlaneOffset(AVPixelFormat fmt, const AVFrame* f, int p, int x, int y)
-{
-    const AVPixFmtDescriptor* d = av_pix_fmt_desc_get(fmt);
-    const bool chroma = p == 1 || p == 2;
-    const int cx = chroma ? x >> d->log2_chroma_w : x;
-    const int cy = chroma ? y >> d->log2_chroma_h : y;
-    return size_t(cy) * f->linesize[p] + size_t(std::max(0, av_image_get_linesize(fmt, cx, p)));
-}
-
 // 4:2:0 where the encoder takes it: every player and every profile plays it.
 AVPixelFormat PickPixelFormat(const AVCodec* codec, AVPixelFormat source)
 {
@@ -233,70 +223,58 @@ bool CVideoEncoder::Open(AVFormatContext* oc, const CVideoOutput& s, const CVide
 bool CVideoEncoder::MakeBackground(uint32_t colorref)
 {
     const int w = m_ctx->width, h = m_ctx->height;
-    // libswscale reads whole blocks, past the last pixel.
-    av::CPaddedBuffer rgb;
-    if (!rgb.Resize(size_t(w) * h * 3)) return false;
-    for (size_t i = 0; i < rgb.size(); i += 3) {
-        rgb.data()[i] = uint8_t(colorref & 0xFF);
-        rgb.data()[i + 1] = uint8_t((colorref >> 8) & 0xFF);
-        rgb.data()[i + 2] = uint8_t((colorref >> 16) & 0xFF);
+    av::FramePtr rgb = av::MakeFrame();
+    if (!rgb) return false;
+    rgb->format = AV_PIX_FMT_RGB24;
+    rgb->width = w;
+    rgb->height = h;
+    if (av_frame_get_buffer(rgb.get(), 0) < 0) return false;
+    for (int y = 0; y < h; ++y) {
+        uint8_t* row = rgb->data[0] + size_t(y) * size_t(rgb->linesize[0]);
+        for (int x = 0; x < w; ++x) {
+            row[x * 3] = uint8_t(colorref & 0xFF);
+            row[x * 3 + 1] = uint8_t((colorref >> 8) & 0xFF);
+            row[x * 3 + 2] = uint8_t((colorref >> 16) & 0xFF);
+        }
     }
     m_background = av::MakeFrame();
     m_background->format = m_ctx->pix_fmt;
     m_background->width = w;
     m_background->height = h;
     if (av_frame_get_buffer(m_background.get(), 0) < 0) return false;
-    av::SwsPtr sws(sws_getContext(w, h, AV_PIX_FMT_RGB24, w, h, m_ctx->pix_fmt, SWS_POINT, nullptr, nullptr, nullptr));
-    if (!sws) return false;
-    const uint8_t* src[1] = {rgb.data()};
-    const int stride[1] = {w * 3};
-    sws_scale(sws.get(), src, stride, 0, h, m_background->data, m_background->linesize);
-    return true;
+    av::CFrameScaler once;
+    return once.Scale(*rgb, *m_background, SWS_POINT);
 }
 
 bool CVideoEncoder::Shape(const AVFrame* src, AVFrame* dst)
 {
     const CRect& cut = m_geometry.sourceCut;
     const CRect& pic = m_geometry.picture;
-    // Already what the encoder takes: hand the picture on without a copy.
+    // Already what the encoder takes: hand the picture on without a copy. A
+    // full-range picture is brought to the encoder's range first.
     if (!m_geometry.bars && src->format == m_ctx->pix_fmt && src->width == m_ctx->width &&
         src->height == m_ctx->height && pic.w == src->width && pic.h == src->height && cut.w == src->width &&
-        cut.h == src->height)
+        cut.h == src->height && src->color_range != AVCOL_RANGE_JPEG)
         return av_frame_ref(dst, src) >= 0;
     // The source may change size (an edit); the cut then follows the frame.
     const bool whole = cut.w == src->width && cut.h == src->height;
     const int sx = whole ? 0 : std::min(cut.x, src->width - 1), sy = whole ? 0 : std::min(cut.y, src->height - 1);
     const int sw = whole ? src->width : std::min(cut.w, src->width - sx);
     const int sh = whole ? src->height : std::min(cut.h, src->height - sy);
+    const av::FramePtr view = av::CutView(*src, sx, sy, sw, sh);
+    if (!view) return false;
 
-    av::FramePtr view = av::MakeFrame();
-    if (av_frame_ref(view.get(), src) < 0) return false;
-    view->crop_left = size_t(sx);
-    view->crop_top = size_t(sy);
-    view->crop_right = size_t(src->width - sx - sw);
-    view->crop_bottom = size_t(src->height - sy - sh);
-    if (av_frame_apply_cropping(view.get(), AV_FRAME_CROP_UNALIGNED) < 0) return false;
-
-    m_sws.reset(sws_getCachedContext(m_sws.release(), view->width, view->height, AVPixelFormat(view->format), pic.w,
-                                     pic.h, m_ctx->pix_fmt, m_swsFlags, nullptr, nullptr, nullptr));
-    if (!m_sws) return false;
     av::FramePtr pooled = m_pool.Get(m_ctx->width, m_ctx->height, m_ctx->pix_fmt);
     if (!pooled) return false;
     av_frame_move_ref(dst, pooled.get());
-    if (!m_geometry.bars) {
-        sws_scale(m_sws.get(), view->data, view->linesize, 0, view->height, dst->data, dst->linesize);
-        return true;
+    if (m_geometry.bars) {
+        if (m_blurredBars) {
+            if (!FillBlurred(view.get(), dst)) return false;
+        } else if (av_frame_copy(dst, m_background.get()) < 0) {
+            return false;
+        }
     }
-    if (m_blurredBars) {
-        if (!FillBlurred(view.get(), dst)) return false;
-    } else {
-        av_frame_copy(dst, m_background.get());
-    }
-    uint8_t* planes[4] = {};
-    const int planeCount = av_pix_fmt_count_planes(m_ctx->pix_fmt);
-    for (int p = 0; p < planeCount && p < 4; ++p) planes[p] = dst->data[p] + PlaneOffset(m_ctx->pix_fmt, dst, p, pic.x, pic.y);
-    sws_scale(m_sws.get(), view->data, view->linesize, 0, view->height, planes, dst->linesize);
-    return true;
+    return m_scaler.Scale(*view, *dst, pic.x, pic.y, pic.w, pic.h, m_swsFlags);
 }
 
 // The picture stretched over the whole frame through a tiny copy: a cheap,
@@ -311,14 +289,7 @@ bool CVideoEncoder::FillBlurred(const AVFrame* view, AVFrame* dst)
         m_small->height = sh;
         if (av_frame_get_buffer(m_small.get(), 0) < 0) return false;
     }
-    m_blurDown.reset(sws_getCachedContext(m_blurDown.release(), view->width, view->height, AVPixelFormat(view->format),
-                                          sw, sh, m_ctx->pix_fmt, SWS_AREA, nullptr, nullptr, nullptr));
-    m_blurUp.reset(sws_getCachedContext(m_blurUp.release(), sw, sh, m_ctx->pix_fmt, m_ctx->width, m_ctx->height,
-                                        m_ctx->pix_fmt, SWS_BILINEAR, nullptr, nullptr, nullptr));
-    if (!m_blurDown || !m_blurUp) return false;
-    sws_scale(m_blurDown.get(), view->data, view->linesize, 0, view->height, m_small->data, m_small->linesize);
-    sws_scale(m_blurUp.get(), m_small->data, m_small->linesize, 0, sh, dst->data, dst->linesize);
-    return true;
+    return m_blurDown.Scale(*view, *m_small, SWS_AREA) && m_blurUp.Scale(*m_small, *dst, SWS_BILINEAR);
 }
 
 bool CVideoEncoder::Encode(const AVFrame* src, int64_t index, IPacketSink& sink, std::string& error)

@@ -5,6 +5,7 @@
 // the nearest one it can, with a warning.
 #include "mediaeng/av/AvHandles.h"
 #include "mediaeng/av/FramePool.h"
+#include "mediaeng/av/FrameScaler.h"
 #include "mediaeng/job/transcode/FrameGeometry.h"
 #include "mediaeng/job/settings/JobSettings.h"
 #include "mediaeng/job/transcode/PacketSink.h"
@@ -44,7 +45,7 @@ private:
 
     av::CodecCtxPtr m_ctx;
     AVStream* m_stream = nullptr;
-    av::SwsPtr m_sws;
+    av::CFrameScaler m_scaler;
     av::CFramePool m_pool;  // the resized pictures handed to the encoder
     av::FramePtr m_background;
     av::FramePtr m_scaled;
@@ -54,7 +55,7 @@ private:
 
     int m_swsFlags = SWS_BILINEAR;
     bool m_blurredBars = false;
-    av::SwsPtr m_blurDown, m_blurUp;
+    av::CFrameScaler m_blurDown, m_blurUp;
     av::FramePtr m_small;
     int m_pass = 0;  // 0 single pass, 1 or 2
     std::string m_statsIn;

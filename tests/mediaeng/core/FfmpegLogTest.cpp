@@ -1,5 +1,6 @@
 // FFmpeg's own log never reaches the terminal: what it warns of while a file
-// converts becomes that file's lines, in words; the rest is dropped.
+// converts is told once per file in the program's words, FFmpeg's own text
+// kept for a details view; the rest is dropped.
 #include "engine/EngineInit.h"
 #include "fixtures/MediaFixtures.h"
 #include "mediaeng/av/FfmpegLog.h"
@@ -81,12 +82,14 @@ TEST(FfmpegLog, AFilesWarningsBecomeItsLinesInWordsOnceEachAndAFewAtMost)
     avformat_free_context(demuxer);
     avcodec_free_context(&decoder);
     avcodec_free_context(&encoder);
-    const std::vector<std::wstring> lines = capture.Take();
+    EXPECT_EQ(capture.TakeSaid(), std::vector<mediaeng::av::FfmpegSaid>{mediaeng::av::FfmpegSaid::DamagedPart});
+    const std::vector<std::wstring> lines = capture.TakeDetails();
     ASSERT_EQ(lines.size(), CFfmpegLogCapture::kMaxLines);
     EXPECT_EQ(lines[0], L"Reading the file: moov atom not found.");
     EXPECT_EQ(lines[1], L"Decoding the file: damaged packet 0.");
     EXPECT_EQ(lines[4], L"Decoding the file: damaged packet 3.");
-    EXPECT_TRUE(capture.Take().empty());
+    EXPECT_TRUE(capture.TakeDetails().empty());
+    EXPECT_TRUE(capture.TakeSaid().empty());
 }
 
 // A decoder decodes on threads of its own, which join no capture: a decoder
@@ -107,7 +110,7 @@ TEST(FfmpegLog, ATiedDecoderIsHeardFromItsOwnThreads)
         out = CaptureStderr([&] {
             std::thread([&] { av_log(decoder, AV_LOG_ERROR, "error while decoding MB 3 7\n"); }).join();
         });
-        lines = capture.Take();
+        lines = capture.TakeDetails();
     }
     // The capture is gone: the tie leads nowhere.
     out += CaptureStderr([&] { std::thread([&] { av_log(decoder, AV_LOG_ERROR, "later\n"); }).join(); });
@@ -116,6 +119,32 @@ TEST(FfmpegLog, ATiedDecoderIsHeardFromItsOwnThreads)
     EXPECT_EQ(out, "");
 }
 
+// A length worked out from the bitrate, said for every stream and every read
+// (567 times in one batch), and damage met again and again: each is told once,
+// in words; FFmpeg's text is no line of the log.
+TEST(FfmpegLog, AGuessedLengthAndADamagedPartAreToldOnceInWords)
+{
+    EngineInitialize();
+    CFfmpegLogCapture capture;
+    AVFormatContext* demuxer = avformat_alloc_context();
+    demuxer->iformat = av_find_input_format("mp3");
+    AVCodecContext* decoder = avcodec_alloc_context3(avcodec_find_decoder(AV_CODEC_ID_MP3));
+    ASSERT_NE(decoder, nullptr);
+    {
+        CFfmpegLogCapture::Scope scope(capture);
+        for (int i = 0; i < 567; ++i) av_log(demuxer, AV_LOG_WARNING, "Estimating duration from bitrate, this may be inaccurate\n");
+        av_log(demuxer, AV_LOG_WARNING, "start time for stream 0 is not set in estimate_timings_from_pts\n");
+        for (int i = 0; i < 40; ++i) av_log(decoder, AV_LOG_ERROR, "Header missing\n");
+    }
+    avformat_free_context(demuxer);
+    avcodec_free_context(&decoder);
+    using mediaeng::av::FfmpegSaid;
+    EXPECT_EQ(capture.TakeSaid(), (std::vector<FfmpegSaid>{FfmpegSaid::GuessedLength, FfmpegSaid::DamagedPart}));
+    EXPECT_EQ(capture.TakeDetails().size(), 3u);  // each of FFmpeg's texts once, for a details view
+}
+
+// A cut-off file converts; its log says in words what happened, FFmpeg's
+// own text stays out of it and off the terminal.
 TEST(FfmpegLog, ConvertingABrokenFileKeepsTheTerminalQuiet)
 {
     EngineInitialize();
@@ -136,6 +165,11 @@ TEST(FfmpegLog, ConvertingABrokenFileKeepsTheTerminalQuiet)
         result = transcoder.Run(target, {});
     });
     EXPECT_EQ(out, "") << "ok " << result.ok << " " << result.error;
+    for (const std::wstring& w : result.warnings) {
+        EXPECT_EQ(w.find(L"Reading the file:"), std::wstring::npos) << WideToUtf8(w);
+        EXPECT_EQ(w.find(L"Decoding the file:"), std::wstring::npos) << WideToUtf8(w);
+    }
+    EXPECT_FALSE(result.ffmpegDetails.empty());
 }
 
 }  // namespace

@@ -5,6 +5,11 @@
 #include "mediaeng/core/FormatTable.h"
 #include "platform/ClassRegistry.h"
 #include <gtest/gtest.h>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 extern "C" {
 #include <libavcodec/avcodec.h>
 }
@@ -152,4 +157,32 @@ TEST(AVCodecs, EnumeratorsAddNothingTheBuildCannotEncode)
     BSTR name = nullptr;
     LONG tag = 0;
     EXPECT_EQ(wma->GetCodec(99, &name, &tag), E_INVALIDARG);
+}
+
+// A shipped picture profile says which format it writes, in brackets, and
+// promises nothing a picture output does not make: one picture per source
+// frame taken, never an animation.
+TEST(ShippedProfiles, EachPictureProfileNamesTheFormatItWrites)
+{
+    namespace fs = std::filesystem;
+    int seen = 0;
+    for (const auto& e : fs::recursive_directory_iterator(fs::path(KM_SOURCE_DIR) / "resources" / "profiles" / "Image")) {
+        if (e.path().extension() != ".vlprofile") continue;
+        ++seen;
+        const std::string name = e.path().stem().string();
+        SCOPED_TRACE(name);
+        std::ifstream in(e.path());
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string key = "image_file.file_format:";
+        const size_t at = text.find(key);
+        ASSERT_NE(at, std::string::npos);
+        const mediaeng::FormatInfo* format = mediaeng::FindFormat(std::stoi(text.substr(at + key.size())));
+        ASSERT_NE(format, nullptr);
+        const std::string title = format->title;
+        EXPECT_NE(name.find("(" + title + ")"), std::string::npos) << "writes " << title;
+        std::string lower = name;
+        for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
+        EXPECT_EQ(lower.find("anim"), std::string::npos);
+    }
+    EXPECT_GT(seen, 0);
 }

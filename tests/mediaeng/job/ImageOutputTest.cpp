@@ -144,12 +144,7 @@ TEST(ImageOutput, AFailedScaleEndsTheFileWithAReasonAndKeepsNothing)
         mediaeng::job::CJobSettings s = ImageJob(dir / "out");
         s.sources = {SourceOf(fixtures::WritePicture(dir / "p.png", 160, 120, 1))};
         jobtest::CRecordingHandler handler;
-        mediaeng::job::CBatchRunner runner;
-        mediaeng::av::CAllocationFailure fail(mediaeng::av::AllocSite::Scale, c.nth);
-        ASSERT_EQ(runner.Start(s, &handler), S_OK);
-        ASSERT_EQ(runner.Wait(120000), S_OK);
-        EXPECT_TRUE(fail.Hit());
-        EXPECT_EQ(runner.Result(), S_FALSE);
+        EXPECT_TRUE(RunBatchFailing(s, mediaeng::av::AllocSite::Scale, c.nth, handler));
         EXPECT_EQ(handler.Count(MSGF_FILE_DONE), 0);
         int errors = 0;
         for (const auto& l : handler.Lines())

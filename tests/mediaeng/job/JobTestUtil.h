@@ -3,6 +3,7 @@
 // a generated source clip.
 #include "RecordingHandler.h"
 #include "fixtures/MediaFixtures.h"
+#include "mediaeng/av/AllocSeam.h"
 #include "mediaeng/job/run/BatchRunner.h"
 #include "mediaeng/job/settings/JobSettings.h"
 #include "mediaeng/job/transcode/FileTranscoder.h"
@@ -98,6 +99,19 @@ inline HRESULT RunBatch(const mediaeng::job::CJobSettings& settings, mediaeng::j
     for (const auto& l : handler.Lines())
         if (l.flags & MSGF_ERROR) ADD_FAILURE() << WideToUtf8(l.text);
     return hr;
+}
+
+// Runs a batch whose nth allocation at site fails, expecting the run to say
+// it did not fully succeed; whether the failure was met.
+inline bool RunBatchFailing(const mediaeng::job::CJobSettings& settings, mediaeng::av::AllocSite site, int nth,
+                            CRecordingHandler& handler)
+{
+    mediaeng::job::CBatchRunner runner;
+    mediaeng::av::CAllocationFailure fail(site, nth);
+    EXPECT_EQ(runner.Start(settings, &handler), S_OK);
+    EXPECT_EQ(runner.Wait(120000), S_OK);
+    EXPECT_EQ(runner.Result(), S_FALSE);
+    return fail.Hit();
 }
 
 // The files of a folder, sorted; none when there is no folder.

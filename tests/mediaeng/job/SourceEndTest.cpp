@@ -2,6 +2,7 @@
 // shortage of memory fails the file; a stop stays a stop. Conversion, join and
 // stream copy follow the one rule.
 #include "JobTestUtil.h"
+#include "fixtures/StillFixtures.h"
 #include "RecordingHandler.h"
 #include "mediaeng/av/AllocSeam.h"
 #include "mediaeng/job/run/BatchRunner.h"
@@ -233,3 +234,79 @@ INSTANTIATE_TEST_SUITE_P(Paths, AllocationFailure,
                                            SeamCase{Path::StreamCopy, mediaeng::av::AllocSite::PacketRead, 20}));
 
 }  // namespace
+
+// A scale that fails (libswscale out of memory) fails its file on every route
+// that scales: the bars and their background, the blurred bars, a join of
+// clips of other sizes, a contact sheet, a transparent picture made a video.
+// Nothing is saved, nothing is called saved.
+namespace {
+
+using mediaeng::job::CJobSettings;
+
+struct ScaleCase {
+    const char* name;
+    int nth;  // the scale that fails, counted from the run's start
+    std::function<void(CJobSettings&, const fs::path& in)> setUp;
+};
+
+void Bars(CJobSettings& s, int type)
+{
+    s.output.video.resize = L"320x180";
+    s.output.video.resizeType = type;
+    s.output.video.letterbox = true;
+}
+
+fs::path Clip(const fs::path& file, int width, int height)
+{
+    fixtures::ClipDesc d;
+    d.width = width;
+    d.height = height;
+    d.seconds = 0.4;
+    return fixtures::WriteClip(file, d);
+}
+
+// A clip fitted inside 320x180 with bars of a kind.
+std::function<void(CJobSettings&, const fs::path&)> BarredClip(int type)
+{
+    return [type](CJobSettings& s, const fs::path& in) {
+        Bars(s, type);
+        s.sources = {SourceOf(Clip(in / "clip.mp4", 160, 120))};
+    };
+}
+
+const ScaleCase kCases[] = {
+    {"bars background", 1, BarredClip(mediaeng::job::kResizeFit)},
+    {"picture inside bars", 3, BarredClip(mediaeng::job::kResizeFit)},
+    {"blurred bars", 1, BarredClip(mediaeng::job::kResizeFitBlurred)},
+    {"blurred bars enlarged", 2, BarredClip(mediaeng::job::kResizeFitBlurred)},
+    {"join of another size", 2, [](CJobSettings& s, const fs::path& in) {
+         s.operations.join.use = true;
+         s.sources = {SourceOf(Clip(in / "a.mp4", 160, 120)), SourceOf(Clip(in / "b.mp4", 120, 160))};
+     }},
+    {"contact sheet", 2, [](CJobSettings& s, const fs::path& in) {
+         SetPictureOutput(s, "png", L"png");
+         s.operations.image.sheet = true;
+         s.sources = {SourceOf(Clip(in / "clip.mp4", 160, 120))};
+     }},
+    {"transparent picture to video", 1, [](CJobSettings& s, const fs::path& in) {
+         s.sources = {SourceOf(fixtures::WriteStill(in / "logo.png", {.alpha = true}))};
+     }},
+};
+
+}  // namespace
+
+TEST(ScaleFailure, FailsTheFileOnEveryRouteThatScales)
+{
+    for (const ScaleCase& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const fs::path dir = TestFolder() / c.name;
+        CJobSettings s;
+        s.output.naming.destinationFolder = Utf8ToWide((dir / "out").string());
+        c.setUp(s, dir / "in");
+        CRecordingHandler handler;
+        EXPECT_TRUE(RunBatchFailing(s, mediaeng::av::AllocSite::Scale, c.nth, handler));
+        EXPECT_EQ(handler.Count(MSGF_FILE_DONE), 0);
+        EXPECT_GE(handler.Count(MSGF_ERROR), 1);
+        EXPECT_TRUE(FilesIn(dir / "out").empty());  // hidden temporary files included
+    }
+}

@@ -2,7 +2,8 @@
 // JPEG at several sizes, EXIF, PNG with and without transparency, BMP, TIFF,
 // GIF): each converts to every picture format, shows in the preview and
 // becomes a video. Transparency stays where the output holds it and is
-// flattened onto a plain background where it cannot.
+// flattened onto a plain background where it cannot. Damaged pictures show
+// and convert the picture they hold.
 #include "JobTestUtil.h"
 #include "RecordingHandler.h"
 #include "fixtures/PlaybackTestSupport.h"
@@ -12,6 +13,7 @@
 #include "platform/PathText.h"
 #include "platform/TextConv.h"
 #include <array>
+#include <span>
 
 namespace {
 
@@ -47,10 +49,10 @@ const PictureFormat kFormats[] = {
     {"tiff", L"tif", true},   {"gif", L"gif", false},
 };
 
-std::vector<fs::path> WriteStills(const fs::path& dir)
+std::vector<fs::path> WriteStills(const fs::path& dir, std::span<const StillCase> cases = kStills)
 {
     std::vector<fs::path> files;
-    for (const StillCase& c : kStills) {
+    for (const StillCase& c : cases) {
         files.push_back(fixtures::WriteStill(dir / c.name, c.desc));
         EXPECT_FALSE(files.back().empty()) << c.name;
     }
@@ -207,4 +209,122 @@ TEST(StillSources, TransparencyIsKeptOrFlattenedOntoAPlainBackground)
     EXPECT_GE(shown[0], 240);
     EXPECT_GE(shown[2], 240);
     EXPECT_GE(shown[3], 240);  // opaque
+}
+
+namespace {
+
+using mediaeng::playback::MEDIA_GRAPH_PLAYBACK;
+
+// Damaged pictures (bytes after the picture's end, a second frame header of
+// another size): each shows or converts the picture it holds, and none ends
+// the program.
+
+const StillCase kDamaged[] = {
+    {"webp-trailing.webp", {.counter = 31, .trailingBytes = 9}},
+    {"png-trailing.png", {.counter = 32, .trailingBytes = 9}},
+    {"jpeg-trailing.jpg", {.counter = 33, .trailingBytes = 9}},
+    {"two-headers.jpg", {.counter = 34, .secondFrameHeader = true}},
+};
+
+// The counter of the first picture a paused playback graph shows.
+int FirstShownCounter(const fs::path& file)
+{
+    pbtest::CRecordingSink sink;  // outlives the graph
+    ComPtr<IGraphBuilder> graph = pbtest::OpenGraph(file, MEDIA_GRAPH_PLAYBACK);
+    if (!graph) return -1;
+    pbtest::HookSink(graph.Get(), &sink);
+    graph.As<IMediaControl>()->Pause();
+    const bool shown = sink.WaitFrames(1, pbtest::kHangGuard);
+    graph.As<IMediaControl>()->Stop();
+    return shown ? sink.Frames().front().counter : -1;
+}
+
+// Runs the batch; the counter of each source's output, -1 for a source
+// refused with an error line that names it.
+std::vector<int> ConvertedCounters(mediaeng::job::CJobSettings& s, const std::vector<fs::path>& sources,
+                                   const fs::path& out, const std::wstring& ext)
+{
+    s.output.naming.destinationFolder = Utf8ToWide(out.string());
+    for (const fs::path& f : sources) s.sources.push_back(SourceOf(f));
+    CRecordingHandler handler;
+    RunBatch(s, handler);
+    std::vector<int> counters;
+    for (const fs::path& f : sources) {
+        const fixtures::MediaInfo info = fixtures::ReadMedia(out / PathFromWide(Utf8ToWide(f.stem().string()) + L"." + ext));
+        bool refused = false;
+        for (const auto& l : handler.Lines())
+            refused |= (l.flags & MSGF_ERROR) && WideToUtf8(l.text).find(f.filename().string()) != std::string::npos;
+        counters.push_back(info.ok && !info.counters.empty() ? info.counters.front() : refused ? -1 : -2);
+    }
+    EXPECT_EQ(HiddenFiles(out), 0);
+    return counters;
+}
+
+}  // namespace
+
+TEST(DamagedStills, EachShowsItsPictureInThePreview)
+{
+    const std::vector<fs::path> files = WriteStills(TestFolder(), kDamaged);
+    for (size_t i = 0; i < files.size(); ++i) {
+        SCOPED_TRACE(kDamaged[i].name);
+        pbtest::CStillPicture still;
+        pbtest::ReadStill(files[i], 0, still);
+        ASSERT_EQ(still.hr, S_OK) << WideToUtf8(still.error);
+        EXPECT_EQ(pbtest::CounterOfDib(still.format, still.data), kDamaged[i].desc.counter);  // not black
+        EXPECT_EQ(FirstShownCounter(files[i]), kDamaged[i].desc.counter);
+    }
+}
+
+TEST(DamagedStills, EachConvertsToAPictureAndToAVideo)
+{
+    const fs::path dir = TestFolder();
+    const std::vector<fs::path> files = WriteStills(dir / "in", kDamaged);
+    mediaeng::job::CJobSettings pictures;
+    SetPictureOutput(pictures, "png", L"png");
+    const std::vector<int> png = ConvertedCounters(pictures, files, dir / "pictures", L"png");
+    mediaeng::job::CJobSettings videos;
+    const std::vector<int> mp4 = ConvertedCounters(videos, files, dir / "videos", L"mp4");
+    for (size_t i = 0; i < files.size(); ++i) {
+        SCOPED_TRACE(kDamaged[i].name);
+        EXPECT_EQ(png[i], kDamaged[i].desc.counter);
+        EXPECT_EQ(mp4[i], kDamaged[i].desc.counter);
+    }
+}
+
+// A GIF of one frame is a picture on every route, as the probe says: it joins
+// the sheet of the batch's pictures, shows as long as a picture in a join,
+// and previews as a picture.
+TEST(StillSources, AOneFrameGifIsAPictureOnEveryRoute)
+{
+    const fs::path dir = TestFolder();
+    std::vector<fs::path> stills;
+    for (const char* name : {"a.png", "b.jpg", "c.gif", "d.bmp"})
+        stills.push_back(fixtures::WriteStill(dir / "in" / name, {.counter = int(stills.size()) + 51}));
+    const fs::path& gif = stills[2];
+
+    mediaeng::job::CJobSettings sheet;
+    sheet.output.naming.destinationFolder = Utf8ToWide((dir / "sheet").string());
+    SetPictureOutput(sheet, "png", L"png");
+    sheet.operations.image.sheet = true;
+    for (const fs::path& f : stills) sheet.sources.push_back(SourceOf(f));
+    EXPECT_EQ(RunBatch(sheet), S_OK);
+    EXPECT_EQ(FilesIn(dir / "sheet").size(), 1u);  // one sheet of four pictures
+
+    mediaeng::job::CJobSettings join;
+    join.output.naming.destinationFolder = Utf8ToWide((dir / "join").string());
+    join.operations.join.use = true;
+    join.operations.join.imageSeconds = 1;
+    join.sources = {SourceOf(stills[0]), SourceOf(gif)};
+    EXPECT_EQ(RunBatch(join), S_OK);
+    const std::vector<fs::path> joined = FilesIn(dir / "join");
+    ASSERT_EQ(joined.size(), 1u);
+    const fixtures::MediaInfo info = fixtures::ReadMedia(joined[0]);
+    ASSERT_TRUE(info.ok) << info.error;
+    EXPECT_NEAR(info.videoDuration, 2.0, 0.2);  // a second each
+    EXPECT_EQ(info.counters.back(), 53);
+
+    pbtest::CStillPicture shown;
+    pbtest::ReadStill(gif, 0, shown);
+    ASSERT_EQ(shown.hr, S_OK) << WideToUtf8(shown.error);
+    EXPECT_EQ(pbtest::CounterOfDib(shown.format, shown.data), 53);
 }

@@ -1,0 +1,41 @@
+#pragma once
+// libswscale for decoded pictures, the one way the engine scales and converts
+// a frame: the scaler is made once and kept while the pictures keep their
+// shape, format and colours; it is told each picture's colour range and
+// matrix (a full-range JPEG or AVIF read as limited range loses its shadows
+// and highlights); and a scale that leaves a row unwritten fails, so a
+// pooled frame's old content is never passed off as the new picture.
+#include "mediaeng/av/AvHandles.h"
+
+namespace mediaeng::av {
+
+// A rectangle of a picture as a frame of its own, on the picture's memory;
+// a palette stays whole. Null when the rectangle is not inside the picture.
+FramePtr CutView(const AVFrame& picture, int x, int y, int w, int h);
+
+class CFrameScaler {
+public:
+    // src whole into the w x h rectangle at (x, y) of dst, in dst's format.
+    bool Scale(const AVFrame& src, AVFrame& dst, int x, int y, int w, int h, int flags);
+    // src whole onto the whole of dst.
+    bool Scale(const AVFrame& src, AVFrame& dst, int flags) { return Scale(src, dst, 0, 0, dst.width, dst.height, flags); }
+    // src whole into planes of memory of the engine's own (w x h of format).
+    bool ScaleInto(const AVFrame& src, uint8_t* const planes[], const int strides[], AVPixelFormat format, int w, int h,
+                   int flags);
+    // The scaler the next scale of src to w x h of format uses; null when
+    // libswscale cannot make one.
+    SwsContext* For(const AVFrame& src, AVPixelFormat format, int w, int h, int flags);
+
+private:
+    // What m_ctx was made for: libswscale changes a context's own record of
+    // its formats (a YUVJ format reads as YUV), so its cache would make a
+    // new context for every JPEG picture.
+    struct Key {
+        int srcW = 0, srcH = 0, srcFormat = -1, w = 0, h = 0, format = -1, flags = 0, range = -1;
+        bool operator==(const Key&) const = default;
+    };
+    SwsPtr m_ctx;
+    Key m_key;
+};
+
+}  // namespace mediaeng::av
