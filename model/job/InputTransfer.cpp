@@ -194,23 +194,30 @@ HRESULT CParametersTransfer::TransferInputs()
     ComPtr<IFilesNode> files = GetFilesNode(m_job.Get());
     CJobSourceList sources;
     int32_t leftOut = 0;
+    // Each left-out path ended by a NUL, which no path holds.
+    std::wstring leftOutNames;
+    const auto leaveOut = [&](const CKMFile* entry) {
+        ++leftOut;
+        leftOutNames += entry->m_fileName;
+        leftOutNames += L'\0';
+    };
     const bool trimsApply = !SplitsOutput();
     for (CKMFile* entry : entries) {
         if (!files) break;
         ComPtr<IUnknown> source = OpenEntrySource(entry);
         if (!source) {
-            ++leftOut;
+            leaveOut(entry);
             continue;
         }
         if (trimsApply && HasEmptyRange(entry)) {
             SendMsgError(kMsgEmptyTrimRange, entry->m_fileName.c_str());
-            ++leftOut;
+            leaveOut(entry);
             continue;
         }
         if (IsChapter(entry)) RelinkTitleSource(entry);
         if (FAILED(files->AddSource(source.Get(), 0))) {
             SendMsgError(kMsgSourceSkipped, entry->m_fileName.c_str());
-            ++leftOut;
+            leaveOut(entry);
             continue;
         }
         sources.push_back({source, entry});
@@ -225,6 +232,8 @@ HRESULT CParametersTransfer::TransferInputs()
     // The run's summary counts every source the user gave, not only those
     // that reached "Files".
     SetSourceProperty(m_job.Get(), jobkey::FilesLeftOut, CVariant(leftOut));
+    // They stay the user's files: the run names no output after one of them.
+    SetSourceProperty(m_job.Get(), jobkey::FilesLeftOutNames, CVariant(leftOutNames));
     if (join)
         for (const CJobSource& s : sources)
             SetSourceProperty(s.media.Get(), sourcekey::AddToJoin, CVariant(int32_t{1}));
