@@ -159,6 +159,11 @@ void COperationBatch::Split(const CJobSource& source, int index)
                         },
                         rate);
     if (!m_settings.operations.streamCopy) runner.SetFrameGrid(FrameSeconds(source));
+    // Each part is said as soon as it is written: it is kept, stopped or not.
+    runner.SetPartKept([&](const fs::path& p) {
+        m_ledger.Kept(size_t(index), Utf8ToWide(p.string()));
+        m_msg.FileSaved(source.path, Utf8ToWide(p.string()));
+    });
     const CSplitOutcome out = runner.Run(whole, duration, [&] {
         std::wstring warning;
         return m_names.Take(namer, NamingPathOf(source.path), index, &warning);
@@ -166,11 +171,6 @@ void COperationBatch::Split(const CJobSource& source, int index)
     for (const std::wstring& w : out.warnings) m_msg.FileWarning(source.path, w);
     m_partFrom = 0;
     m_partSpan = 1;
-    // The parts written are kept, stopped or not: the stop report names them.
-    for (const fs::path& p : out.written) {
-        m_ledger.Kept(size_t(index), Utf8ToWide(p.string()));
-        m_msg.FileSaved(source.path, Utf8ToWide(p.string()));
-    }
     if (out.stopped)
         m_ledger.Stopped(size_t(index));
     else if (!out.error.empty()) {
@@ -218,7 +218,7 @@ void COperationBatch::Run()
         if (sources[i].addToJoin) titles.push_back(i);
     }
     if (m_settings.operations.join.use) {
-        if (!all.empty()) Join(all);
+        if (!all.empty() && !m_control.IsStopped()) Join(all);
         return;
     }
     for (size_t i = 0; i < sources.size() && !m_control.IsStopped(); ++i) {

@@ -21,7 +21,7 @@ struct DiscFixture {
 };
 
 // A disc image and the disc folder it was made from, made once.
-const DiscFixture& Disc()
+const DiscFixture& ImageAndFolder()
 {
     static const DiscFixture disc = [] {
         DiscFixture d;
@@ -43,9 +43,9 @@ LONG SubFileCount(IEngineNode* source)
 
 TEST(DiscPath, DiscImagesAndDiscFoldersLookLikeDvdsAndNothingElseDoes)
 {
-    if (Disc().image.empty()) GTEST_SKIP() << Disc().error;
-    const fs::path& iso = Disc().image;
-    const fs::path& disc = Disc().folder;
+    if (ImageAndFolder().image.empty()) GTEST_SKIP() << ImageAndFolder().error;
+    const fs::path& iso = ImageAndFolder().image;
+    const fs::path& disc = ImageAndFolder().folder;
     const fs::path dir = iso.parent_path();
     const fs::path clip = fixtures::WriteClip(dir / "clip.mp4");
     ASSERT_FALSE(clip.empty());
@@ -72,8 +72,8 @@ TEST(DiscPath, DiscImagesAndDiscFoldersLookLikeDvdsAndNothingElseDoes)
 
 TEST(DiscPath, ADiscImageOpenedAsAPlainFileListsItsTitles)
 {
-    if (Disc().image.empty()) GTEST_SKIP() << Disc().error;
-    for (const fs::path& where : {Disc().image, Disc().folder}) {
+    if (ImageAndFolder().image.empty()) GTEST_SKIP() << ImageAndFolder().error;
+    for (const fs::path& where : {ImageAndFolder().image, ImageAndFolder().folder}) {
         SCOPED_TRACE(where.string());
         ComPtr<IEngineNode> source;
         ASSERT_EQ(CoCreate(CLSID_MediaSource, source), S_OK);
