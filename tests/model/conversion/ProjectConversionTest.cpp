@@ -3,10 +3,15 @@
 #include "engine/MsgMng.h"
 #include "fixtures/MediaFixtures.h"
 #include "model/project/Project.h"
+#include "platform/Archive.h"
 #include "platform/ClassRegistry.h"
 #include "platform/TextConv.h"
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
 #include <gtest/gtest.h>
 #include <mutex>
 #include <thread>
@@ -163,6 +168,138 @@ TEST(ProjectConversion, AChosenFormatIsKeptWhenTheFirstFormatsAreGiven)
     project.GetVideoOutput()->file_format = 13;
     ChooseFirstFormats(project);
     EXPECT_EQ(project.GetVideoOutput()->file_format, 13);
+}
+
+// A source the run leaves out (unreadable, or an empty trim range) stays the
+// user's file: no output of the run is named after it, whether the sources
+// come from the Files list, the Folder page or a loaded project.
+enum class EFrom { kFilesList, kFolderPage, kLoadedProject };
+
+struct Case {
+    const char* name;
+    int format;                       // 13 MP4, 1 AVI
+    std::vector<std::string> healthy;  // clips of the run
+    std::string leftOut;              // the source the run leaves out
+    bool unreadable;                  // else: a healthy clip with an empty trim range
+};
+
+std::string Bytes(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A name the way a disk that ignores case compares it.
+std::string Folded(std::string name)
+{
+    for (char& c : name) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return name;
+}
+
+void Choose(CProject& project, const Case& c)
+{
+    CVideoFileObj* video = project.GetVideoOutput();
+    video->SetValue(L"is_create", CVariant(int32_t{1}));
+    video->SetValue(L"file_format", CVariant(int32_t(c.format)));
+    video->SetValue(L"destination", CVariant(L""));  // beside the sources
+    video->SetValue(L"file_name", CVariant(L"*.*"));
+}
+
+// The run of a project to its end.
+void RunToTheEnd(CProject& project, CollectingHandler& log)
+{
+    ASSERT_EQ(project.Run(), S_OK) << log.All();
+    ASSERT_TRUE(project.m_job);
+    EXPECT_EQ(project.m_job->Wait(120000), S_OK);
+    project.Stop();
+}
+
+TEST(ProjectConversion, NoOutputIsNamedAfterASourceTheRunLeftOut)
+{
+    CoInitialize();
+    const Case cases[] = {
+        // A camera clip cut off before its index, beside its proxy.
+        {"camera card", 13, {"GOPR0003.LRV"}, "GOPR0003.MP4", true},
+        {"damaged AVI", 1, {"holiday.mp4"}, "holiday.avi", true},
+        {"empty trim range", 13, {"clip.mkv"}, "clip.mp4", false},
+    };
+    const char* base = std::getenv("KM_TEST_DIR");
+    const fs::path root = fs::path(base ? base : "/tmp") / "left-out-source";
+    fs::remove_all(root);
+    int n = 0;
+    for (const Case& c : cases)
+        for (EFrom from : {EFrom::kFilesList, EFrom::kFolderPage, EFrom::kLoadedProject}) {
+            if (from == EFrom::kFolderPage && !c.unreadable) continue;  // the Folder page edits no ranges
+            SCOPED_TRACE(std::string(c.name) + (from == EFrom::kFilesList    ? ", Files list"
+                                                : from == EFrom::kFolderPage ? ", Folder page"
+                                                                             : ", loaded project"));
+            const fs::path dir = root / std::to_string(n++);
+            fs::create_directories(dir);
+            std::vector<fs::path> listed;
+            for (const std::string& name : c.healthy) {
+                // A camera's proxy is an MP4 under a name of its own.
+                ASSERT_FALSE(fixtures::WriteClip(dir / "made.mp4").empty());
+                fs::rename(dir / "made.mp4", dir / name);
+                listed.push_back(dir / name);
+            }
+            // An MP4 cut off before its index cannot be read; an AVI can, so it is garbled.
+            if (c.unreadable && fs::path(c.leftOut).extension() == ".avi")
+                ASSERT_FALSE(fixtures::WriteTextFile(dir / c.leftOut, "RIFF, then a recording gone wrong").empty());
+            else if (c.unreadable)
+                ASSERT_FALSE(fixtures::WriteTruncatedClip(dir / c.leftOut, 0.4).empty());
+            else
+                ASSERT_FALSE(fixtures::WriteClip(dir / c.leftOut).empty());
+            listed.insert(listed.begin(), dir / c.leftOut);
+            std::map<fs::path, std::string> before;
+            for (const fs::path& file : listed) before[file] = Bytes(file);
+
+            CollectingHandler log;
+            IMsgHandler* previous = __SetMessageHandler(&log);
+            {
+                CProject project;
+                Choose(project, c);
+                if (from == EFrom::kFolderPage) {
+                    project.m_sourceType = CParametersTransfer::kSourceFolder;
+                    project.InputFolder().SetFolder(Utf8ToWide(dir.string()));
+                    project.InputFolder().ScanFolder();
+                } else {
+                    for (const fs::path& file : listed) project.InputFiles().AddFile(Utf8ToWide(file.string()));
+                }
+                if (!c.unreadable) {
+                    CKMFile* entry = project.InputFiles().GetAt(0);
+                    ASSERT_TRUE(entry);
+                    CTimelineObj* range = entry->m_timelines.CreateItem();
+                    range->m_startTime = 4'000'000;
+                    range->m_endTime = 4'000'000;
+                }
+                if (from == EFrom::kLoadedProject) {
+                    CMemoryArchive saved;
+                    ASSERT_EQ(project.SaveConfig(saved), S_OK);
+                    CMemoryArchive in(saved.Data());
+                    CProject loaded;
+                    ASSERT_EQ(loaded.LoadConfig(in), S_OK);
+                    RunToTheEnd(loaded, log);
+                } else {
+                    RunToTheEnd(project, log);
+                }
+            }
+            __SetMessageHandler(previous);
+
+            for (const auto& [file, bytes] : before)
+                EXPECT_TRUE(Bytes(file) == bytes) << file << " was written over\n" << log.All();
+            std::set<std::string> sourceNames;
+            for (const fs::path& file : listed) sourceNames.insert(Folded(file.filename().string()));
+            int outputs = 0;
+            for (const auto& e : fs::directory_iterator(dir)) {
+                const std::string name = e.path().filename().string();
+                if (std::find(listed.begin(), listed.end(), e.path()) != listed.end()) continue;
+                ++outputs;
+                EXPECT_EQ(sourceNames.count(Folded(name)), 0u) << name << " takes a source's name\n" << log.All();
+                EXPECT_TRUE(fixtures::ReadMedia(e.path()).ok) << name;
+            }
+            EXPECT_EQ(outputs, int(c.healthy.size())) << log.All();
+            EXPECT_NE(log.All().find("1 of 2"), std::string::npos) << log.All();
+        }
 }
 
 }  // namespace
