@@ -82,10 +82,22 @@ private:
     std::vector<std::unique_ptr<CInputFolder>> m_scanners;
 };
 
+void CParametersTransfer::SplitDiscs()
+{
+    // Titles are inserted after their disc, so the list grows as it is walked.
+    for (uint32_t i = 0; i < m_inputFiles.GetCount(); ++i) {
+        CKMFile* entry = m_inputFiles.GetAt(i);
+        if (IsChapter(entry) || !entry->m_openError.empty()) continue;
+        entry->m_owner = &m_inputFiles;
+        if (entry->OpenMediaSource(entry->m_fileName) == S_OK) entry->Open(0);
+    }
+}
+
 void CParametersTransfer::CollectInputEntries(std::vector<CKMFile*>& entries, CFolderWalk& walk)
 {
     switch (m_sourceType) {
     case kSourceFiles:
+        SplitDiscs();
         for (uint32_t i = 0; i < m_inputFiles.GetCount(); ++i) entries.push_back(m_inputFiles.GetAt(i));
         break;
     case kSourceFolder: walk.Collect(L"", entries); break;

@@ -100,6 +100,10 @@ protected:
 
 private:
     void CollectInputEntries(std::vector<CKMFile*>& entries, CFolderWalk& walk);
+    // A disc on the file list converts every title, whether or not it was
+    // ever selected: its titles become entries right after it, as selecting
+    // it makes them.
+    void SplitDiscs();
     ComPtr<IUnknown> OpenEntrySource(CKMFile* entry);
     void WriteStillImageFlags(IUnknown* source);
     static void ResetSourceAfterJob(IUnknown* source);

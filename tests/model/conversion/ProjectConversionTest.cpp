@@ -1,11 +1,13 @@
 // The whole road of a conversion: a project with sources and a video output,
 // CRunManager::Run through the engine's job, playable files on disk.
 #include "engine/MsgMng.h"
+#include "fixtures/DvdImageFixture.h"
 #include "fixtures/MediaFixtures.h"
 #include "model/project/Project.h"
 #include "platform/Archive.h"
 #include "platform/ClassRegistry.h"
 #include "platform/TextConv.h"
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -300,6 +302,65 @@ TEST(ProjectConversion, NoOutputIsNamedAfterASourceTheRunLeftOut)
             EXPECT_EQ(outputs, int(c.healthy.size())) << log.All();
             EXPECT_NE(log.All().find("1 of 2"), std::string::npos) << log.All();
         }
+}
+
+// A disc image on the Files list that was never selected converts every
+// title, in the disc's own place among the files; so does one of a loaded
+// project.
+TEST(ProjectConversion, ADiscImageNeverSelectedConvertsEveryTitleInItsPlace)
+{
+    CoInitialize();
+    const char* base = std::getenv("KM_TEST_DIR");
+    const fs::path root = fs::path(base ? base : "/tmp") / "disc-never-selected";
+    fs::remove_all(root);
+    std::string error;
+    const fs::path image = fixtures::WriteDvdImage(root / "made", &error);
+    if (image.empty()) GTEST_SKIP() << error;
+    for (bool loadedProject : {false, true}) {
+        SCOPED_TRACE(loadedProject ? "a loaded project" : "the Files list");
+        const fs::path dir = root / (loadedProject ? "loaded" : "list");
+        fs::create_directories(dir);
+        const fs::path before = fixtures::WriteClip(dir / "a.mkv");
+        const fs::path after = fixtures::WriteClip(dir / "z.mkv");
+        fs::copy_file(image, dir / "disc.iso");
+        CollectingHandler log;
+        IMsgHandler* previous = __SetMessageHandler(&log);
+        {
+            CProject project;
+            CVideoFileObj* video = project.GetVideoOutput();
+            video->SetValue(L"is_create", CVariant(int32_t{1}));
+            video->SetValue(L"file_format", CVariant(int32_t{13}));  // MP4
+            video->SetValue(L"destination", CVariant(Utf8ToWide((dir / "out").string())));
+            video->SetValue(L"file_name", CVariant(L"%i *.*"));  // the place in the batch shows
+            for (const fs::path& file : {before, dir / "disc.iso", after})
+                project.InputFiles().AddFile(Utf8ToWide(file.string()));
+            if (loadedProject) {
+                CMemoryArchive saved;
+                ASSERT_EQ(project.SaveConfig(saved), S_OK);
+                CMemoryArchive in(saved.Data());
+                CProject loaded;
+                ASSERT_EQ(loaded.LoadConfig(in), S_OK);
+                RunToTheEnd(loaded, log);
+            } else {
+                RunToTheEnd(project, log);
+            }
+        }
+        __SetMessageHandler(previous);
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir / "out")) {
+            names.push_back(e.path().filename().string());
+            EXPECT_TRUE(fixtures::ReadMedia(e.path()).ok) << names.back();
+        }
+        std::sort(names.begin(), names.end());
+        // Both titles, each its own output, between the files around the disc.
+        ASSERT_EQ(names.size(), 4u) << log.All();
+        EXPECT_EQ(names.front(), "1 a.mp4") << log.All();
+        EXPECT_EQ(names.back(), "4 z.mp4") << log.All();
+        EXPECT_EQ(names[1].rfind("2 ", 0), 0u) << names[1];
+        EXPECT_EQ(names[2].rfind("3 ", 0), 0u) << names[2];
+        EXPECT_NE(names[1], names[2]);
+        EXPECT_NE(log.All().find("4 of 4"), std::string::npos) << log.All();
+    }
 }
 
 }  // namespace
