@@ -17,7 +17,7 @@ using namespace jobtest;
 using mediaeng::job::CBatchRunner;
 using mediaeng::job::CJobSettings;
 
-enum class ERoute { kPlain, kSplit, kJoin, kStreamCopy, kPictures, kContactSheet, kSlideshow, kStillsSheet };
+enum class ERoute { kPlain, kSplit, kJoin, kStreamCopy, kPictures, kContactSheet, kSlideshow, kStillsSheet, kMarkedJoin };
 enum class EStop { kNone, kBeforeFirst, kDuringFirst, kAfterFirstOutput };
 
 struct Route {
@@ -45,6 +45,8 @@ const Route kRoutes[] = {
     {"contact sheet", ERoute::kContactSheet, {"x.mkv", "y.mkv"}, "x.png"},
     {"slideshow", ERoute::kSlideshow, {"x.png", "y.png"}, "x.mp4"},
     {"sheet of stills", ERoute::kStillsSheet, {"x.png", "y.png"}, "x_01.png"},
+    // Disc titles marked to be joined (x and w) around a title converted alone.
+    {"titles marked to join", ERoute::kMarkedJoin, {"x.mkv", "y.mkv", "w.mkv"}, "x.mp4"},
 };
 
 const Row kRows[] = {
@@ -82,6 +84,11 @@ const Row kRows[] = {
     {ERoute::kStillsSheet, EStop::kBeforeFirst, "NN"},
     {ERoute::kStillsSheet, EStop::kDuringFirst, "SN"},
     {ERoute::kStillsSheet, EStop::kAfterFirstOutput, "CC"},
+    // A title already written into the join is no title "not started".
+    {ERoute::kMarkedJoin, EStop::kNone, "CCC"},
+    {ERoute::kMarkedJoin, EStop::kBeforeFirst, "NNN"},
+    {ERoute::kMarkedJoin, EStop::kDuringFirst, "SNS"},
+    {ERoute::kMarkedJoin, EStop::kAfterFirstOutput, "CNC"},
 };
 
 const char* StopName(EStop stop)
@@ -245,6 +252,7 @@ TEST(RunStory, EveryRouteKeepsEverySourceAndNamesWhatBecameOfIt)
         for (const std::string& name : route.sources) {
             WriteSource(dir / name);
             s.sources.push_back(SourceOf(dir / name));
+            s.sources.back().addToJoin = route.route == ERoute::kMarkedJoin && name != "y.mkv";
             if (route.route == ERoute::kSlideshow) {
                 s.sources.back().virtualVideo = true;
                 s.sources.back().virtualDuration = 1;
