@@ -101,19 +101,6 @@ const char* StopName(EStop stop)
     }
 }
 
-void WriteSource(const fs::path& file)
-{
-    if (file.extension() == ".png") {
-        ASSERT_FALSE(fixtures::WritePicture(file, 160, 120, 3).empty()) << file;
-        return;
-    }
-    fixtures::ClipDesc c;
-    c.seconds = 2;
-    c.fpsNum = 10;
-    c.gopSize = 10;
-    ASSERT_FALSE(fixtures::WriteClip(file, c).empty()) << file;
-}
-
 CJobSettings SettingsFor(const Route& route)
 {
     CJobSettings s;  // outputs beside their sources, MP4
@@ -250,7 +237,7 @@ TEST(RunStory, EveryRouteKeepsEverySourceAndNamesWhatBecameOfIt)
         std::map<fs::path, std::string> before;
         std::vector<std::wstring> sources;
         for (const std::string& name : route.sources) {
-            WriteSource(dir / name);
+            WriteShortSource(dir / name);
             s.sources.push_back(SourceOf(dir / name));
             s.sources.back().addToJoin = route.route == ERoute::kMarkedJoin && name != "y.mkv";
             if (route.route == ERoute::kSlideshow) {

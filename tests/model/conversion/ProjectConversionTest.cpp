@@ -198,18 +198,28 @@ std::string Folded(std::string name)
     return name;
 }
 
-void Choose(CProject& project, const Case& c)
+// The video output chosen, its files named by pattern.
+void ChooseVideo(CProject& project, int format, const std::wstring& destination, const wchar_t* pattern)
 {
     CVideoFileObj* video = project.GetVideoOutput();
     video->SetValue(L"is_create", CVariant(int32_t{1}));
-    video->SetValue(L"file_format", CVariant(int32_t(c.format)));
-    video->SetValue(L"destination", CVariant(L""));  // beside the sources
-    video->SetValue(L"file_name", CVariant(L"*.*"));
+    video->SetValue(L"file_format", CVariant(int32_t(format)));
+    video->SetValue(L"destination", CVariant(destination));
+    video->SetValue(L"file_name", CVariant(pattern));
 }
 
-// The run of a project to its end.
-void RunToTheEnd(CProject& project, CollectingHandler& log)
+// The run of a project to its end, or of the project saved and loaded again.
+void RunToTheEnd(CProject& project, CollectingHandler& log, bool asLoaded = false)
 {
+    if (asLoaded) {
+        CMemoryArchive saved;
+        ASSERT_EQ(project.SaveConfig(saved), S_OK);
+        CMemoryArchive in(saved.Data());
+        CProject loaded;
+        ASSERT_EQ(loaded.LoadConfig(in), S_OK);
+        RunToTheEnd(loaded, log);
+        return;
+    }
     ASSERT_EQ(project.Run(), S_OK) << log.All();
     ASSERT_TRUE(project.m_job);
     EXPECT_EQ(project.m_job->Wait(120000), S_OK);
@@ -259,7 +269,7 @@ TEST(ProjectConversion, NoOutputIsNamedAfterASourceTheRunLeftOut)
             IMsgHandler* previous = __SetMessageHandler(&log);
             {
                 CProject project;
-                Choose(project, c);
+                ChooseVideo(project, c.format, L"", L"*.*");  // beside the sources
                 if (from == EFrom::kFolderPage) {
                     project.m_sourceType = CParametersTransfer::kSourceFolder;
                     project.InputFolder().SetFolder(Utf8ToWide(dir.string()));
@@ -274,16 +284,7 @@ TEST(ProjectConversion, NoOutputIsNamedAfterASourceTheRunLeftOut)
                     range->m_startTime = 4'000'000;
                     range->m_endTime = 4'000'000;
                 }
-                if (from == EFrom::kLoadedProject) {
-                    CMemoryArchive saved;
-                    ASSERT_EQ(project.SaveConfig(saved), S_OK);
-                    CMemoryArchive in(saved.Data());
-                    CProject loaded;
-                    ASSERT_EQ(loaded.LoadConfig(in), S_OK);
-                    RunToTheEnd(loaded, log);
-                } else {
-                    RunToTheEnd(project, log);
-                }
+                RunToTheEnd(project, log, from == EFrom::kLoadedProject);
             }
             __SetMessageHandler(previous);
 
@@ -327,23 +328,11 @@ TEST(ProjectConversion, ADiscImageNeverSelectedConvertsEveryTitleInItsPlace)
         IMsgHandler* previous = __SetMessageHandler(&log);
         {
             CProject project;
-            CVideoFileObj* video = project.GetVideoOutput();
-            video->SetValue(L"is_create", CVariant(int32_t{1}));
-            video->SetValue(L"file_format", CVariant(int32_t{13}));  // MP4
-            video->SetValue(L"destination", CVariant(Utf8ToWide((dir / "out").string())));
-            video->SetValue(L"file_name", CVariant(L"%i *.*"));  // the place in the batch shows
+            // MP4; the place in the batch shows in the names.
+            ChooseVideo(project, 13, Utf8ToWide((dir / "out").string()), L"%i *.*");
             for (const fs::path& file : {before, dir / "disc.iso", after})
                 project.InputFiles().AddFile(Utf8ToWide(file.string()));
-            if (loadedProject) {
-                CMemoryArchive saved;
-                ASSERT_EQ(project.SaveConfig(saved), S_OK);
-                CMemoryArchive in(saved.Data());
-                CProject loaded;
-                ASSERT_EQ(loaded.LoadConfig(in), S_OK);
-                RunToTheEnd(loaded, log);
-            } else {
-                RunToTheEnd(project, log);
-            }
+            RunToTheEnd(project, log, loadedProject);
         }
         __SetMessageHandler(previous);
         std::vector<std::string> names;
