@@ -235,17 +235,7 @@ void CImageOutput::FlushPictureSheet()
         m_msg.FileError(first, Utf8ToWide(error));
         return;
     }
-    const std::wstring saved = Utf8ToWide(target.string());
-    m_msg.FileSaved(first, saved);
-    m_ledger.Kept(members.front(), saved);
-    for (size_t i : members) {
-        if (members.size() == 1) {
-            m_ledger.Converted(i);
-            break;
-        }
-        m_ledger.Joined(i, saved);
-        if (i != members.front()) m_msg.FileJoined(m_settings.sources[i].path, saved);
-    }
+    m_ledger.Saved(members, Utf8ToWide(target.string()), m_msg);
 }
 
 void CImageOutput::Convert(const CJobSource& source, int index)
@@ -278,9 +268,7 @@ void CImageOutput::Convert(const CJobSource& source, int index)
         std::wstring warning;
         fs::path target = m_names.Take(*m_namer, NamingPathOf(source.path), index, &warning);
         if (!Save(rgb.get(), target, error)) return fail(error);
-        m_msg.FileSaved(source.path, Utf8ToWide(target.string()));
-        m_ledger.Kept(size_t(index), Utf8ToWide(target.string()));
-        m_ledger.Converted(size_t(index));
+        m_ledger.Saved({size_t(index)}, Utf8ToWide(target.string()), m_msg);
         return;
     }
 

@@ -103,17 +103,11 @@ void COperationBatch::Report(const std::vector<size_t>& members, const CTranscod
         m_msg.FileError(first.path, Utf8ToWide(r.error));
         return;
     }
-    const std::wstring saved = Utf8ToWide((r.saved.empty() ? target : r.saved).string());
-    m_msg.FileSaved(first.path, saved);
-    m_ledger.Kept(members.front(), saved);
-    if (members.size() == 1) {
-        m_ledger.Converted(members.front(), !r.sourceWarnings.empty());
-        return;
-    }
-    for (size_t i : members) {
-        m_ledger.Joined(i, saved);
-        if (i != members.front()) m_msg.FileJoined(m_settings.sources[i].path, saved);
-    }
+    m_ledger.Saved(members, Utf8ToWide((r.saved.empty() ? target : r.saved).string()), m_msg);
+    // Each source that ended early is named by its warning.
+    for (size_t i : members)
+        for (const CSourceWarning& w : r.sourceWarnings)
+            if (w.source == m_settings.sources[i].path) m_ledger.Converted(i, true);
 }
 
 void COperationBatch::Single(const CJobSource& source, int index)

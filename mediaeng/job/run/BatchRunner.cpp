@@ -145,7 +145,7 @@ unsigned CBatchRunner::FilesAtOnce(size_t files)
     return unsigned(std::min<size_t>(lanes, std::max<size_t>(files, 1)));
 }
 
-bool CBatchRunner::ConvertOne(size_t index, const fs::path& target, IFrameEditStage& edit, COrderedReport& report,
+void CBatchRunner::ConvertOne(size_t index, const fs::path& target, IFrameEditStage& edit, COrderedReport& report,
                               CRunLedger& ledger, bool& stopped)
 {
     const CJobSource& source = m_settings.sources[index];
@@ -157,18 +157,17 @@ bool CBatchRunner::ConvertOne(size_t index, const fs::path& target, IFrameEditSt
     stopped = r.stopped;
     if (r.stopped) {
         ledger.Stopped(index);
-        return false;
+        return;
     }
     if (!r.ok) {
         ledger.Failed(index);
         report.Error(index, source.path, Utf8ToWide(r.error));
-        return false;
+        return;
     }
     const std::wstring saved = Utf8ToWide((r.saved.empty() ? target : r.saved).string());
     ledger.Kept(index, saved);
     ledger.Converted(index, !r.sourceWarnings.empty());
     report.Saved(index, source.path, saved);
-    return true;
 }
 
 void CBatchRunner::ConvertPlain(const CJobMessages& msg, CRunLedger& ledger)

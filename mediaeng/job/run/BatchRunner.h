@@ -80,7 +80,7 @@ private:
     void Work(IMsgHandler* handler);
     // The files of a plain batch, each one's fate into the ledger.
     void ConvertPlain(const class CJobMessages& msg, class CRunLedger& ledger);
-    bool ConvertOne(size_t index, const std::filesystem::path& target, IFrameEditStage& edit,
+    void ConvertOne(size_t index, const std::filesystem::path& target, IFrameEditStage& edit,
                     class COrderedReport& report, class CRunLedger& ledger, bool& stopped);
     static unsigned FilesAtOnce(size_t files);
     void JoinWorker();

@@ -32,11 +32,16 @@ void CRunLedger::Converted(size_t source, bool shortened)
     m_entries[source].shortened = shortened;
 }
 
-void CRunLedger::Joined(size_t source, const std::wstring& output)
+void CRunLedger::Saved(const std::vector<size_t>& sources, const std::wstring& output, const CJobMessages& msg,
+                       bool shortened)
 {
-    if (source >= m_entries.size()) return;
-    m_entries[source].fate = EFate::kConverted;
-    m_entries[source].joinedInto = output;
+    if (sources.empty() || sources.front() >= m_entries.size()) return;
+    msg.FileSaved(m_entries[sources.front()].source, output);
+    Kept(sources.front(), output);
+    for (size_t i : sources) {
+        Converted(i, shortened);
+        if (i != sources.front() && i < m_entries.size()) msg.FileJoined(m_entries[i].source, output);
+    }
 }
 
 void CRunLedger::Failed(size_t source)

@@ -4,7 +4,8 @@
 // what became of a source (converted and the files kept of it, cut by a stop
 // and what of it was kept, failed, joined into a file); the end of the run,
 // stopped or not, reports from it once and takes its counts from it, so every
-// route tells the same story.
+// route tells the same story. Sources joined into one file are converted
+// with it.
 //
 // Threads: entries are made before the run starts; an entry is written by one
 // thread at a time (the file's own while it converts) and read by the worker
@@ -29,7 +30,6 @@ struct CLedgerEntry {
     EFate fate = EFate::kNotStarted;
     bool shortened = false;            // converted, but its source ended early
     std::vector<std::wstring> written;  // files of it kept
-    std::wstring joinedInto;           // the one file it went into with others
 };
 
 class CRunLedger {
@@ -39,11 +39,12 @@ public:
     // Source number `source` of the run (its place in settings.sources).
     void Kept(size_t source, const std::wstring& output);
     void Converted(size_t source, bool shortened = false);
-    void Joined(size_t source, const std::wstring& output);
+    // One file made of sources (one, or several joined): said, with the
+    // first source on its "Saved" line and each other one joined into it.
+    void Saved(const std::vector<size_t>& sources, const std::wstring& output, const CJobMessages& msg,
+               bool shortened = false);
     void Failed(size_t source);
     void Stopped(size_t source);
-    const CLedgerEntry& Entry(size_t source) const { return m_entries.at(source); }
-    size_t Size() const { return m_entries.size(); }
 
     int ConvertedCount() const;
     int ShortenedCount() const;
