@@ -10,6 +10,8 @@
 //   "Files"     IFilesNode: the media sources, in AddSource order
 //   "FilesLeftOut" I4 0  sources of the run the program could not hand over
 //               (counted in the batch's total; the run is then not a plain success)
+//   "FilesLeftOutNames" BSTR ""  their paths, each ended by a NUL character
+//               (no output of the run is named after one of them)
 //   "Profiles"  collection with one profile node
 //
 // profile node

@@ -10,6 +10,7 @@ namespace jobkey {
 // The job.
 inline constexpr wchar_t Files[] = L"Files";
 inline constexpr wchar_t FilesLeftOut[] = L"FilesLeftOut";
+inline constexpr wchar_t FilesLeftOutNames[] = L"FilesLeftOutNames";
 inline constexpr wchar_t Profiles[] = L"Profiles";
 
 // A profile node.

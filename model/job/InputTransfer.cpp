@@ -75,10 +75,22 @@ private:
     std::vector<std::unique_ptr<CInputFolder>> m_scanners;
 };
 
+void CParametersTransfer::SplitDiscs()
+{
+    // Titles are inserted after their disc, so the list grows as it is walked.
+    for (uint32_t i = 0; i < m_inputFiles.GetCount(); ++i) {
+        CKMFile* entry = m_inputFiles.GetAt(i);
+        if (IsChapter(entry) || !entry->m_openError.empty()) continue;
+        entry->m_owner = &m_inputFiles;
+        if (entry->OpenMediaSource(entry->m_fileName) == S_OK) entry->Open(0);
+    }
+}
+
 void CParametersTransfer::CollectInputEntries(std::vector<CKMFile*>& entries, CFolderWalk& walk)
 {
     switch (m_sourceType) {
     case kSourceFiles:
+        SplitDiscs();
         for (uint32_t i = 0; i < m_inputFiles.GetCount(); ++i) entries.push_back(m_inputFiles.GetAt(i));
         break;
     case kSourceFolder: walk.Collect(L"", entries); break;
@@ -187,23 +199,30 @@ HRESULT CParametersTransfer::TransferInputs()
     ComPtr<IFilesNode> files = GetFilesNode(m_job.Get());
     CJobSourceList sources;
     int32_t leftOut = 0;
+    // Each left-out path ended by a NUL, which no path holds.
+    std::wstring leftOutNames;
+    const auto leaveOut = [&](const CKMFile* entry) {
+        ++leftOut;
+        leftOutNames += entry->m_fileName;
+        leftOutNames += L'\0';
+    };
     const bool trimsApply = !SplitsOutput();
     for (CKMFile* entry : entries) {
         if (!files) break;
         ComPtr<IUnknown> source = OpenEntrySource(entry);
         if (!source) {
-            ++leftOut;
+            leaveOut(entry);
             continue;
         }
         if (trimsApply && HasEmptyRange(entry)) {
             SendMsgError(kMsgEmptyTrimRange, entry->m_fileName.c_str());
-            ++leftOut;
+            leaveOut(entry);
             continue;
         }
         if (IsChapter(entry)) RelinkTitleSource(entry);
         if (FAILED(files->AddSource(source.Get(), 0))) {
             SendMsgError(kMsgSourceSkipped, entry->m_fileName.c_str());
-            ++leftOut;
+            leaveOut(entry);
             continue;
         }
         sources.push_back({source, entry});
@@ -218,6 +237,8 @@ HRESULT CParametersTransfer::TransferInputs()
     // The run's summary counts every source the user gave, not only those
     // that reached "Files".
     SetSourceProperty(m_job.Get(), jobkey::FilesLeftOut, CVariant(leftOut));
+    // They stay the user's files: the run names no output after one of them.
+    SetSourceProperty(m_job.Get(), jobkey::FilesLeftOutNames, CVariant(leftOutNames));
     if (join)
         for (const CJobSource& s : sources)
             SetSourceProperty(s.media.Get(), sourcekey::AddToJoin, CVariant(int32_t{1}));

@@ -41,7 +41,8 @@ public:
     // that has no media object, whose open failed or that the job refused is
     // left out with a log line naming it; so is one of known duration with an
     // empty trim range (end not after start) while the ranges apply, rather
-    // than an empty file.
+    // than an empty file. The job learns the left-out sources' count and
+    // paths: they are still the user's files, which no output may take.
     HRESULT TransferInputs();
     // Writes the active output into the job's first format node. S_OK when
     // written; a failure (logged) when there is no active output or no format.
@@ -100,6 +101,10 @@ protected:
 
 private:
     void CollectInputEntries(std::vector<CKMFile*>& entries, CFolderWalk& walk);
+    // A disc on the file list converts every title, whether or not it was
+    // ever selected: its titles become entries right after it, as selecting
+    // it makes them.
+    void SplitDiscs();
     ComPtr<IUnknown> OpenEntrySource(CKMFile* entry);
     void WriteStillImageFlags(IUnknown* source);
     static void ResetSourceAfterJob(IUnknown* source);

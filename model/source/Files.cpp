@@ -123,7 +123,13 @@ CKMFile* CFiles::FindByTitle(IUnknown* title, int chapterIndex)
 
 CKMFile* CFiles::AddCopyOf(const CKMChapter* entry)
 {
-    return entry ? AddFile(entry->m_fileName) : nullptr;
+    if (!entry) return nullptr;
+    // After the last entry of the file (the file itself, then its titles so
+    // far), so a disc's titles keep the disc's place in the batch.
+    auto at = m_items.end();
+    for (auto it = m_items.begin(); it != m_items.end(); ++it)
+        if ((*it)->m_fileName == entry->m_fileName) at = it + 1;
+    return m_items.insert(at, CKMFile::Create(entry->m_fileName, 0))->get();
 }
 
 CKMFile* CFiles::AddFromMedia(IUnknown* media)

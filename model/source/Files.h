@@ -36,6 +36,7 @@ public:
     HRESULT RemoveByPath(const std::wstring& path);
     CKMFile* FindByName(const std::wstring& name, int chapterIndex);
     CKMFile* FindByTitle(IUnknown* title, int chapterIndex);
+    // A new entry of entry's file, placed right after the file's entries.
     CKMFile* AddCopyOf(const CKMChapter* entry);
     CKMFile* AddFromMedia(IUnknown* media);
     void ClearMarks();

@@ -12,6 +12,8 @@
 #include "shell/views/SourceIcons.h"
 #include "shell/views/SourceListKeys.h"
 #include "shell/views/SourceRowText.h"
+#include <algorithm>
+#include <set>
 #include <wx/imaglist.h>
 #include <wx/listctrl.h>
 #include <wx/utils.h>
@@ -196,9 +198,22 @@ void CBaseFilesView::AppendRows()
     CFiles* files = Entries();
     if (!files)
         return;
-    for (uint32_t i = static_cast<uint32_t>(m_list->GetItemCount()); i < files->GetCount(); ++i)
-        if (CKMFile* entry = files->GetAt(i))
-            InsertRow(static_cast<long>(i), entry);
+    // A disc's titles are entries right after the disc's own: each new row
+    // goes after the row of the entry before it.
+    std::set<const CKMFile*> shown;
+    for (long row = 0; row < m_list->GetItemCount(); ++row) shown.insert(EntryAt(row));
+    long next = 0;
+    for (uint32_t i = 0; i < files->GetCount(); ++i) {
+        CKMFile* entry = files->GetAt(i);
+        if (!entry) continue;
+        if (shown.count(entry)) {
+            while (next < m_list->GetItemCount() && EntryAt(next) != entry) ++next;
+            ++next;
+            continue;
+        }
+        InsertRow(std::min(next, static_cast<long>(m_list->GetItemCount())), entry);
+        ++next;
+    }
     AutoSizeColumn();
 }
 

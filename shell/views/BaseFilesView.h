@@ -57,7 +57,7 @@ public:
     std::wstring RowTip(long row) const;
 
 protected:
-    // Rows for the entries from the current row count on.
+    // Rows for the entries that have none, each at its entry's place.
     void AppendRows();
     void DeleteAllRows();
     void DeleteRow(long row);
@@ -68,8 +68,8 @@ protected:
     // was split into titles.
     void MakeCurrent(CKMFile* entry);
     void ApplyPendingRowChanges();
-    // Rows for the titles a split appended to the project's file list; only
-    // the file list shows that list.
+    // Rows for the titles a split added to the project's file list, right
+    // after their disc's row; only the file list shows that list.
     virtual void AppendSplitRows() {}
     std::vector<long> SelectedRows() const;
     void RefreshPeers();

@@ -55,8 +55,8 @@ AVPixelFormat EncoderFormat(const AVCodec* codec, AVPixelFormat packed)
 }  // namespace
 
 CImageOutput::CImageOutput(const CJobSettings& settings, CRunControl& control, EditMaker makeEdit, CJobMessages& msg,
-                           std::time_t runStart)
-    : m_settings(settings), m_control(control), m_makeEdit(std::move(makeEdit)), m_msg(msg)
+                           CRunLedger& ledger, std::time_t runStart)
+    : m_settings(settings), m_control(control), m_makeEdit(std::move(makeEdit)), m_msg(msg), m_ledger(ledger)
 {
     const CFileSet sources = RunFiles(settings);
     m_namer = std::make_unique<COutputNamer>(settings.output.naming, settings.output.extension, runStart, sources);
@@ -203,30 +203,33 @@ bool CImageOutput::Save(const AVFrame* rgb, fs::path& target, COutputNamer& name
     return true;
 }
 
-bool CImageOutput::FlushPictureSheet()
+void CImageOutput::FlushPictureSheet()
 {
-    if (!m_pictureSheet || m_pictureSheet->Empty()) return true;
+    if (!m_pictureSheet || m_pictureSheet->Empty()) return;
     av::FramePtr sheet = m_pictureSheet->Take();
+    std::vector<size_t> members;
+    members.swap(m_sheetMembers);
+    const std::wstring& first = m_settings.sources[members.front()].path;
     std::wstring warning;
-    fs::path target = m_names.Take(*m_namer, NamingPathOf(m_sheetSource), m_sheetIndex, &warning);
+    fs::path target = m_names.Take(*m_namer, NamingPathOf(first), int(members.front()), &warning);
     std::string error;
     if (!Save(sheet.get(), target, *m_namer, error)) {
-        m_msg.FileError(m_sheetSource, Utf8ToWide(error));
-        return false;
+        for (size_t i : members) m_ledger.Failed(i);
+        m_msg.FileError(first, Utf8ToWide(error));
+        return;
     }
-    m_msg.FileSaved(m_sheetSource, Utf8ToWide(target.string()));
-    return true;
+    m_ledger.Saved(members, Utf8ToWide(target.string()), m_msg);
 }
 
-bool CImageOutput::Convert(const CJobSource& source, int index)
+void CImageOutput::Convert(const CJobSource& source, int index)
 {
     m_msg.FileStart(source.path);
     const CJobOperations& ops = m_settings.operations;
     CFrameGrabber grabber;
     std::string error;
     auto fail = [&](const std::string& why) {
+        m_ledger.Failed(size_t(index));
         m_msg.FileError(source.path, Utf8ToWide(why));
-        return false;
     };
     if (!grabber.Open(source.path, source.videoStream, error)) return fail(error);
     std::unique_ptr<IFrameEditStage> edit = m_makeEdit();
@@ -238,23 +241,34 @@ bool CImageOutput::Convert(const CJobSource& source, int index)
         av::FramePtr rgb = Shape(std::move(frame), 0, *edit, error);
         if (!rgb) return fail(error);
         if (ops.image.sheet) {
+            // Its fate is the sheet's, once the sheet is written.
             if (!m_pictureSheet) m_pictureSheet = std::make_unique<CContactSheet>(ops.image.rows, ops.image.cols);
-            if (m_pictureSheet->Empty()) {
-                m_sheetSource = source.path;
-                m_sheetIndex = index;
-            }
             if (!m_pictureSheet->Add(rgb.get())) return fail(EngineTextUtf8(text::kOutOfMemory));
-            return !m_pictureSheet->Full() || FlushPictureSheet();
+            m_sheetMembers.push_back(size_t(index));
+            if (m_pictureSheet->Full()) FlushPictureSheet();
+            return;
         }
         std::wstring warning;
         fs::path target = m_names.Take(*m_namer, NamingPathOf(source.path), index, &warning);
         if (!Save(rgb.get(), target, *m_namer, error)) return fail(error);
-        m_msg.FileSaved(source.path, Utf8ToWide(target.string()));
-        return true;
+        m_ledger.Saved({size_t(index)}, Utf8ToWide(target.string()), m_msg);
+        return;
     }
 
     // A clip: a sheet of still pictures in progress ends before it.
-    bool ok = FlushPictureSheet();
+    FlushPictureSheet();
+    if (ConvertClip(grabber, *edit, source, index)) m_ledger.Converted(size_t(index));
+}
+
+bool CImageOutput::ConvertClip(CFrameGrabber& grabber, IFrameEditStage& edit, const CJobSource& source, int index)
+{
+    const CJobOperations& ops = m_settings.operations;
+    std::string error;
+    auto fail = [&](const std::string& why) {
+        m_ledger.Failed(size_t(index));
+        m_msg.FileError(source.path, Utf8ToWide(why));
+        return false;
+    };
     const std::vector<double> times = PictureTimes(ops, grabber.Duration());
     if (times.empty()) return fail(EngineTextUtf8(text::kStartPastEnd));
     const int perSheet = ops.image.rows * ops.image.cols;
@@ -267,13 +281,17 @@ bool CImageOutput::Convert(const CJobSource& source, int index)
         std::string why;
         if (!Save(pic, target, namer, why)) return fail(why);
         m_msg.FileSaved(source.path, Utf8ToWide(target.string()));
+        m_ledger.Kept(size_t(index), Utf8ToWide(target.string()));
         return true;
     };
     for (double t : times) {
-        if (!m_control.Checkpoint()) return false;
+        if (!m_control.Checkpoint()) {
+            m_ledger.Stopped(size_t(index));
+            return false;
+        }
         av::FramePtr frame = grabber.Grab(t);
         if (!frame) return fail(EngineTextUtf8(text::kNoPictureAt, std::to_string(t)));
-        av::FramePtr rgb = Shape(std::move(frame), t, *edit, error);
+        av::FramePtr rgb = Shape(std::move(frame), t, edit, error);
         if (!rgb) return fail(error);
         if (!ops.image.sheet) {
             if (!save(rgb.get())) return false;
@@ -289,18 +307,22 @@ bool CImageOutput::Convert(const CJobSource& source, int index)
         av::FramePtr rest = sheet.Take();
         if (!save(rest.get())) return false;
     }
-    return ok;
+    return true;
 }
 
-void CImageOutput::Run(int& succeeded, int& total)
+void CImageOutput::Run()
 {
-    succeeded = 0;
-    total = int(m_settings.sources.size());
-    for (size_t i = 0; i < m_settings.sources.size() && !m_control.IsStopped(); ++i) {
-        if (Convert(m_settings.sources[i], int(i))) ++succeeded;
-        m_msg.Progress(double(i + 1) / double(std::max<size_t>(1, m_settings.sources.size())));
+    const size_t count = m_settings.sources.size();
+    for (size_t i = 0; i < count && !m_control.IsStopped(); ++i) {
+        Convert(m_settings.sources[i], int(i));
+        m_msg.Progress(double(i + 1) / double(std::max<size_t>(1, count)));
     }
-    if (!m_control.IsStopped() && !FlushPictureSheet()) --succeeded;
+    if (!m_control.IsStopped()) {
+        FlushPictureSheet();
+        return;
+    }
+    // A sheet not yet written keeps nothing of its pictures.
+    for (size_t i : m_sheetMembers) m_ledger.Stopped(i);
 }
 
 }  // namespace mediaeng::job

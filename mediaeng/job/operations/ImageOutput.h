@@ -10,6 +10,7 @@
 #include "mediaeng/frame/AlphaFlatten.h"
 #include "mediaeng/job/transcode/FrameEditStage.h"
 #include "mediaeng/job/operations/JobMessages.h"
+#include "mediaeng/job/run/RunLedger.h"
 #include "mediaeng/job/settings/JobSettings.h"
 #include "mediaeng/job/settings/NameBook.h"
 #include "mediaeng/job/transcode/RunControl.h"
@@ -22,23 +23,27 @@
 namespace mediaeng::job {
 
 class CContactSheet;
+class CFrameGrabber;
 
 class CImageOutput {
 public:
     using EditMaker = std::function<std::unique_ptr<IFrameEditStage>()>;
 
     CImageOutput(const CJobSettings& settings, CRunControl& control, EditMaker makeEdit, CJobMessages& msg,
-                 std::time_t runStart);
+                 CRunLedger& ledger, std::time_t runStart);
     ~CImageOutput();
-    // succeeded: sources done; total: sources asked for.
-    void Run(int& succeeded, int& total);
+    // Each source's fate goes into the ledger.
+    void Run();
 
     // The times (seconds) pictures are taken from a clip of duration seconds.
     static std::vector<double> PictureTimes(const CJobOperations& ops, double duration);
 
 private:
-    bool Convert(const CJobSource& source, int index);
-    bool FlushPictureSheet();
+    void Convert(const CJobSource& source, int index);
+    // A clip's pictures; false when it failed (said) or a stop cut it off.
+    bool ConvertClip(CFrameGrabber& grabber, IFrameEditStage& edit, const CJobSource& source, int index);
+    // Writes the sheet of still pictures in progress; its pictures' fate.
+    void FlushPictureSheet();
     // target (given by namer) receives the name the picture was saved under.
     bool Save(const AVFrame* rgb, std::filesystem::path& target, COutputNamer& namer, std::string& error);
     // The picture edited and sized as RGB24, or RGBA when it keeps its transparency.
@@ -51,11 +56,11 @@ private:
     CRunControl& m_control;
     EditMaker m_makeEdit;
     CJobMessages& m_msg;
+    CRunLedger& m_ledger;
     std::unique_ptr<COutputNamer> m_namer, m_numbered;
     CNameBook m_names;
     std::unique_ptr<CContactSheet> m_pictureSheet;  // still pictures joined across the batch
-    std::wstring m_sheetSource;                     // the sheet's first picture
-    int m_sheetIndex = 0;
+    std::vector<size_t> m_sheetMembers;             // its pictures' places in the run
     CAlphaFlattener m_flattener;
     av::CFrameScaler m_scaler;
 };

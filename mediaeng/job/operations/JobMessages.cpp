@@ -7,7 +7,6 @@
 #include "platform/TextConv.h"
 #include "platform/ResourceLibrary.h"
 #include <algorithm>
-#include <cwctype>
 #include <vector>
 #include <filesystem>
 
@@ -34,16 +33,23 @@ std::wstring ShownSource(const std::wstring& source)
     return ShownDiscTitleName(source);
 }
 
+// Letters, digits and "_" of any script make up a word of a name, whatever
+// the locale: "clip" in "clip_01" is not the whole word.
 bool IsNameChar(wchar_t c)
 {
-    return std::iswalnum(static_cast<wint_t>(c)) != 0;
+    return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9') || c == L'_' || c >= 0x80;
 }
 
-// Whether the output's name shows the name it was made from ("clip" in
-// "clip_01.mp4", "movie_title3" in "movie_title3.avi"), as a whole word.
+std::wstring MadeFrom(const std::wstring& source)
+{
+    return WideStem(NamingPathOf(source));
+}
+
+// Whether the output's name shows the name it was made from ("movie_title3"
+// in "movie_title3.avi", "clip" in "2026-12-12 clip.mp4"), as a whole word.
 bool NameShowsSource(const std::wstring& output, const std::wstring& source)
 {
-    const std::wstring made = WideStem(NamingPathOf(source));
+    const std::wstring made = MadeFrom(source);
     const std::wstring name = WideStem(PathFromWide(output));
     if (made.empty()) return true;
     for (size_t at = name.find(made); at != std::wstring::npos; at = name.find(made, at + 1)) {
@@ -76,19 +82,45 @@ void CJobMessages::FileSaved(const std::wstring& source, const std::wstring& out
     // File names are any text: escaped, so none can end the link or forge one.
     // The link ends the line, so the source goes before it.
     const CMsgArg nameArg = TextArg(EscapeLogLinkField(name)), outputArg = TextArg(EscapeLogLinkField(output));
-    if (NameShowsSource(output, source))
+    const bool shared = m_sharedStems.count(MadeFrom(source)) != 0;
+    if (!shared && NameShowsSource(output, source))
         Text(Format(7102, L"Saved #*link*#%ls#*#%ls#*#0", {nameArg, outputArg}), MSGF_ENGINE_TEXT);
     else
+        // Sources of one name are told apart by their whole path.
         Text(Format(7107, L"Saved (from %ls) #*link*#%ls#*#%ls#*#0",
-                    {TextArg(EscapeLogText(FileNameOf(ShownSource(source)))), nameArg, outputArg}),
+                    {TextArg(EscapeLogText(shared ? ShownSource(source) : FileNameOf(ShownSource(source)))),
+                     nameArg, outputArg}),
              MSGF_ENGINE_TEXT);
     Text(output, MSGF_FILE_DONE);
 }
 
-void CJobMessages::FileStopped(const std::wstring& source) const
+void CJobMessages::SetRunSources(const std::vector<std::wstring>& sources)
 {
-    Text(Format(7108, L"%ls: stopped while converting; nothing of it was kept.", {TextArg(EscapeLogText(ShownSource(source)))}),
+    std::set<std::wstring> seen;
+    m_sharedStems.clear();
+    for (const std::wstring& source : sources)
+        if (!seen.insert(MadeFrom(source)).second) m_sharedStems.insert(MadeFrom(source));
+}
+
+void CJobMessages::FileStopped(const std::wstring& source, const std::vector<std::wstring>& kept) const
+{
+    const CMsgArg sourceArg = TextArg(EscapeLogText(ShownSource(source)));
+    if (kept.empty()) {
+        Text(Format(7108, L"%ls: stopped while converting; nothing of it was kept.", {sourceArg}),
+             MSGF_WARNING | MSGF_STOP_REPORT);
+        return;
+    }
+    std::wstring names;
+    for (const std::wstring& file : kept) names += (names.empty() ? L"" : L", ") + FileNameOf(file);
+    Text(Format(7110, L"%ls: stopped while converting; kept %ls.", {sourceArg, TextArg(EscapeLogText(names))}),
          MSGF_WARNING | MSGF_STOP_REPORT);
+}
+
+void CJobMessages::FileJoined(const std::wstring& source, const std::wstring& output) const
+{
+    Text(Format(7111, L"%ls: joined into %ls.",
+                {TextArg(EscapeLogText(ShownSource(source))), TextArg(EscapeLogText(FileNameOf(output)))}),
+         MSGF_ENGINE_TEXT);
 }
 
 void CJobMessages::FileNotStarted(const std::wstring& source) const

@@ -3,7 +3,9 @@
 // a start line per file, a link line to each finished output, warnings and
 // errors naming the file, progress over the whole batch, and the end of the run.
 #include "engine/MsgMng.h"
+#include <set>
 #include <string>
+#include <vector>
 
 namespace mediaeng::job {
 
@@ -27,9 +29,16 @@ public:
     void FileError(const std::wstring& source, const std::wstring& reason) const;
     void FileWarning(const std::wstring& source, const std::wstring& text) const;
     // After a stop, in file order and before Aborted: a file cut off while
-    // converting (nothing of it kept) and one the run never reached.
-    void FileStopped(const std::wstring& source) const;
+    // converting with the files of it kept (none: nothing of it was), and one
+    // the run never reached.
+    void FileStopped(const std::wstring& source, const std::vector<std::wstring>& kept = {}) const;
     void FileNotStarted(const std::wstring& source) const;
+    // A source of a join other than the one its "Saved" line names.
+    void FileJoined(const std::wstring& source, const std::wstring& output) const;
+    // The run's sources: a "Saved" line names its source whenever another
+    // source of the run has the same name, as the output's name cannot tell
+    // them apart.
+    void SetRunSources(const std::vector<std::wstring>& sources);
     void BatchStart() const;
     // share of the batch done, 0 to 1.
     void Progress(double share) const;
@@ -44,6 +53,7 @@ private:
     void Counts(int converted, int total, int shortened) const;
 
     IMsgHandler* m_handler;
+    std::set<std::wstring> m_sharedStems;  // names (no extension) two sources of the run share
 };
 
 // A resource text with a default when the resource library lacks it.

@@ -35,8 +35,8 @@ double FrameSeconds(const CJobSource& source)
 }  // namespace
 
 COperationBatch::COperationBatch(const CJobSettings& settings, CRunControl& control, EditFactory editFactory,
-                                 CJobMessages& msg)
-    : m_settings(settings), m_control(control), m_editFactory(std::move(editFactory)), m_msg(msg),
+                                 CJobMessages& msg, CRunLedger& ledger)
+    : m_settings(settings), m_control(control), m_editFactory(std::move(editFactory)), m_msg(msg), m_ledger(ledger),
       m_runStart(std::time(nullptr))
 {
 }
@@ -91,21 +91,28 @@ CTranscodeResult COperationBatch::WritePart(const CJobSource& part, const fs::pa
     return transcoder.Run(target, [&](double s) { Progress((m_done + m_partFrom + s * m_partSpan) / m_total); });
 }
 
-void COperationBatch::Report(const CJobSource& source, const CTranscodeResult& r, const fs::path& target)
+void COperationBatch::Report(const std::vector<size_t>& members, const CTranscodeResult& r, const fs::path& target)
 {
-    for (const std::wstring& w : r.warnings) m_msg.FileWarning(source.path, w);
+    const CJobSource& first = m_settings.sources[members.front()];
+    for (const std::wstring& w : r.warnings) m_msg.FileWarning(first.path, w);
     for (const CSourceWarning& w : r.sourceWarnings) m_msg.FileWarning(w.source, w.text);
-    m_cut = r.stopped;
+    for (size_t i : members) {
+        if (r.stopped) m_ledger.Stopped(i);
+        if (!r.ok && !r.stopped) m_ledger.Failed(i);
+    }
     if (r.stopped) return;
     if (!r.ok) {
-        m_msg.FileError(source.path, Utf8ToWide(r.error));
+        m_msg.FileError(first.path, Utf8ToWide(r.error));
         return;
     }
-    m_msg.FileSaved(source.path, Utf8ToWide((r.saved.empty() ? target : r.saved).string()));
-    if (!r.sourceWarnings.empty()) ++m_shortened;
+    m_ledger.Saved(members, Utf8ToWide((r.saved.empty() ? target : r.saved).string()), m_msg);
+    // Each source that ended early is named by its warning.
+    for (size_t i : members)
+        for (const CSourceWarning& w : r.sourceWarnings)
+            if (w.source == m_settings.sources[i].path) m_ledger.Converted(i, true);
 }
 
-bool COperationBatch::Single(const CJobSource& source, int index)
+void COperationBatch::Single(const CJobSource& source, int index)
 {
     m_msg.FileStart(source.path);
     std::wstring warning;
@@ -113,17 +120,17 @@ bool COperationBatch::Single(const CJobSource& source, int index)
     const fs::path target = m_names.Take(namer, NamingPathOf(source.path), index, &warning);
     if (!warning.empty()) m_msg.FileWarning(source.path, warning);
     const CTranscodeResult r = WritePart(source, target, namer);
-    Report(source, r, target);
-    return r.ok;
+    Report({size_t(index)}, r, target);
 }
 
-bool COperationBatch::Split(const CJobSource& source, int index)
+void COperationBatch::Split(const CJobSource& source, int index)
 {
     m_msg.FileStart(source.path);
     const double duration = SourceSeconds(source);
     if (duration <= 0) {
+        m_ledger.Failed(size_t(index));
         m_msg.FileError(source.path, EngineText(text::kLengthUnknownNoSplit));
-        return false;
+        return;
     }
     if (!source.ranges.empty())
         m_msg.FileWarning(source.path, EngineText(text::kTrimNotWhileSplit));
@@ -149,6 +156,11 @@ bool COperationBatch::Split(const CJobSource& source, int index)
                         },
                         rate);
     if (!m_settings.operations.streamCopy) runner.SetFrameGrid(FrameSeconds(source));
+    // Each part is said as soon as it is written: it is kept, stopped or not.
+    runner.SetPartKept([&](const fs::path& p) {
+        m_ledger.Kept(size_t(index), Utf8ToWide(p.string()));
+        m_msg.FileSaved(source.path, Utf8ToWide(p.string()));
+    });
     const CSplitOutcome out = runner.Run(whole, duration, [&] {
         std::wstring warning;
         return m_names.Take(namer, NamingPathOf(source.path), index, &warning);
@@ -156,21 +168,25 @@ bool COperationBatch::Split(const CJobSource& source, int index)
     for (const std::wstring& w : out.warnings) m_msg.FileWarning(source.path, w);
     m_partFrom = 0;
     m_partSpan = 1;
-    for (const fs::path& p : out.written) m_msg.FileSaved(source.path, Utf8ToWide(p.string()));
-    m_cut = out.stopped;
-    if (!out.error.empty()) m_msg.FileError(source.path, Utf8ToWide(out.error));
-    const bool ok = out.error.empty() && !out.stopped;
-    if (ok && out.sourceEndedEarly) ++m_shortened;
-    return ok;
+    if (out.stopped)
+        m_ledger.Stopped(size_t(index));
+    else if (!out.error.empty()) {
+        m_ledger.Failed(size_t(index));
+        m_msg.FileError(source.path, Utf8ToWide(out.error));
+    } else
+        m_ledger.Converted(size_t(index), out.sourceEndedEarly);
 }
 
-bool COperationBatch::Join(const std::vector<CJobSource>& sources, int index)
+void COperationBatch::Join(const std::vector<size_t>& members)
 {
+    const std::vector<CJobSource>& all = m_settings.sources;
+    std::vector<CJobSource> sources;
+    for (size_t i : members) sources.push_back(all[i]);
     const CJobSource& first = sources.front();
     for (const CJobSource& s : sources) m_msg.FileStart(s.path);
     std::wstring warning;
     COutputNamer& namer = NamerFor(first, false);
-    const fs::path target = m_names.Take(namer, NamingPathOf(first.path), index, &warning);
+    const fs::path target = m_names.Take(namer, NamingPathOf(first.path), int(members.front()), &warning);
     if (!warning.empty()) m_msg.FileWarning(first.path, warning);
     CTranscodeResult r;
     if (m_settings.operations.streamCopy) {
@@ -182,52 +198,45 @@ bool COperationBatch::Join(const std::vector<CJobSource>& sources, int index)
         join.SetNamer(&namer);
         r = join.Run(sources, target, [&](double s) { Progress((m_done + s * double(sources.size())) / m_total); });
     }
-    Report(first, r, target);
-    return r.ok;
+    Report(members, r, target);
 }
 
-void COperationBatch::Run(int& succeeded, int& total)
+void COperationBatch::Run()
 {
-    succeeded = total = 0;
-    m_shortened = 0;
     const std::vector<CJobSource>& sources = m_settings.sources;
     m_total = std::max<double>(1, double(sources.size()));
     m_done = 0;
     if (m_settings.operations.image.enabled) {
-        CImageOutput images(m_settings, m_control, [this] { return MakeEdit(); }, m_msg, m_runStart);
-        images.Run(succeeded, total);
+        CImageOutput images(m_settings, m_control, [this] { return MakeEdit(); }, m_msg, m_ledger, m_runStart);
+        images.Run();
         return;
+    }
+    std::vector<size_t> all, titles;
+    for (size_t i = 0; i < sources.size(); ++i) {
+        all.push_back(i);
+        if (sources[i].addToJoin) titles.push_back(i);
     }
     if (m_settings.operations.join.use) {
-        total = 1;
-        if (!sources.empty() && Join(sources, 0)) succeeded = 1;
+        if (!all.empty() && !m_control.IsStopped()) Join(all);
         return;
     }
-    std::vector<CJobSource> titles;
-    for (const CJobSource& s : sources)
-        if (s.addToJoin) titles.push_back(s);
-    size_t reached = 0;
     for (size_t i = 0; i < sources.size() && !m_control.IsStopped(); ++i) {
         const CJobSource& s = sources[i];
-        reached = i + 1;
         if (s.addToJoin) {
-            if (&s != &*std::find_if(sources.begin(), sources.end(), [](const CJobSource& x) { return x.addToJoin; }))
-                continue;  // joined with the first marked title
-            ++total;
-            succeeded += Join(titles, int(i)) ? 1 : 0;
+            if (i != titles.front()) continue;  // joined with the first marked title
+            Join(titles);
             m_done += double(titles.size());
             continue;
         }
-        ++total;
         // A still picture shown as a clip is not cut: it has nothing to divide.
         const bool split = m_settings.operations.split.use && !s.virtualVideo;
-        succeeded += (split ? Split(s, int(i)) : Single(s, int(i))) ? 1 : 0;
+        if (split)
+            Split(s, int(i));
+        else
+            Single(s, int(i));
         m_done += 1;
         Progress(m_done / m_total);
     }
-    if (!m_control.IsStopped()) return;
-    if (m_cut && reached > 0) m_msg.FileStopped(sources[reached - 1].path);
-    for (size_t i = reached; i < sources.size(); ++i) m_msg.FileNotStarted(sources[i].path);
 }
 
 }  // namespace mediaeng::job

@@ -27,6 +27,12 @@ bool CSplitRunner::WritePart(const CJobSource& source, const CPart& part, fs::pa
     return r.ok;
 }
 
+void CSplitRunner::Keep(const fs::path& part, CSplitOutcome& outcome) const
+{
+    outcome.written.push_back(part);
+    if (m_kept) m_kept(part);
+}
+
 CSplitOutcome CSplitRunner::Run(const CJobSource& source, double duration,
                                 const std::function<fs::path()>& nextName)
 {
@@ -42,7 +48,7 @@ CSplitOutcome CSplitRunner::Run(const CJobSource& source, double duration,
     for (const CPart& part : parts) {
         fs::path target = nextName();
         if (!WritePart(source, part, target, outcome)) break;
-        outcome.written.push_back(target);
+        Keep(target, outcome);
     }
     return outcome;
 }
@@ -86,7 +92,7 @@ CSplitOutcome CSplitRunner::RunBySize(const CJobSource& source, double duration,
             outcome.error = EngineTextUtf8(text::kPartTooSmall, m_settings.sizeMb);
             return outcome;
         }
-        outcome.written.push_back(target);
+        Keep(target, outcome);
         at = part.end;
     }
     return outcome;

@@ -32,6 +32,9 @@ public:
     // Part bounds fall on this grid (a frame's length), so no picture is shown
     // in two parts; 0 leaves them as planned.
     void SetFrameGrid(double seconds) { m_grid = seconds; }
+    // Hears of each part as soon as it is final, so a stop later in the
+    // source still tells what of it was kept.
+    void SetPartKept(std::function<void(const std::filesystem::path&)> kept) { m_kept = std::move(kept); }
     // nextName gives the path of each new part.
     CSplitOutcome Run(const CJobSource& source, double duration,
                       const std::function<std::filesystem::path()>& nextName);
@@ -40,6 +43,7 @@ private:
     // target receives the name the part was saved under.
     bool WritePart(const CJobSource& source, const CPart& part, std::filesystem::path& target,
                    CSplitOutcome& outcome);
+    void Keep(const std::filesystem::path& part, CSplitOutcome& outcome) const;
     CSplitOutcome RunBySize(const CJobSource& source, double duration,
                             const std::function<std::filesystem::path()>& nextName);
 
@@ -47,6 +51,7 @@ private:
     PartWriter m_writer;
     double m_rate;
     double m_grid = 0;
+    std::function<void(const std::filesystem::path&)> m_kept;
 };
 
 }  // namespace mediaeng::job

@@ -3,6 +3,7 @@
 #include "mediaeng/job/transcode/JobInput.h"
 #include "mediaeng/job/operations/JobMessages.h"
 #include "mediaeng/job/run/OrderedReport.h"
+#include "mediaeng/job/run/RunLedger.h"
 #include "mediaeng/job/operations/OperationBatch.h"
 #include "mediaeng/job/settings/OutputNamer.h"
 #include "mediaeng/job/settings/RunSources.h"
@@ -144,8 +145,8 @@ unsigned CBatchRunner::FilesAtOnce(size_t files)
     return unsigned(std::min<size_t>(lanes, std::max<size_t>(files, 1)));
 }
 
-bool CBatchRunner::ConvertOne(size_t index, const fs::path& target, COutputNamer& namer, IFrameEditStage& edit,
-                              COrderedReport& report, bool& stopped)
+void CBatchRunner::ConvertOne(size_t index, const fs::path& target, COutputNamer& namer, IFrameEditStage& edit,
+                              COrderedReport& report, CRunLedger& ledger, bool& stopped)
 {
     const CJobSource& source = m_settings.sources[index];
     const auto progress = [&](double fileShare) { report.Progress(index, fileShare); };
@@ -160,16 +161,22 @@ bool CBatchRunner::ConvertOne(size_t index, const fs::path& target, COutputNamer
     for (const std::wstring& w : r.warnings) report.Warning(index, source.path, w);
     for (const CSourceWarning& w : r.sourceWarnings) report.Warning(index, w.source, w.text);
     stopped = r.stopped;
-    if (r.stopped) return false;
-    if (r.ok && !r.sourceWarnings.empty()) ++m_shortened;
-    if (r.ok)
-        report.Saved(index, source.path, Utf8ToWide((r.saved.empty() ? target : r.saved).string()));
-    else
+    if (r.stopped) {
+        ledger.Stopped(index);
+        return;
+    }
+    if (!r.ok) {
+        ledger.Failed(index);
         report.Error(index, source.path, Utf8ToWide(r.error));
-    return r.ok;
+        return;
+    }
+    const std::wstring saved = Utf8ToWide((r.saved.empty() ? target : r.saved).string());
+    ledger.Kept(index, saved);
+    ledger.Converted(index, !r.sourceWarnings.empty());
+    report.Saved(index, source.path, saved);
 }
 
-int CBatchRunner::ConvertPlain(const CJobMessages& msg)
+void CBatchRunner::ConvertPlain(const CJobMessages& msg, CRunLedger& ledger)
 {
     const std::vector<CJobSource>& sources = m_settings.sources;
     std::vector<double> weights;
@@ -195,9 +202,7 @@ int CBatchRunner::ConvertPlain(const CJobMessages& msg)
         std::shared_ptr<std::atomic<bool>> finished;
     };
     std::atomic<unsigned> busy{0};
-    std::atomic<int> converted{0};
     std::vector<Lane> running;
-    std::vector<unsigned char> cut(sources.size(), 0);  // each written by its own file's thread alone
     size_t started = 0;
     const auto joinFinished = [&] {
         for (auto it = running.begin(); it != running.end();) {
@@ -228,10 +233,8 @@ int CBatchRunner::ConvertPlain(const CJobMessages& msg)
         running.reserve(running.size() + 1);  // no throw between making a thread and holding it
         auto run = [&, i, target, finished, stage = std::shared_ptr<IFrameEditStage>(std::move(edit))]() mutable {
             bool stopped = false;
-            const bool ok = ConvertOne(i, target, namer, *stage, report, stopped);
+            ConvertOne(i, target, namer, *stage, report, ledger, stopped);
             stage.reset();
-            if (ok) ++converted;
-            if (stopped) cut[i] = 1;
             *finished = true;
             --busy;
             if (m_hooks.beforeFileEnd) m_hooks.beforeFileEnd(i);
@@ -252,40 +255,27 @@ int CBatchRunner::ConvertPlain(const CJobMessages& msg)
     if (m_hooks.afterLastLine) m_hooks.afterLastLine();
     SetReport(nullptr);
     for (Lane& lane : running) lane.thread.join();
-    if (m_control.IsStopped()) ReportStop(msg, cut, started);
-    return converted;
-}
-
-void CBatchRunner::ReportStop(const CJobMessages& msg, const std::vector<unsigned char>& cut, size_t started) const
-{
-    const std::vector<CJobSource>& sources = m_settings.sources;
-    for (size_t i = 0; i < sources.size(); ++i) {
-        if (i >= started)
-            msg.FileNotStarted(sources[i].path);
-        else if (cut[i])
-            msg.FileStopped(sources[i].path);
-    }
 }
 
 void CBatchRunner::Work(IMsgHandler* handler)
 {
+    m_workerId = std::this_thread::get_id();
     pthread_setname_np(pthread_self(), "km-convert");
     CJobMessages msg(handler);
+    std::vector<std::wstring> paths;
+    for (const CJobSource& s : m_settings.sources) paths.push_back(s.path);
+    msg.SetRunSources(paths);
     // The log starts empty: what the last run noted is said again.
     watermark::StartFontNotes();
     msg.BatchStart();
     msg.Progress(0);
-    m_shortened = 0;
-    int converted = 0, expected = int(m_settings.sources.size());
-    if (COperationBatch::Needed(m_settings)) {
-        COperationBatch batch(m_settings, m_control, m_editFactory, msg);
-        batch.Run(converted, expected);
-        m_shortened = batch.Shortened();
-    } else
-        converted = ConvertPlain(msg);
     // Sources refused before the run count in the total: a batch with files
     // left out is not a plain success.
-    expected += std::max(0, m_settings.leftOut);
+    CRunLedger ledger(m_settings);
+    if (COperationBatch::Needed(m_settings))
+        COperationBatch(m_settings, m_control, m_editFactory, msg, ledger).Run();
+    else
+        ConvertPlain(msg, ledger);
     const bool stopped = m_control.IsStopped();
     if (!stopped) msg.Progress(1.0);
 
@@ -296,12 +286,11 @@ void CBatchRunner::Work(IMsgHandler* handler)
     {
         std::lock_guard<std::mutex> lk(m_mutex);
         m_state = stopped ? EBatchState::kIdle : EBatchState::kDone;
-        m_result = stopped ? E_ABORT : converted == expected && m_shortened == 0 ? S_OK : S_FALSE;
+        m_result = stopped ? E_ABORT
+                   : ledger.ConvertedCount() == ledger.Total() && ledger.ShortenedCount() == 0 ? S_OK
+                                                                                               : S_FALSE;
     }
-    if (stopped)
-        msg.Aborted(converted, expected, m_shortened);
-    else
-        msg.Finished(converted, expected, m_shortened);
+    ledger.Report(msg, stopped);
     // The handler is released before the end is signalled: a caller that
     // waits for the end may free it at once.
     if (handler) handler->Release();

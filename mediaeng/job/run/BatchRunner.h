@@ -78,13 +78,10 @@ public:
 
 private:
     void Work(IMsgHandler* handler);
-    // The files of a plain batch; returns how many were written.
-    int ConvertPlain(const class CJobMessages& msg);
-    bool ConvertOne(size_t index, const std::filesystem::path& target, class COutputNamer& namer,
-                    IFrameEditStage& edit, class COrderedReport& report, bool& stopped);
-    // After a stop: the files cut off (cut[i]) and those never started (from
-    // `started` on), in file order.
-    void ReportStop(const class CJobMessages& msg, const std::vector<unsigned char>& cut, size_t started) const;
+    // The files of a plain batch, each one's fate into the ledger.
+    void ConvertPlain(const class CJobMessages& msg, class CRunLedger& ledger);
+    void ConvertOne(size_t index, const std::filesystem::path& target, class COutputNamer& namer,
+                    IFrameEditStage& edit, class COrderedReport& report, class CRunLedger& ledger, bool& stopped);
     static unsigned FilesAtOnce(size_t files);
     void JoinWorker();
     // Wakes the worker's sending loop after a pause, resume or stop.
@@ -98,14 +95,15 @@ private:
     CJobSettings m_settings;
     CRunControl m_control;
     std::thread m_worker;
-    std::thread::id m_workerId;
+    // Set by the worker itself first thing too: a handler may stop the run
+    // from the worker's first message, before Start has stored it.
+    std::atomic<std::thread::id> m_workerId;
     mutable std::mutex m_mutex;
     std::condition_variable m_ended;
     EBatchState m_state = EBatchState::kIdle;
     bool m_running = false;  // the worker has not finished yet
     class COrderedReport* m_report = nullptr;  // a plain batch's, while it sends
     HRESULT m_result = S_OK;
-    std::atomic<int> m_shortened{0};  // written, but their source ended early
 };
 
 }  // namespace mediaeng::job

@@ -100,6 +100,9 @@ struct CJobSettings {
     // Sources of the run that never reached "Files" (their open failed): the
     // batch's total counts them and its result is not plain success.
     int leftOut = 0;
+    // Their paths, where the program gave them: still sources of the run, so
+    // no output is named after one of them.
+    std::vector<std::wstring> leftOutFiles;
     CJobOutput output;
     CJobOperations operations;
     // Files the run reads besides its sources (watermark pictures and videos):

@@ -147,6 +147,13 @@ void ReadSources(IConversionJob* job, CJobSettings& settings)
     }
     ComPtr<IEngineNode> root = NodeOf(job);
     settings.leftOut = std::max(0, Int(root.Get(), jobkey::FilesLeftOut, 0));
+    // No path holds a NUL: it ends each one.
+    const std::wstring names = Text(root.Get(), jobkey::FilesLeftOutNames, L"");
+    for (size_t at = 0, end; at < names.size(); at = end + 1) {
+        end = names.find(L'\0', at);
+        if (end == std::wstring::npos) end = names.size();
+        if (end > at) settings.leftOutFiles.push_back(names.substr(at, end - at));
+    }
 }
 
 // The codec property of a format (its container's prefix), or null.

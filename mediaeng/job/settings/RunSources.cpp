@@ -17,12 +17,15 @@ fs::path ComparablePath(const fs::path& path)
 CFileSet RunFiles(const CJobSettings& settings)
 {
     CFileSet files;
-    for (const CJobSource& s : settings.sources) {
-        std::string path = WideToUtf8(s.path);
+    const auto addSource = [&](const std::wstring& source) {
+        std::string path = WideToUtf8(source);
         std::string disc;
         if (ParseDvdTitlePath(path, &disc, nullptr)) path = disc;
         if (!path.empty()) files.Add(fs::path(path));
-    }
+    };
+    for (const CJobSource& s : settings.sources) addSource(s.path);
+    // A source the run left out is still the user's file.
+    for (const std::wstring& file : settings.leftOutFiles) addSource(file);
     for (const std::wstring& file : settings.alsoReads)
         if (!file.empty()) files.Add(fs::path(WideToUtf8(file)));
     return files;

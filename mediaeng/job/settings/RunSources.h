@@ -11,8 +11,9 @@ namespace mediaeng::job {
 std::filesystem::path ComparablePath(const std::filesystem::path& path);
 
 // Every file the run reads: the real file of each source (the file itself, or
-// for a disc title the disc image or folder it is read from) and the other
-// files it reads (watermark pictures and videos).
+// for a disc title the disc image or folder it is read from), those of the
+// sources left out before it, and the other files it reads (watermark
+// pictures and videos).
 CFileSet RunFiles(const CJobSettings& settings);
 
 }  // namespace mediaeng::job

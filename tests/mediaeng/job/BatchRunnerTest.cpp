@@ -200,27 +200,39 @@ TEST(JobMessagesLinks, SavedLineLinksOddNamesWhole)
 
 // Outputs of files converted side by side come in any order: a "Saved" line
 // whose output's name does not show its source names the source, before the
-// link, which stays on the output.
+// link, which stays on the output. A numbered name does not show it, nor does
+// a name another source of the run shares; whole words are told apart the
+// same way in every locale.
 TEST(JobMessagesLinks, SavedLineNamesItsSourceWhenTheOutputsNameDoesNot)
 {
     const struct {
         const wchar_t* source;
         const wchar_t* output;
         const wchar_t* from;  // null: the line names no source
+        std::vector<std::wstring> run = {};  // the run's sources, when not just this one
     } cases[] = {
         {L"/in/clip.mp4", L"/out/clip.avi", nullptr},
-        {L"/in/clip.mp4", L"/out/clip_01.mp4", nullptr},
         {L"/in/clip.mp4", L"/out/2026-12-12 clip.mp4", nullptr},
         {L"dvdtitle:3:/m/movie/VIDEO_TS", L"/out/movie_title3.avi", nullptr},
+        {L"/in/été.mp4", L"/out/été.avi", nullptr},
+        {L"/in/clip.mp4", L"/out/clip_01.mp4", L"clip.mp4"},
         {L"/in/a.mp4", L"/out/x_01.mp4", L"a.mp4"},
         {L"/in/a.mp4", L"/out/banana.mp4", L"a.mp4"},
         {L"/in/clip.mp4", L"/out/clipping.mp4", L"clip.mp4"},
+        {L"/in/clip.mp4", L"/out/éclip.mp4", L"clip.mp4"},
+        {L"/in/clip.mp4", L"/out/clip日本.mp4", L"clip.mp4"},
         {L"dvdtitle:2:/m/disc.iso", L"/out/x_02.avi", L"disc.iso#2"},
+        // Two sources of one name: each line names its source by its path.
+        {L"/d1/clip.mp4", L"/out/clip.mp4", L"/d1/clip.mp4", {L"/d1/clip.mp4", L"/d2/clip.mp4"}},
+        {L"/d2/clip.mp4", L"/out/clip_01.mp4", L"/d2/clip.mp4", {L"/d1/clip.mp4", L"/d2/clip.mp4"}},
+        {L"/d1/clip.mp4", L"/out/clip.mp4", nullptr, {L"/d1/clip.mp4", L"/d2/other.mp4"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(WideToUtf8(c.output));
         jobtest::CRecordingHandler handler;
-        mediaeng::job::CJobMessages(&handler).FileSaved(c.source, c.output);
+        mediaeng::job::CJobMessages msg(&handler);
+        msg.SetRunSources(c.run.empty() ? std::vector<std::wstring>{c.source} : c.run);
+        msg.FileSaved(c.source, c.output);
         const auto lines = handler.Lines();
         ASSERT_FALSE(lines.empty());
         const auto runs = ParseLogLine(lines[0].text);

@@ -138,6 +138,25 @@ TEST_F(JobRun, SourcesLeftOutCountInTheSummary)
     EXPECT_NE(lines.back().text.find(L"1 of 5"), std::wstring::npos) << WideToUtf8(lines.back().text);
 }
 
+// The program names the sources it left out (each path ended by a NUL): no
+// output takes one of their names.
+TEST_F(JobRun, SourcesLeftOutByNameKeepTheirFiles)
+{
+    const fs::path dir = TestFolder();
+    AddSource(fixtures::WriteClip(dir / "a.mkv"));
+    const fs::path damaged = fixtures::WriteTextFile(dir / "a.mp4", "a recording kept for a repair tool");
+    const fs::path other = fixtures::WriteTextFile(dir / "b.mp4", "another");
+    Set(L"OutputFormatID", CVariant(int32_t{13}));  // MP4, beside the source
+    const std::wstring names = Utf8ToWide(damaged.string()) + L'\0' + Utf8ToWide(other.string()) + L'\0';
+    ASSERT_EQ(m_job.As<IEngineNode>()->SetValue(L"FilesLeftOut", CVariant(int32_t{2})), S_OK);
+    ASSERT_EQ(m_job.As<IEngineNode>()->SetValue(L"FilesLeftOutNames", CVariant(names)), S_OK);
+    CRecordingHandler handler;
+    EXPECT_EQ(RunToEnd(handler), S_FALSE);
+    EXPECT_EQ(Bytes(damaged), "a recording kept for a repair tool");
+    EXPECT_TRUE(fixtures::ReadMedia(dir / "a_01.mp4").ok);
+    EXPECT_NE(handler.Lines().back().text.find(L"1 of 3"), std::wstring::npos);
+}
+
 // A phone clip is turned upright first; the user's turn and flip, set on the
 // upright picture, come on top of it.
 TEST_F(JobRun, UsersTurnAndFlipApplyOnTopOfThePhonesRotation)

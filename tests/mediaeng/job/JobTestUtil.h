@@ -61,6 +61,21 @@ inline void SetPictureOutput(mediaeng::job::CJobSettings& s, const char* encoder
     s.operations.image.encoder = encoder;
 }
 
+// A short source of the kind its name says: a still picture (.png) or a
+// 2-s clip of 10 pictures a second.
+inline void WriteShortSource(const fs::path& file)
+{
+    if (file.extension() == ".png") {
+        ASSERT_FALSE(fixtures::WritePicture(file, 160, 120, 3).empty()) << file;
+        return;
+    }
+    fixtures::ClipDesc c;
+    c.seconds = 2;
+    c.fpsNum = 10;
+    c.gopSize = 10;
+    ASSERT_FALSE(fixtures::WriteClip(file, c).empty()) << file;
+}
+
 // A source of the job for a file; a duration of 0 leaves it to be read.
 inline mediaeng::job::CJobSource SourceOf(const fs::path& file, double duration = 0)
 {

@@ -161,8 +161,9 @@ TEST(CutShortSource, EveryKindOfBatchCountsTheShorterOutputs)
         RunCounts expected;
     } cases[] = {
         {"plain", "avi", false, false, false, true, {2, 2, 1}},
-        {"join", "avi", true, false, false, true, {1, 1, 1}},
-        {"join by stream copy", "avi", true, false, true, true, {1, 1, 1}},
+        // A join counts its sources, the one that ended early shorter.
+        {"join", "avi", true, false, false, true, {2, 2, 1}},
+        {"join by stream copy", "avi", true, false, true, true, {2, 2, 1}},
         {"split mkv in two", "mkv", false, true, false, false, {1, 1, 1}},
         {"split mkv in four", "mkv", false, true, false, false, {1, 1, 1}},
         {"stream copy", "avi", false, false, true, true, {2, 2, 1}},

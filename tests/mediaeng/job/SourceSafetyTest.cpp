@@ -32,20 +32,6 @@ struct Row {
     std::vector<std::string> marks = {};  // watermark files: a picture (.png) or a video
 };
 
-void WriteSource(const fs::path& file)
-{
-    const std::string ext = file.extension().string();
-    if (ext == ".png") {
-        ASSERT_FALSE(fixtures::WritePicture(file, 160, 120, 3).empty()) << file;
-        return;
-    }
-    fixtures::ClipDesc c;
-    c.seconds = 2;
-    c.fpsNum = 10;
-    c.gopSize = 10;
-    ASSERT_FALSE(fixtures::WriteClip(file, c).empty()) << file;
-}
-
 mediaeng::job::CJobSettings SettingsFor(const Row& row)
 {
     mediaeng::job::CJobSettings s;  // outputs beside their sources, MP4
@@ -151,7 +137,7 @@ TEST(SourceSafety, NoOutputReplacesASourceOfTheRun)
         mediaeng::job::CJobSettings s = SettingsFor(row);
         for (const std::string& name : row.sources) {
             const fs::path file = (dir / name).lexically_normal();
-            if (!fs::exists(file)) WriteSource(file);  // a file listed twice is written once
+            if (!fs::exists(file)) WriteShortSource(file);  // a file listed twice is written once
             before[file] = Bytes(file);
             mediaeng::job::CJobSource src;
             src.path = Utf8ToWide((dir / name).string());
@@ -160,7 +146,7 @@ TEST(SourceSafety, NoOutputReplacesASourceOfTheRun)
         for (const std::string& name : row.others) std::ofstream(dir / name) << "an older output";
         for (const auto& [name, file] : row.links) fs::create_hard_link(dir / file, dir / name);
         for (const std::string& name : row.marks) {
-            WriteSource(dir / name);
+            WriteShortSource(dir / name);
             before[dir / name] = Bytes(dir / name);
         }
         const EditChain chain = MarksOf(dir, row);
@@ -201,7 +187,7 @@ TEST(SourceSafety, DiscTitleKeepsOffAFileOfItsName)
     const fs::path beside = disc.parent_path();  // where the title's output goes
     const std::string stem = disc.filename().string() + "_title1";
     const fs::path clip = beside / (stem + ".mp4");
-    WriteSource(clip);
+    WriteShortSource(clip);
     const std::string bytes = Bytes(clip);
 
     mediaeng::job::CJobSettings s;

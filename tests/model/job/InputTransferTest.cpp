@@ -89,8 +89,10 @@ TEST_F(InputTransfer, FileListHandsOverEverySourceThatOpensWithItsFlags)
             EXPECT_NE(std::wstring::npos, m.first.find(L"/m/bad.mp4"));
             EXPECT_NE(std::wstring::npos, m.first.find(reason));
         }
-    // The job learns how many were left out, so its summary counts all three.
+    // The job learns how many were left out, so its summary counts all three,
+    // and which, so no output is named after one.
     EXPECT_EQ(1, job->root->Value(L"FilesLeftOut").AsInt(-1));
+    EXPECT_EQ(std::wstring(L"/m/bad.mp4") + L'\0', job->root->Value(L"FilesLeftOutNames").AsString());
 }
 
 TEST_F(InputTransfer, StreamFlagsAre48WritesPerSourceInIndexOrder)

@@ -168,6 +168,22 @@ TEST(FilesEdits, FindsByNameAndChapterAndReleasesOtherGraphs)
     EXPECT_EQ(b.source->releaseGraphCalls.load(), 0);
 }
 
+// A disc split into titles keeps its place in the batch: each title's entry
+// follows the disc's entries, not the end of the list.
+TEST(FilesEdits, ATitlesCopyFollowsItsFilesEntries)
+{
+    CFiles list;
+    list.AddFile(L"/m/a.mp4");
+    CKMFile* disc = list.AddFile(L"/m/disc.iso");
+    list.AddFile(L"/m/b.mp4");
+    CKMFile* second = list.AddCopyOf(disc);
+    CKMFile* third = list.AddCopyOf(disc);
+    EXPECT_EQ(Names(list), (std::vector<std::wstring>{L"/m/a.mp4", L"/m/disc.iso", L"/m/disc.iso", L"/m/disc.iso",
+                                                      L"/m/b.mp4"}));
+    EXPECT_EQ(list.GetAt(2), second);
+    EXPECT_EQ(list.GetAt(3), third);
+}
+
 class FilesDialog : public ::testing::Test {
 protected:
     void SetUp() override { CSettingsStore::Instance().SetString(L"Settings", L"InitDir", L""); }

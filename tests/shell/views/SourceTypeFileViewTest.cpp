@@ -347,6 +347,29 @@ TEST_F(FileViewTest, AnUnreadableFileStaysMarkedAfterAPageSwitchAndInALoadedProj
     EXPECT_TRUE(list->GetItemText(0).EndsWith(L"/good.mp4")) << list->GetItemText(0);
 }
 
+// A disc chosen between two files splits in place: its titles' rows follow
+// its own, so the batch keeps the list's order.
+TEST_F(FileViewTest, ADiscsTitlesTakeTheDiscsPlaceInTheList)
+{
+    std::string error;
+    const fs::path iso = fixtures::WriteDvdImage(dir, &error);
+    if (iso.empty())
+        GTEST_SKIP() << error;
+    const fs::path a = fixtures::WriteClip(dir / "a.mkv"), z = fixtures::WriteClip(dir / "z.mkv");
+    view->AddFiles({Utf8ToWide(a.string()), Utf8ToWide(iso.string()), Utf8ToWide(z.string())});
+    wxListCtrl* list = view->GetList();
+    ASSERT_EQ(list->GetItemCount(), 3);
+    list->SetItemState(1, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    ASSERT_TRUE(kmtest::PumpUntil([&] { return Files().GetCount() == 4u; }));
+    ASSERT_EQ(list->GetItemCount(), 4);
+    const std::wstring disc = Utf8ToWide(iso.string());
+    const std::wstring tips[] = {Utf8ToWide(a.string()), disc + L"#1", disc + L"#2", Utf8ToWide(z.string())};
+    for (long row = 0; row < 4; ++row) {
+        EXPECT_EQ(view->EntryAt(row), Files().GetAt(static_cast<uint32_t>(row)));
+        EXPECT_EQ(view->RowTip(row), tips[row]);
+    }
+}
+
 // Another row splitting into titles rewrites only the rows whose names
 // changed: the unreadable file keeps its reason and its colour.
 TEST_F(FileViewTest, AnUnreadableFileStaysMarkedWhenAnotherRowSplitsIntoTitles)
