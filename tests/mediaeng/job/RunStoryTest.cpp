@@ -11,18 +11,21 @@
 #include <map>
 #include <mutex>
 
+// Named: these names must not meet those of the other job tests when the
+// sources are compiled as one.
+namespace runstory {
 namespace {
 
 using namespace jobtest;
 using mediaeng::job::CBatchRunner;
 using mediaeng::job::CJobSettings;
 
-enum class ERoute { kPlain, kSplit, kJoin, kStreamCopy, kPictures, kContactSheet, kSlideshow, kStillsSheet, kMarkedJoin };
+enum class EStoryRoute { kPlain, kSplit, kJoin, kStreamCopy, kPictures, kContactSheet, kSlideshow, kStillsSheet, kMarkedJoin };
 enum class EStop { kNone, kBeforeFirst, kDuringFirst, kAfterFirstOutput };
 
 struct Route {
     const char* name;
-    ERoute route;
+    EStoryRoute route;
     std::vector<std::string> sources;  // beside one another, in run order
     std::string leftOut;               // the left-out neighbour: the first output's own name
 };
@@ -31,64 +34,64 @@ struct Route {
 // of it kept, 'S' stopped with nothing kept, 'N' not started, 'n' not started
 // or stopped with nothing kept (a second file may start beside the first).
 struct Row {
-    ERoute route;
+    EStoryRoute route;
     EStop stop;
     const char* fates;
 };
 
 const Route kRoutes[] = {
-    {"plain", ERoute::kPlain, {"x.mkv", "y.mkv"}, "x.mp4"},
-    {"split", ERoute::kSplit, {"x.mkv", "y.mkv"}, "x_00.mp4"},
-    {"join", ERoute::kJoin, {"x.mkv", "y.mkv"}, "x.mp4"},
-    {"stream copy", ERoute::kStreamCopy, {"x.mkv", "y.mkv"}, "x_01.mkv"},
-    {"pictures", ERoute::kPictures, {"x.mkv", "y.mkv"}, "x_00.png"},
-    {"contact sheet", ERoute::kContactSheet, {"x.mkv", "y.mkv"}, "x.png"},
-    {"slideshow", ERoute::kSlideshow, {"x.png", "y.png"}, "x.mp4"},
-    {"sheet of stills", ERoute::kStillsSheet, {"x.png", "y.png"}, "x_01.png"},
+    {"plain", EStoryRoute::kPlain, {"x.mkv", "y.mkv"}, "x.mp4"},
+    {"split", EStoryRoute::kSplit, {"x.mkv", "y.mkv"}, "x_00.mp4"},
+    {"join", EStoryRoute::kJoin, {"x.mkv", "y.mkv"}, "x.mp4"},
+    {"stream copy", EStoryRoute::kStreamCopy, {"x.mkv", "y.mkv"}, "x_01.mkv"},
+    {"pictures", EStoryRoute::kPictures, {"x.mkv", "y.mkv"}, "x_00.png"},
+    {"contact sheet", EStoryRoute::kContactSheet, {"x.mkv", "y.mkv"}, "x.png"},
+    {"slideshow", EStoryRoute::kSlideshow, {"x.png", "y.png"}, "x.mp4"},
+    {"sheet of stills", EStoryRoute::kStillsSheet, {"x.png", "y.png"}, "x_01.png"},
     // Disc titles marked to be joined (x and w) around a title converted alone.
-    {"titles marked to join", ERoute::kMarkedJoin, {"x.mkv", "y.mkv", "w.mkv"}, "x.mp4"},
+    {"titles marked to join", EStoryRoute::kMarkedJoin, {"x.mkv", "y.mkv", "w.mkv"}, "x.mp4"},
 };
 
 const Row kRows[] = {
-    {ERoute::kPlain, EStop::kNone, "CC"},
-    {ERoute::kPlain, EStop::kBeforeFirst, "NN"},
-    {ERoute::kPlain, EStop::kDuringFirst, "Sn"},
-    {ERoute::kPlain, EStop::kAfterFirstOutput, "Cn"},
-    {ERoute::kSplit, EStop::kNone, "CC"},
-    {ERoute::kSplit, EStop::kBeforeFirst, "NN"},
-    {ERoute::kSplit, EStop::kDuringFirst, "SN"},
-    {ERoute::kSplit, EStop::kAfterFirstOutput, "KN"},
-    {ERoute::kJoin, EStop::kNone, "CC"},
-    {ERoute::kJoin, EStop::kBeforeFirst, "NN"},
-    {ERoute::kJoin, EStop::kDuringFirst, "SS"},
-    {ERoute::kJoin, EStop::kAfterFirstOutput, "CC"},
-    {ERoute::kStreamCopy, EStop::kNone, "CC"},
-    {ERoute::kStreamCopy, EStop::kBeforeFirst, "NN"},
-    {ERoute::kStreamCopy, EStop::kDuringFirst, "SN"},
-    {ERoute::kStreamCopy, EStop::kAfterFirstOutput, "CN"},
-    {ERoute::kPictures, EStop::kNone, "CC"},
-    {ERoute::kPictures, EStop::kBeforeFirst, "NN"},
-    {ERoute::kPictures, EStop::kDuringFirst, "SN"},
-    {ERoute::kPictures, EStop::kAfterFirstOutput, "KN"},
-    {ERoute::kContactSheet, EStop::kNone, "CC"},
-    {ERoute::kContactSheet, EStop::kBeforeFirst, "NN"},
-    {ERoute::kContactSheet, EStop::kDuringFirst, "SN"},
-    {ERoute::kContactSheet, EStop::kAfterFirstOutput, "CN"},
-    {ERoute::kSlideshow, EStop::kNone, "CC"},
-    {ERoute::kSlideshow, EStop::kBeforeFirst, "NN"},
-    {ERoute::kSlideshow, EStop::kDuringFirst, "SS"},
-    {ERoute::kSlideshow, EStop::kAfterFirstOutput, "CC"},
+    {EStoryRoute::kPlain, EStop::kNone, "CC"},
+    {EStoryRoute::kPlain, EStop::kBeforeFirst, "NN"},
+    {EStoryRoute::kPlain, EStop::kDuringFirst, "Sn"},
+    {EStoryRoute::kPlain, EStop::kAfterFirstOutput, "Cn"},
+    {EStoryRoute::kSplit, EStop::kNone, "CC"},
+    {EStoryRoute::kSplit, EStop::kBeforeFirst, "NN"},
+    {EStoryRoute::kSplit, EStop::kDuringFirst, "SN"},
+    {EStoryRoute::kSplit, EStop::kAfterFirstOutput, "KN"},
+    {EStoryRoute::kJoin, EStop::kNone, "CC"},
+    {EStoryRoute::kJoin, EStop::kBeforeFirst, "NN"},
+    {EStoryRoute::kJoin, EStop::kDuringFirst, "SS"},
+    {EStoryRoute::kJoin, EStop::kAfterFirstOutput, "CC"},
+    {EStoryRoute::kStreamCopy, EStop::kNone, "CC"},
+    {EStoryRoute::kStreamCopy, EStop::kBeforeFirst, "NN"},
+    {EStoryRoute::kStreamCopy, EStop::kDuringFirst, "SN"},
+    {EStoryRoute::kStreamCopy, EStop::kAfterFirstOutput, "CN"},
+    {EStoryRoute::kPictures, EStop::kNone, "CC"},
+    {EStoryRoute::kPictures, EStop::kBeforeFirst, "NN"},
+    {EStoryRoute::kPictures, EStop::kDuringFirst, "SN"},
+    {EStoryRoute::kPictures, EStop::kAfterFirstOutput, "KN"},
+    {EStoryRoute::kContactSheet, EStop::kNone, "CC"},
+    {EStoryRoute::kContactSheet, EStop::kBeforeFirst, "NN"},
+    {EStoryRoute::kContactSheet, EStop::kDuringFirst, "SN"},
+    {EStoryRoute::kContactSheet, EStop::kAfterFirstOutput, "CN"},
+    {EStoryRoute::kSlideshow, EStop::kNone, "CC"},
+    {EStoryRoute::kSlideshow, EStop::kBeforeFirst, "NN"},
+    {EStoryRoute::kSlideshow, EStop::kDuringFirst, "SS"},
+    {EStoryRoute::kSlideshow, EStop::kAfterFirstOutput, "CC"},
     // The sheet's pictures wait for the sheet: stopped before it is written,
     // nothing of them is kept.
-    {ERoute::kStillsSheet, EStop::kNone, "CC"},
-    {ERoute::kStillsSheet, EStop::kBeforeFirst, "NN"},
-    {ERoute::kStillsSheet, EStop::kDuringFirst, "SN"},
-    {ERoute::kStillsSheet, EStop::kAfterFirstOutput, "CC"},
+    {EStoryRoute::kStillsSheet, EStop::kNone, "CC"},
+    {EStoryRoute::kStillsSheet, EStop::kBeforeFirst, "NN"},
+    {EStoryRoute::kStillsSheet, EStop::kDuringFirst, "SN"},
+    {EStoryRoute::kStillsSheet, EStop::kAfterFirstOutput, "CC"},
     // A title already written into the join is no title "not started".
-    {ERoute::kMarkedJoin, EStop::kNone, "CCC"},
-    {ERoute::kMarkedJoin, EStop::kBeforeFirst, "NNN"},
-    {ERoute::kMarkedJoin, EStop::kDuringFirst, "SNS"},
-    {ERoute::kMarkedJoin, EStop::kAfterFirstOutput, "CNC"},
+    {EStoryRoute::kMarkedJoin, EStop::kNone, "CCC"},
+    {EStoryRoute::kMarkedJoin, EStop::kBeforeFirst, "NNN"},
+    {EStoryRoute::kMarkedJoin, EStop::kDuringFirst, "SNS"},
+    {EStoryRoute::kMarkedJoin, EStop::kAfterFirstOutput, "CNC"},
 };
 
 const char* StopName(EStop stop)
@@ -105,22 +108,22 @@ CJobSettings SettingsFor(const Route& route)
 {
     CJobSettings s;  // outputs beside their sources, MP4
     switch (route.route) {
-    case ERoute::kSplit:
+    case EStoryRoute::kSplit:
         s.operations.split.use = true;
         s.operations.split.type = mediaeng::job::kSplitByCount;
         s.operations.split.count = 2;
         break;
-    case ERoute::kJoin:
-    case ERoute::kSlideshow: s.operations.join.use = true; break;
-    case ERoute::kStreamCopy: s.operations.streamCopy = true; break;
-    case ERoute::kPictures:
+    case EStoryRoute::kJoin:
+    case EStoryRoute::kSlideshow: s.operations.join.use = true; break;
+    case EStoryRoute::kStreamCopy: s.operations.streamCopy = true; break;
+    case EStoryRoute::kPictures:
         SetPictureOutput(s);
         s.operations.split.use = true;
         s.operations.split.type = mediaeng::job::kSplitByCount;
         s.operations.split.count = 3;
         break;
-    case ERoute::kContactSheet:
-    case ERoute::kStillsSheet:
+    case EStoryRoute::kContactSheet:
+    case EStoryRoute::kStillsSheet:
         SetPictureOutput(s);
         s.operations.image.sheet = true;
         break;
@@ -239,8 +242,8 @@ TEST(RunStory, EveryRouteKeepsEverySourceAndNamesWhatBecameOfIt)
         for (const std::string& name : route.sources) {
             WriteShortSource(dir / name);
             s.sources.push_back(SourceOf(dir / name));
-            s.sources.back().addToJoin = route.route == ERoute::kMarkedJoin && name != "y.mkv";
-            if (route.route == ERoute::kSlideshow) {
+            s.sources.back().addToJoin = route.route == EStoryRoute::kMarkedJoin && name != "y.mkv";
+            if (route.route == EStoryRoute::kSlideshow) {
                 s.sources.back().virtualVideo = true;
                 s.sources.back().virtualDuration = 1;
             }
@@ -258,7 +261,7 @@ TEST(RunStory, EveryRouteKeepsEverySourceAndNamesWhatBecameOfIt)
         FirstFileStop plainStop;
         plainStop.stop = row.stop;
         handler.runner = &runner;
-        if (route.route == ERoute::kPlain && row.stop != EStop::kBeforeFirst) {
+        if (route.route == EStoryRoute::kPlain && row.stop != EStop::kBeforeFirst) {
             handler.byMessages = false;
             runner.SetFileConverter(plainStop.Converter());
         }
@@ -307,3 +310,4 @@ TEST(RunStory, EveryRouteKeepsEverySourceAndNamesWhatBecameOfIt)
 }
 
 }  // namespace
+}  // namespace runstory
