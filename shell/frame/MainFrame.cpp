@@ -474,12 +474,25 @@ void CMainFrame::KeepRestoredSize()
         return;
     const bool maximized = IsMaximized();
     const wxSize size = GetSize();
-    if (m_wasMaximized && !maximized && size != m_restoredSize && m_restoredSize.x > 0)
+    const auto giveBack = [this] {
         CallAfter([this, restored = m_restoredSize] {
             if (!m_shutDown && !IsMaximized())
                 SetSize(restored);
         });
-    else if (!maximized && size != GetMinSize() && PlacementRule().ShouldStore({size.x, size.y}))
+    };
+    // The least size given as the window maps (on a loaded machine it can
+    // come after the window's own) is the toolkit's: the window's own size is
+    // put back, a few times at most. A user's drag passes through other sizes
+    // first, and then the least size is the user's.
+    if (!maximized && size != GetMinSize() && size != m_restoredSize && m_restoredSize.x > 0)
+        m_sizedByUser = true;
+    const bool mappedAtLeast = !m_sizedByUser && size == GetMinSize() && m_sizeCorrections < 3;
+    if (m_wasMaximized && !maximized && size != m_restoredSize && m_restoredSize.x > 0)
+        giveBack();
+    else if (!maximized && mappedAtLeast && m_restoredSize.x > 0 && size != m_restoredSize) {
+        ++m_sizeCorrections;
+        giveBack();
+    } else if (!maximized && size != GetMinSize() && PlacementRule().ShouldStore({size.x, size.y}))
         m_restoredSize = size;
     m_wasMaximized = maximized;
 }

@@ -80,6 +80,8 @@ private:
     bool m_shownOnce = false;
     bool m_wasMaximized = false;
     wxSize m_restoredSize;  // the size the window had before it was maximised
+    bool m_sizedByUser = false;  // a size other than its own or its least: a drag
+    int m_sizeCorrections = 0;
     wxPoint m_placedAt;     // where the placement rule put the window
     CCommandTable m_frameCommands;        // the frame's own, after the shown page's
     CCommandTable m_applicationCommands;  // the application's file commands, last

@@ -10,7 +10,9 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <csignal>
 #include <sys/fsuid.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 using namespace shelltest;
@@ -261,9 +263,18 @@ TEST_F(Doc, FailedSaveKeepsTheOldFileAndTheModifiedFlag)
     doc.GetProject()->InputFiles().AddFile(L"/m/new.mp4");
     doc.SetModifiedFlag();
 
-    // Nothing can be created beside the file under the temporary name.
-    fs::create_directory(dir / ("keep.km.part-" + std::to_string(::getpid())));
-    EXPECT_FALSE(doc.OnSaveDocument(W(file)));
+    // A full disk (a file size limit stands in): the new project is longer
+    // than the old one, so its writing fails part way.
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = before.size();
+    setrlimit(RLIMIT_FSIZE, &small);
+    const bool savedOk = doc.OnSaveDocument(W(file));
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(savedOk);
     ASSERT_EQ(ui.errors.size(), 1u);
     EXPECT_EQ(ReadAll(file), before);
     EXPECT_TRUE(doc.IsModified());

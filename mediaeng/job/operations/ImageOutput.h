@@ -10,7 +10,7 @@
 #include "mediaeng/frame/AlphaFlatten.h"
 #include "mediaeng/job/transcode/FrameEditStage.h"
 #include "mediaeng/job/operations/JobMessages.h"
-#include "mediaeng/job/run/RunLedger.h"
+#include "mediaeng/job/operations/RunLedger.h"
 #include "mediaeng/job/settings/JobSettings.h"
 #include "mediaeng/job/settings/NameBook.h"
 #include "mediaeng/job/transcode/RunControl.h"

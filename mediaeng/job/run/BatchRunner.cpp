@@ -3,7 +3,7 @@
 #include "mediaeng/job/transcode/JobInput.h"
 #include "mediaeng/job/operations/JobMessages.h"
 #include "mediaeng/job/run/OrderedReport.h"
-#include "mediaeng/job/run/RunLedger.h"
+#include "mediaeng/job/operations/RunLedger.h"
 #include "mediaeng/job/operations/OperationBatch.h"
 #include "mediaeng/job/settings/OutputNamer.h"
 #include "mediaeng/job/settings/RunSources.h"

@@ -1,4 +1,4 @@
-#include "mediaeng/job/run/RunLedger.h"
+#include "mediaeng/job/operations/RunLedger.h"
 #include <algorithm>
 
 namespace mediaeng::job {
