@@ -14,6 +14,7 @@
 #include "fixtures/MediaFixtures.h"
 #include "journeys/JourneySupport.h"
 #include "model/project/Project.h"
+#include "platform/PathText.h"
 #include "platform/TextConv.h"
 #include "document/KestrelMediaDoc.h"
 #include "shell/frame/KMRibbonBar.h"

@@ -5,6 +5,7 @@
 #include "shell/frame/WindowPlacementSupport.h"
 #include "controls/ids/CommandIds.h"
 #include "platform/Settings.h"
+#include "wx/WxTestSupport.h"
 #include "document/KestrelMediaDoc.h"
 #include "shell/KMSplitterWnd.h"
 #include "shell/KestrelMediaApp.h"
