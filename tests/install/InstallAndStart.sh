@@ -72,8 +72,10 @@ wait "$pid" 2>/dev/null || true
 [ "$shown" = 1 ]
 INNER
 chmod +x "$work/start.sh"
+# -noreset: each look at the window tree is a client that leaves; were it the
+# last, the server would reset and refuse the program connecting meanwhile.
 SDL_AUDIODRIVER=dummy ASAN_OPTIONS="detect_leaks=0" \
-  xvfb-run -a -s "-screen 0 1280x1024x24" "$work/start.sh" "$prefix/bin/kestrelmedia" "$work/stderr.log" ||
+  xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$work/start.sh" "$prefix/bin/kestrelmedia" "$work/stderr.log" ||
   { cat "$work/stderr.log" >&2; fail "the installed program showed no main window"; }
 if grep -E "Gtk-(CRITICAL|WARNING)" "$work/stderr.log"; then fail "GTK warnings at start"; fi
 echo "installed into $prefix and started"
