@@ -16,6 +16,7 @@ int main(int argc, char** argv)
 {
     kmtest::PrepareTestProcess();
     ::testing::InitGoogleTest(&argc, argv);
+    kmtest::LeaveOutExcludedTests();
     int rc = RUN_ALL_TESTS();
     kmtest::FinishTestProcess(rc);
     return rc;

@@ -64,6 +64,7 @@ int main(int argc, char** argv)
     // The arguments as given: GoogleTest takes its own out of argv.
     std::vector<char*> given(argv, argv + argc + 1);
     ::testing::InitGoogleTest(&argc, argv);
+    kmtest::LeaveOutExcludedTests();
     // Listing the tests (ctest's discovery) needs no display.
     if (::testing::GTEST_FLAG(list_tests))
         return RUN_ALL_TESTS();

@@ -252,7 +252,7 @@ std::vector<std::wstring> From(const std::vector<std::wstring>& log, const std::
 }
 }
 
-TEST(WatermarkEngine, CreatesTheItemAndWritesEveryValueInOrder)
+TEST(WatermarkItemCreation, CreatesTheItemAndWritesEveryValueInOrder)
 {
     FakeFonts fonts;
     auto log = std::make_shared<WriteLog>();
@@ -289,7 +289,7 @@ TEST(WatermarkEngine, CreatesTheItemAndWritesEveryValueInOrder)
     EXPECT_EQ(log->entries[1], L"Watermarks[1]/posX=I4:33");
 }
 
-TEST(WatermarkEngine, NoItemWithoutACollectionOrForAnUnknownKind)
+TEST(WatermarkItemCreation, NoItemWithoutACollectionOrForAnUnknownKind)
 {
     FakeFonts fonts;
     auto log = std::make_shared<WriteLog>();

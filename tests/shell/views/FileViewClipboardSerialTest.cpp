@@ -13,9 +13,9 @@
 namespace {
 
 namespace fs = std::filesystem;
-using shelltest::FileViewTest;
+class FileViewClipboardSerialTest : public shelltest::FileViewTest {};
 
-TEST_F(FileViewTest, CutTakesNonAdjacentRowsLastFirstAndPasteBringsThemBack)
+TEST_F(FileViewClipboardSerialTest, CutTakesNonAdjacentRowsLastFirstAndPasteBringsThemBack)
 {
     const std::vector<std::wstring> clips = Clips(5);
     Drop(clips);
@@ -45,7 +45,7 @@ TEST_F(FileViewTest, CutTakesNonAdjacentRowsLastFirstAndPasteBringsThemBack)
 // The copy is a URI list as its standard has it (nothing after the last
 // line's CR LF); paste also takes the plain-text paths a terminal or a file
 // manager's "copy path" gives, and stays off for any other text.
-TEST_F(FileViewTest, CopyWritesAStandardUriListAndPasteTakesPlainTextPaths)
+TEST_F(FileViewClipboardSerialTest, CopyWritesAStandardUriListAndPasteTakesPlainTextPaths)
 {
     const std::vector<std::wstring> clips = Clips(2);
     Drop(clips);
@@ -85,7 +85,7 @@ TEST_F(FileViewTest, CopyWritesAStandardUriListAndPasteTakesPlainTextPaths)
 // A name whose bytes are not UTF-8 (a Latin-1 "café" from an old disk) goes
 // on the clipboard as its own bytes, and Cut then Paste brings back the same
 // file: its row is no red "does not exist" row.
-TEST_F(FileViewTest, CopyAndCutKeepTheBytesOfANameThatIsNotUtf8)
+TEST_F(FileViewClipboardSerialTest, CopyAndCutKeepTheBytesOfANameThatIsNotUtf8)
 {
     const fs::path cafe = dir / "caf\xe9.mp4";
     std::ofstream(cafe) << "not really a clip";
@@ -120,7 +120,7 @@ TEST_F(FileViewTest, CopyAndCutKeepTheBytesOfANameThatIsNotUtf8)
 // Paste and a drop read a list the same way, whoever wrote it: wxWidgets'
 // own file data (a NUL after the list), a file manager's URI list, a
 // terminal's plain path.
-TEST_F(FileViewTest, PasteAndADropTakeTheSameListsWhoeverWroteThem)
+TEST_F(FileViewClipboardSerialTest, PasteAndADropTakeTheSameListsWhoeverWroteThem)
 {
     const std::vector<std::wstring> clips = Clips(1);
     wxFileDataObject own;
