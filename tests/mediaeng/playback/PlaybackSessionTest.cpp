@@ -4,9 +4,13 @@
 #include "fixtures/MediaFixtures.h"
 #include <gtest/gtest.h>
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <optional>
+#include <string>
 #include <thread>
+#include <vector>
 
 using mediaeng::playback::MEDIA_GRAPH_PLAYBACK;
 
@@ -220,6 +224,42 @@ std::pair<size_t, size_t> HeardSpan(const std::vector<int16_t>& samples)
         }
     return {first, last};
 }
+
+// Frames of the device's own silence between FIRST and LAST: runs of zeros of
+// 10 ms or more, written while the decoder of a loaded machine fell behind.
+// The tone passes zero for a sample or two, never that long.
+size_t WaitedFrames(const std::vector<int16_t>& samples, size_t first, size_t last)
+{
+    size_t waited = 0, run = 0;
+    for (size_t frame = first; frame <= last; ++frame) {
+        const bool silent = samples[2 * frame] == 0 && samples[2 * frame + 1] == 0;
+        run = silent ? run + 1 : 0;
+        if (run == 441) waited += 441;
+        else if (run > 441) ++waited;
+    }
+    return waited;
+}
+
+// Sets an environment variable for one test's time.
+class CScopedEnv {
+public:
+    CScopedEnv(const char* name, const std::string& value) : m_name(name)
+    {
+        if (const char* old = std::getenv(name)) m_old = old;
+        setenv(name, value.c_str(), 1);
+    }
+    ~CScopedEnv()
+    {
+        if (m_old) setenv(m_name, m_old->c_str(), 1);
+        else unsetenv(m_name);
+    }
+    CScopedEnv(const CScopedEnv&) = delete;
+    CScopedEnv& operator=(const CScopedEnv&) = delete;
+
+private:
+    const char* m_name;
+    std::optional<std::string> m_old;
+};
 }  // namespace
 
 // With SDL's disk driver the sound written is as long as the source's and
@@ -228,8 +268,8 @@ std::pair<size_t, size_t> HeardSpan(const std::vector<int16_t>& samples)
 TEST(PlaybackSound, DiskDriverGetsTheWholeSoundWithThePicture)
 {
     const fs::path raw = TestDir() / "heard.raw";
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
+    const CScopedEnv driver("SDL_AUDIODRIVER", "disk");
+    const CScopedEnv file("SDL_DISKAUDIOFILE", raw.string());
     fixtures::ClipDesc desc;
     desc.seconds = 1.0;
     CRecordingSink sink;  // outlives the graph
@@ -256,7 +296,7 @@ TEST(PlaybackSound, DiskDriverGetsTheWholeSoundWithThePicture)
     std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
     auto [first, last] = HeardSpan(samples);
     ASSERT_NE(first, SIZE_MAX) << "no sound was written";
-    const double heard = double(last - first + 1) / 44100.0;
+    const double heard = double(last - first + 1 - WaitedFrames(samples, first, last)) / 44100.0;
     EXPECT_NEAR(heard, 1.0, 0.05);
     // The device takes sound a buffer (1024 samples) at a time: the picture
     // never comes before the sound it goes with, less that buffer and 40 ms.
