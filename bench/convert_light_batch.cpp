@@ -99,9 +99,9 @@ int Compare(const char* label, const CJobSettings& settings, const fs::path& our
                 return RunCommandFigures(peer.command);
             });
         if (!f.ok) return Failed("%s: %s failed beside %s", label, f.failed, peer.name);
-        std::printf("%-34s ours %8.2f s   %-16s %8.2f s   ratio %.3f\n", label, f.ours, peer.name, f.reference,
-                    f.ours / f.reference);
-        std::printf("%-34s ours %8.0f MB  one %-12s %8.0f MB (peak resident)\n", "", f.oursPeakMb, peer.name,
+        std::printf("%-34s ours %8.2f s   %-8s x%-3u %8.2f s   ratio %.3f\n", label, f.ours, peer.name, Cores(),
+                    f.reference, f.ours / f.reference);
+        std::printf("%-34s ours %8.0f MB  one %-8s %8.0f MB (peak resident)\n", "", f.oursPeakMb, peer.name,
                     f.referencePeakMb);
         std::fflush(stdout);
         best = best > 0 ? std::min(best, f.reference) : f.reference;
@@ -146,9 +146,9 @@ int Photos(const fs::path& dir, int count, int runs)
                          " -vf scale=1280:720:force_original_aspect_ratio=decrease -q:v 2 " + Quote(out));
         magick.push_back("convert " + Quote(name(i)) + " -resize 1280x720 " + Quote(out));
     }
-    std::vector<Peer> peers = {{"ffmpeg xN", SideBySide(ffmpeg, dir / "ffmpeg.txt")}};
+    std::vector<Peer> peers = {{"ffmpeg", SideBySide(ffmpeg, dir / "ffmpeg.txt")}};
     if (HasImageMagick())
-        peers.push_back({"convert xN", SideBySide(magick, dir / "magick.txt")});
+        peers.push_back({"convert", SideBySide(magick, dir / "magick.txt")});
     else
         std::printf("(ImageMagick is not installed: ffmpeg alone beside ours)\n");
     char label[64];
@@ -186,7 +186,7 @@ int Album(const fs::path& dir, int count, int runs)
     }
     char label[64];
     std::snprintf(label, sizeof label, "%d FLAC tracks 4 min -> MP3 192k", count);
-    return Compare(label, settings, dir / "ours", {{"ffmpeg xN", SideBySide(ffmpeg, dir / "ffmpeg.txt")}},
+    return Compare(label, settings, dir / "ours", {{"ffmpeg", SideBySide(ffmpeg, dir / "ffmpeg.txt")}},
                    dir / "ref", runs, 1.0);
 }
 

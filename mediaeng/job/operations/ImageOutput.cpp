@@ -73,10 +73,9 @@ struct CImageOutput::File {
     }
 };
 
-CImageOutput::CImageOutput(const CJobSettings& settings, CRunControl& control, EditMaker makeEdit, CRunLedger& ledger,
+CImageOutput::CImageOutput(const CJobSettings& settings, CRunControl& control, CRunLedger& ledger,
                            std::time_t runStart)
-    : m_settings(settings), m_control(control), m_makeEdit(std::move(makeEdit)), m_ledger(ledger),
-      m_turns(settings.sources.size())
+    : m_settings(settings), m_control(control), m_ledger(ledger), m_turns(settings.sources.size())
 {
     const CFileSet sources = RunFiles(settings);
     m_namer = std::make_unique<COutputNamer>(settings.output.naming, settings.output.extension, runStart, sources);
@@ -243,7 +242,20 @@ void CImageOutput::FlushPictureSheet(Tools& tools, const Lines& lines)
     m_ledger.Saved(members, Utf8ToWide(target.string()), lines.said);
 }
 
-bool CImageOutput::Convert(size_t index, COrderedReport& report)
+bool CImageOutput::Failed(File& file, const std::string& why)
+{
+    m_ledger.Failed(file.index);
+    file.report.Error(file.index, file.source.path, Utf8ToWide(why));
+    return false;
+}
+
+bool CImageOutput::Stopped(size_t index)
+{
+    m_ledger.Stopped(index);
+    return true;
+}
+
+bool CImageOutput::Convert(size_t index, IFrameEditStage& edit, COrderedReport& report)
 {
     const CJobSource& source = m_settings.sources[index];
     File file{index, source, report, {}};
@@ -252,25 +264,17 @@ bool CImageOutput::Convert(size_t index, COrderedReport& report)
     const CJobOperations& ops = m_settings.operations;
     CFrameGrabber grabber;
     std::string error;
-    auto fail = [&](const std::string& why) {
-        m_ledger.Failed(index);
-        lines.error(source.path, Utf8ToWide(why));
-        return false;
-    };
-    auto stopped = [&] {
-        m_ledger.Stopped(index);
-        return true;
-    };
+    const auto fail = [&](const std::string& why) { return Failed(file, why); };
+    const auto stopped = [&] { return Stopped(index); };
     if (!grabber.Open(source.path, source.videoStream, error)) return fail(error);
-    std::unique_ptr<IFrameEditStage> edit = m_makeEdit();
     const bool picture = grabber.IsPicture() || grabber.Duration() <= 0;
-    if (!picture) return ConvertClip(file, grabber, *edit, turn);
+    if (!picture) return ConvertClip(file, grabber, edit, turn);
 
     // A pause holds the picture before its decoding.
     if (!m_control.Checkpoint()) return stopped();
     av::FramePtr frame = grabber.Grab(0);
     if (!frame) return fail(EngineTextUtf8(text::kPictureNotDecoded));
-    av::FramePtr rgb = Shape(file.tools, std::move(frame), 0, *edit, error);
+    av::FramePtr rgb = Shape(file.tools, std::move(frame), 0, edit, error);
     if (!rgb) return fail(error);
     turn.Take();
     if (m_control.IsStopped()) return stopped();
@@ -297,15 +301,8 @@ bool CImageOutput::ConvertClip(File& file, CFrameGrabber& grabber, IFrameEditSta
     const CJobSource& source = file.source;
     const Lines lines = file.Said();
     std::string error;
-    auto fail = [&](const std::string& why) {
-        m_ledger.Failed(index);
-        lines.error(source.path, Utf8ToWide(why));
-        return false;
-    };
-    auto stopped = [&] {
-        m_ledger.Stopped(index);
-        return true;
-    };
+    const auto fail = [&](const std::string& why) { return Failed(file, why); };
+    const auto stopped = [&] { return Stopped(index); };
     const std::vector<double> times = PictureTimes(ops, grabber.Duration());
     const int perSheet = ops.image.rows * ops.image.cols;
     const bool numbered = ops.image.sheet ? int(times.size()) > perSheet : times.size() > 1;

@@ -36,14 +36,11 @@ class CFrameGrabber;
 
 class CImageOutput {
 public:
-    using EditMaker = std::function<std::unique_ptr<IFrameEditStage>()>;
-
-    CImageOutput(const CJobSettings& settings, CRunControl& control, EditMaker makeEdit, CRunLedger& ledger,
-                 std::time_t runStart);
+    CImageOutput(const CJobSettings& settings, CRunControl& control, CRunLedger& ledger, std::time_t runStart);
     ~CImageOutput();
-    // Converts source number `file`, its lines to its place in report and
-    // its fate into the ledger; true when a stop cut it short.
-    bool Convert(size_t file, COrderedReport& report);
+    // Converts source number `file` with its edit stage, its lines to its
+    // place in report and its fate into the ledger; true when a stop cut it short.
+    bool Convert(size_t file, IFrameEditStage& edit, COrderedReport& report);
     // Once every file has ended: the sheet of still pictures still open is
     // written (its lines to msg), or after a stop keeps nothing of them.
     void Finish(const CJobMessages& msg);
@@ -65,6 +62,9 @@ private:
     };
     struct File;
 
+    // The file's fate, said: false (no stop) for Failed, true for Stopped.
+    bool Failed(File& file, const std::string& why);
+    bool Stopped(size_t index);
     // A clip's pictures; true when a stop cut it off.
     bool ConvertClip(File& file, CFrameGrabber& grabber, IFrameEditStage& edit, CFileTurns::CTurn& turn);
     // Writes the sheet of still pictures in progress; its pictures' fate.
@@ -80,7 +80,6 @@ private:
 
     const CJobSettings& m_settings;
     CRunControl& m_control;
-    EditMaker m_makeEdit;
     CRunLedger& m_ledger;
     std::unique_ptr<COutputNamer> m_namer, m_numbered;
     CFileTurns m_turns;

@@ -214,10 +214,10 @@ void CBatchRunner::ConvertPictures(const CJobMessages& msg, CRunLedger& ledger)
 {
     const std::vector<CJobSource>& sources = m_settings.sources;
     COrderedReport report(msg, std::vector<double>(sources.size(), 1.0));
-    CImageOutput images(m_settings, m_control, [this] { return MakeEdit(); }, ledger, std::time(nullptr));
+    CImageOutput images(m_settings, m_control, ledger, std::time(nullptr));
     RunLanes(report, [&](size_t i) -> CFileLanes::Work {
         report.Start(i, sources[i].path);
-        return [&, i] { return images.Convert(i, report); };
+        return [&, i, stage = std::shared_ptr<IFrameEditStage>(MakeEdit())] { return images.Convert(i, *stage, report); };
     });
     // Every lane has ended and said all: the rest goes straight out.
     images.Finish(msg);
