@@ -139,7 +139,7 @@ unsigned CBatchRunner::FilesAtOnce() const
 {
     std::vector<CFileWork> work;
     for (const CJobSource& s : m_settings.sources) work.push_back(WorkOf(s, m_settings));
-    return LanesFor(work, m_machine);
+    return LanesFor(work, m_machine ? *m_machine : CMachine::This());
 }
 
 void CBatchRunner::RunLanes(COrderedReport& report, const std::function<CFileLanes::Work(size_t)>& prepare)

@@ -27,6 +27,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -60,7 +61,7 @@ public:
     // Seams for tests that force an order of threads (CFileLanes::Hooks).
     using Hooks = CFileLanes::Hooks;
     void SetHooks(Hooks hooks) { m_hooks = std::move(hooks); }
-    // The machine the files are spread over; this one by default.
+    // The machine the files are spread over; by default this one, as each run starts.
     void SetMachine(const CMachine& machine) { m_machine = machine; }
 
     // Starts a run of settings, or resumes a paused one (settings then unused).
@@ -97,7 +98,7 @@ private:
     EditFactory m_editFactory;
     FileConverter m_converter;
     Hooks m_hooks;
-    CMachine m_machine = CMachine::This();
+    std::optional<CMachine> m_machine;
     CJobSettings m_settings;
     CRunControl m_control;
     std::thread m_worker;

@@ -9,9 +9,10 @@ namespace mediaeng::job {
 namespace {
 // The largest picture a camera gives, for a picture of unknown size.
 constexpr uint64_t kUnknownPicturePixels = 6000 * 4000;
-// A video's pictures a file holds at most: the reading queue, the encoder's
-// look-ahead and reference pictures.
-constexpr uint64_t kVideoPicturesHeld = 64;
+// A video's pictures a file holds at most: the reading queue, and the
+// encoder's look-ahead and reference pictures in each of its frame threads
+// (measured: 1080p H.264 holds about 800 MB).
+constexpr uint64_t kVideoPicturesHeld = 256;
 // Up to this many pixels a picture, a video's encoder leaves cores idle.
 constexpr uint64_t kSmallVideoPixels = 640 * 480;
 // A sound file's decoded buffers, queues and encoder: far below a picture's.
