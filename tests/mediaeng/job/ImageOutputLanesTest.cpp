@@ -174,9 +174,13 @@ TEST(ImageOutputLanes, AStopAmongManyLanesLeavesWholeFilesAndCountsEveryOne)
     CJobSettings s;
     s.output.naming.destinationFolder = Utf8ToWide((dir / "out").string());
     SetPictureOutput(s);
+    // The first picture small, so the stop comes while the others are under way.
     const int count = 16;
-    for (int i = 0; i < count; ++i)
-        s.sources.push_back(SourceOf(fixtures::WritePicture(dir / ("p" + std::to_string(i) + ".png"), 640, 480, i)));
+    for (int i = 0; i < count; ++i) {
+        const int width = i == 0 ? 160 : 1920;
+        s.sources.push_back(
+            SourceOf(fixtures::WritePicture(dir / ("p" + std::to_string(i) + ".png"), width, width * 3 / 4, i)));
+    }
     StopAtFirstSaved handler;
     CBatchRunner runner;
     handler.runner = &runner;
@@ -187,9 +191,15 @@ TEST(ImageOutputLanes, AStopAmongManyLanesLeavesWholeFilesAndCountsEveryOne)
 
     EXPECT_EQ(HiddenFiles(dir), 0);
     int saved = 0, told = 0;
-    std::wstring last;
+    std::wstring last, starts;
     for (const auto& l : handler.log.Lines()) {
         if (l.flags & MSGF_ERROR) ADD_FAILURE() << WideToUtf8(l.text);
+        if (l.flags & MSGF_START) starts += l.text + L"\n";
+        // A file that started is cut off, never "not started".
+        if ((l.flags & MSGF_STOP_REPORT) && l.text.find(L"not started") != std::wstring::npos) {
+            EXPECT_EQ(starts.find(l.text.substr(0, l.text.find(L": ")) + L"\n"), std::wstring::npos)
+                << WideToUtf8(l.text);
+        }
         if (l.flags & MSGF_FILE_DONE) {
             ++saved;
             EXPECT_TRUE(fixtures::ReadMedia(fs::path(WideToUtf8(l.text))).ok) << WideToUtf8(l.text);
