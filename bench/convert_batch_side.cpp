@@ -40,6 +40,8 @@ int RunBatch(const Batch& b, const fs::path& dir, int runs)
         clips.push_back(dir / ("clip" + std::to_string(i) + ".mkv"));
         if (!WriteClipInChild(clips.back(), b.desc)) return Failed("could not write a clip");
         settings.sources.push_back(Source(clips.back(), b.desc.seconds));
+        settings.sources.back().width = b.desc.width;  // as the program's probe gives them
+        settings.sources.back().height = b.desc.height;
     }
     const std::string reference = SideBySideCommand(clips, dir / "ref", b.kbps, dir / "commands.txt");
     const InTurnFigures f = RunInTurn(

@@ -54,9 +54,28 @@ AVPixelFormat EncoderFormat(const AVCodec* codec, AVPixelFormat packed)
 
 }  // namespace
 
-CImageOutput::CImageOutput(const CJobSettings& settings, CRunControl& control, EditMaker makeEdit, CJobMessages& msg,
-                           CRunLedger& ledger, std::time_t runStart)
-    : m_settings(settings), m_control(control), m_makeEdit(std::move(makeEdit)), m_msg(msg), m_ledger(ledger)
+// One file being converted: where it is in the run and what it says.
+struct CImageOutput::File {
+    size_t index;
+    const CJobSource& source;
+    COrderedReport& report;
+    Tools tools;
+
+    Lines Said()
+    {
+        return {[this](const std::wstring& src, const std::wstring& output, bool joined) {
+                    if (joined)
+                        report.Joined(index, src, output);
+                    else
+                        report.Saved(index, src, output);
+                },
+                [this](const std::wstring& src, const std::wstring& reason) { report.Error(index, src, reason); }};
+    }
+};
+
+CImageOutput::CImageOutput(const CJobSettings& settings, CRunControl& control, CRunLedger& ledger,
+                           std::time_t runStart)
+    : m_settings(settings), m_control(control), m_ledger(ledger), m_turns(settings.sources.size())
 {
     const CFileSet sources = RunFiles(settings);
     m_namer = std::make_unique<COutputNamer>(settings.output.naming, settings.output.extension, runStart, sources);
@@ -104,12 +123,13 @@ bool CImageOutput::KeepsAlpha(const AVFrame& frame, const IFrameEditStage& edit)
     return mediaeng::HasAlpha(edited);
 }
 
-av::FramePtr CImageOutput::Shape(av::FramePtr frame, double time, IFrameEditStage& edit, std::string& error)
+av::FramePtr CImageOutput::Shape(Tools& tools, av::FramePtr frame, double time, IFrameEditStage& edit,
+                                 std::string& error)
 {
     // Transparency the file cannot keep is laid on white before any edit:
     // dropped later, it would show the colour stored under clear pixels.
     if (mediaeng::HasAlpha(AVPixelFormat(frame->format)) && !KeepsAlpha(*frame, edit) &&
-        !(frame = m_flattener.Flatten(*frame, 255)))
+        !(frame = tools.flattener.Flatten(*frame, 255)))
         return error = EngineTextUtf8(text::kOutOfMemory), nullptr;
     if (FAILED(edit.Process(frame, time)) || !frame) return error = EngineTextUtf8(text::kPictureNotEdited), nullptr;
     const CVideoOutput& v = m_settings.output.video;
@@ -123,7 +143,7 @@ av::FramePtr CImageOutput::Shape(av::FramePtr frame, double time, IFrameEditStag
     av::FramePtr out = NewRgb(g.outWidth, g.outHeight, packed);
     if (!out) return error = EngineTextUtf8(text::kOutOfMemory), nullptr;
     const av::FramePtr cut = av::CutView(*frame, g.sourceCut.x, g.sourceCut.y, g.sourceCut.w, g.sourceCut.h);
-    if (!cut || !m_scaler.Scale(*cut, *out, g.picture.x, g.picture.y, g.picture.w, g.picture.h, SWS_BICUBIC))
+    if (!cut || !tools.scaler.Scale(*cut, *out, g.picture.x, g.picture.y, g.picture.w, g.picture.h, SWS_BICUBIC))
         return error = EngineTextUtf8(text::kPictureNotScaled), nullptr;
     if (g.bars && m_settings.output.video.letterbox) {
         const uint32_t c = m_settings.output.video.letterboxColor;
@@ -139,7 +159,8 @@ av::FramePtr CImageOutput::Shape(av::FramePtr frame, double time, IFrameEditStag
     return out;
 }
 
-bool CImageOutput::Save(const AVFrame* rgb, fs::path& target, COutputNamer& namer, std::string& error)
+bool CImageOutput::Save(av::CFrameScaler& scaler, const AVFrame* rgb, fs::path& target, COutputNamer& namer,
+                        std::string& error)
 {
     if (!PathFitsSystem(target)) return error = EngineTextUtf8(text::kPathTooLong, target.string(), PATH_MAX - 1), false;
     const AVCodec* codec = avcodec_find_encoder_by_name(m_settings.operations.image.encoder.c_str());
@@ -164,7 +185,7 @@ bool CImageOutput::Save(const AVFrame* rgb, fs::path& target, COutputNamer& name
     pic->height = rgb->height;
     pic->pts = 0;
     if (av_frame_get_buffer(pic.get(), 0) < 0) return error = EngineTextUtf8(text::kOutOfMemory), false;
-    if (!m_scaler.Scale(*rgb, *pic, SWS_BICUBIC | SWS_ACCURATE_RND))
+    if (!scaler.Scale(*rgb, *pic, SWS_BICUBIC | SWS_ACCURATE_RND))
         return error = EngineTextUtf8(text::kPictureNotConverted), false;
 
     std::string bytes;
@@ -203,7 +224,7 @@ bool CImageOutput::Save(const AVFrame* rgb, fs::path& target, COutputNamer& name
     return true;
 }
 
-void CImageOutput::FlushPictureSheet()
+void CImageOutput::FlushPictureSheet(Tools& tools, const Lines& lines)
 {
     if (!m_pictureSheet || m_pictureSheet->Empty()) return;
     av::FramePtr sheet = m_pictureSheet->Take();
@@ -213,86 +234,108 @@ void CImageOutput::FlushPictureSheet()
     std::wstring warning;
     fs::path target = m_names.Take(*m_namer, NamingPathOf(first), int(members.front()), &warning);
     std::string error;
-    if (!Save(sheet.get(), target, *m_namer, error)) {
+    if (!Save(tools.scaler, sheet.get(), target, *m_namer, error)) {
         for (size_t i : members) m_ledger.Failed(i);
-        m_msg.FileError(first, Utf8ToWide(error));
+        lines.error(first, Utf8ToWide(error));
         return;
     }
-    m_ledger.Saved(members, Utf8ToWide(target.string()), m_msg);
+    m_ledger.Saved(members, Utf8ToWide(target.string()), lines.said);
 }
 
-void CImageOutput::Convert(const CJobSource& source, int index)
+bool CImageOutput::Failed(File& file, const std::string& why)
 {
-    m_msg.FileStart(source.path);
+    m_ledger.Failed(file.index);
+    file.report.Error(file.index, file.source.path, Utf8ToWide(why));
+    return false;
+}
+
+bool CImageOutput::Stopped(size_t index)
+{
+    m_ledger.Stopped(index);
+    return true;
+}
+
+bool CImageOutput::Convert(size_t index, IFrameEditStage& edit, COrderedReport& report)
+{
+    const CJobSource& source = m_settings.sources[index];
+    File file{index, source, report, {}};
+    const Lines lines = file.Said();
+    CFileTurns::CTurn turn(m_turns, index);  // passed on every way out
     const CJobOperations& ops = m_settings.operations;
     CFrameGrabber grabber;
     std::string error;
-    auto fail = [&](const std::string& why) {
-        m_ledger.Failed(size_t(index));
-        m_msg.FileError(source.path, Utf8ToWide(why));
-    };
+    const auto fail = [&](const std::string& why) { return Failed(file, why); };
+    const auto stopped = [&] { return Stopped(index); };
     if (!grabber.Open(source.path, source.videoStream, error)) return fail(error);
-    std::unique_ptr<IFrameEditStage> edit = m_makeEdit();
     const bool picture = grabber.IsPicture() || grabber.Duration() <= 0;
+    if (!picture) return ConvertClip(file, grabber, edit, turn);
 
-    if (picture) {
-        av::FramePtr frame = grabber.Grab(0);
-        if (!frame) return fail(EngineTextUtf8(text::kPictureNotDecoded));
-        av::FramePtr rgb = Shape(std::move(frame), 0, *edit, error);
-        if (!rgb) return fail(error);
-        if (ops.image.sheet) {
-            // Its fate is the sheet's, once the sheet is written.
-            if (!m_pictureSheet) m_pictureSheet = std::make_unique<CContactSheet>(ops.image.rows, ops.image.cols);
-            if (!m_pictureSheet->Add(rgb.get())) return fail(EngineTextUtf8(text::kOutOfMemory));
-            m_sheetMembers.push_back(size_t(index));
-            if (m_pictureSheet->Full()) FlushPictureSheet();
-            return;
-        }
-        std::wstring warning;
-        fs::path target = m_names.Take(*m_namer, NamingPathOf(source.path), index, &warning);
-        if (!Save(rgb.get(), target, *m_namer, error)) return fail(error);
-        m_ledger.Saved({size_t(index)}, Utf8ToWide(target.string()), m_msg);
-        return;
+    // A pause holds the picture before its decoding.
+    if (!m_control.Checkpoint()) return stopped();
+    av::FramePtr frame = grabber.Grab(0);
+    if (!frame) return fail(EngineTextUtf8(text::kPictureNotDecoded));
+    av::FramePtr rgb = Shape(file.tools, std::move(frame), 0, edit, error);
+    if (!rgb) return fail(error);
+    turn.Take();
+    if (m_control.IsStopped()) return stopped();
+    if (ops.image.sheet) {
+        // Its fate is the sheet's, once the sheet is written.
+        if (!m_pictureSheet) m_pictureSheet = std::make_unique<CContactSheet>(ops.image.rows, ops.image.cols);
+        if (!m_pictureSheet->Add(rgb.get())) return fail(EngineTextUtf8(text::kOutOfMemory));
+        m_sheetMembers.push_back(index);
+        if (m_pictureSheet->Full()) FlushPictureSheet(file.tools, lines);
+        return false;
     }
-
-    // A clip: a sheet of still pictures in progress ends before it.
-    FlushPictureSheet();
-    if (ConvertClip(grabber, *edit, source, index)) m_ledger.Converted(size_t(index));
+    std::wstring warning;
+    fs::path target = m_names.Take(*m_namer, NamingPathOf(source.path), int(index), &warning);
+    turn.Pass();
+    if (!Save(file.tools.scaler, rgb.get(), target, *m_namer, error)) return fail(error);
+    m_ledger.Saved({index}, Utf8ToWide(target.string()), lines.said);
+    return false;
 }
 
-bool CImageOutput::ConvertClip(CFrameGrabber& grabber, IFrameEditStage& edit, const CJobSource& source, int index)
+bool CImageOutput::ConvertClip(File& file, CFrameGrabber& grabber, IFrameEditStage& edit, CFileTurns::CTurn& turn)
 {
     const CJobOperations& ops = m_settings.operations;
+    const size_t index = file.index;
+    const CJobSource& source = file.source;
+    const Lines lines = file.Said();
     std::string error;
-    auto fail = [&](const std::string& why) {
-        m_ledger.Failed(size_t(index));
-        m_msg.FileError(source.path, Utf8ToWide(why));
-        return false;
-    };
+    const auto fail = [&](const std::string& why) { return Failed(file, why); };
+    const auto stopped = [&] { return Stopped(index); };
     const std::vector<double> times = PictureTimes(ops, grabber.Duration());
-    if (times.empty()) return fail(EngineTextUtf8(text::kStartPastEnd));
     const int perSheet = ops.image.rows * ops.image.cols;
     const bool numbered = ops.image.sheet ? int(times.size()) > perSheet : times.size() > 1;
     COutputNamer& namer = numbered ? *m_numbered : *m_namer;
+    const size_t outputs = ops.image.sheet ? (times.size() + size_t(perSheet) - 1) / size_t(perSheet) : times.size();
+    // In its turn: a sheet of still pictures in progress ends before the
+    // clip, and the clip's names are taken, all of them, before the next file's.
+    turn.Take();
+    if (m_control.IsStopped()) return stopped();
+    FlushPictureSheet(file.tools, lines);
+    if (times.empty()) return fail(EngineTextUtf8(text::kStartPastEnd));
+    std::vector<fs::path> names;
+    for (size_t i = 0; i < outputs; ++i) names.push_back(m_names.Take(namer, NamingPathOf(source.path), int(index)));
+    turn.Pass();
+
     CContactSheet sheet(ops.image.rows, ops.image.cols);
+    size_t written = 0;
     auto save = [&](const AVFrame* pic) {
-        std::wstring warning;
-        fs::path target = m_names.Take(namer, NamingPathOf(source.path), index, &warning);
+        fs::path target = names[std::min(written++, names.size() - 1)];
         std::string why;
-        if (!Save(pic, target, namer, why)) return fail(why);
-        m_msg.FileSaved(source.path, Utf8ToWide(target.string()));
-        m_ledger.Kept(size_t(index), Utf8ToWide(target.string()));
+        if (!Save(file.tools.scaler, pic, target, namer, why)) return fail(why);
+        lines.said(source.path, Utf8ToWide(target.string()), false);
+        m_ledger.Kept(index, Utf8ToWide(target.string()));
         return true;
     };
-    for (double t : times) {
-        if (!m_control.Checkpoint()) {
-            m_ledger.Stopped(size_t(index));
-            return false;
-        }
+    for (size_t k = 0; k < times.size(); ++k) {
+        if (!m_control.Checkpoint()) return stopped();
+        const double t = times[k];
         av::FramePtr frame = grabber.Grab(t);
         if (!frame) return fail(EngineTextUtf8(text::kNoPictureAt, std::to_string(t)));
-        av::FramePtr rgb = Shape(std::move(frame), t, edit, error);
+        av::FramePtr rgb = Shape(file.tools, std::move(frame), t, edit, error);
         if (!rgb) return fail(error);
+        file.report.Progress(index, double(k + 1) / double(times.size()));
         if (!ops.image.sheet) {
             if (!save(rgb.get())) return false;
             continue;
@@ -307,18 +350,17 @@ bool CImageOutput::ConvertClip(CFrameGrabber& grabber, IFrameEditStage& edit, co
         av::FramePtr rest = sheet.Take();
         if (!save(rest.get())) return false;
     }
-    return true;
+    m_ledger.Converted(index);
+    return false;
 }
 
-void CImageOutput::Run()
+void CImageOutput::Finish(const CJobMessages& msg)
 {
-    const size_t count = m_settings.sources.size();
-    for (size_t i = 0; i < count && !m_control.IsStopped(); ++i) {
-        Convert(m_settings.sources[i], int(i));
-        m_msg.Progress(double(i + 1) / double(std::max<size_t>(1, count)));
-    }
     if (!m_control.IsStopped()) {
-        FlushPictureSheet();
+        Tools tools;
+        FlushPictureSheet(tools, {CRunLedger::SaidBy(msg), [&msg](const std::wstring& source, const std::wstring& reason) {
+                                      msg.FileError(source, reason);
+                                  }});
         return;
     }
     // A sheet not yet written keeps nothing of its pictures.

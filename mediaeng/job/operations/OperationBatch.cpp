@@ -1,6 +1,5 @@
 #include "mediaeng/job/operations/OperationBatch.h"
 #include "mediaeng/core/EngineTexts.h"
-#include "mediaeng/job/operations/ImageOutput.h"
 #include "mediaeng/job/transcode/JobInput.h"
 #include "mediaeng/job/operations/JoinRunner.h"
 #include "mediaeng/job/settings/NumberedNaming.h"
@@ -206,11 +205,6 @@ void COperationBatch::Run()
     const std::vector<CJobSource>& sources = m_settings.sources;
     m_total = std::max<double>(1, double(sources.size()));
     m_done = 0;
-    if (m_settings.operations.image.enabled) {
-        CImageOutput images(m_settings, m_control, [this] { return MakeEdit(); }, m_msg, m_ledger, m_runStart);
-        images.Run();
-        return;
-    }
     std::vector<size_t> all, titles;
     for (size_t i = 0; i < sources.size(); ++i) {
         all.push_back(i);

@@ -1,7 +1,7 @@
 #pragma once
 // The part of a run beyond one re-encoded file per source: splits, joins
-// (all sources, or the DVD titles marked "AddToJoin"), stream copies and the
-// image output. Runs on the batch's worker thread and reports through the
+// (all sources, or the DVD titles marked "AddToJoin") and stream copies (the
+// image output is CImageOutput's). Runs on the batch's worker thread and reports through the
 // batch's messages; what becomes of each source goes into the run's ledger.
 #include "mediaeng/job/transcode/FileTranscoder.h"
 #include "mediaeng/job/transcode/FrameEditStage.h"

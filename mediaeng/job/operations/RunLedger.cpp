@@ -35,12 +35,28 @@ void CRunLedger::Converted(size_t source, bool shortened)
 void CRunLedger::Saved(const std::vector<size_t>& sources, const std::wstring& output, const CJobMessages& msg,
                        bool shortened)
 {
+    Saved(sources, output, SaidBy(msg), shortened);
+}
+
+CRunLedger::SaidLine CRunLedger::SaidBy(const CJobMessages& msg)
+{
+    return [&msg](const std::wstring& source, const std::wstring& file, bool joined) {
+        if (joined)
+            msg.FileJoined(source, file);
+        else
+            msg.FileSaved(source, file);
+    };
+}
+
+void CRunLedger::Saved(const std::vector<size_t>& sources, const std::wstring& output, const SaidLine& say,
+                       bool shortened)
+{
     if (sources.empty() || sources.front() >= m_entries.size()) return;
-    msg.FileSaved(m_entries[sources.front()].source, output);
+    say(m_entries[sources.front()].source, output, false);
     Kept(sources.front(), output);
     for (size_t i : sources) {
         Converted(i, shortened);
-        if (i != sources.front() && i < m_entries.size()) msg.FileJoined(m_entries[i].source, output);
+        if (i != sources.front() && i < m_entries.size()) say(m_entries[i].source, output, true);
     }
 }
 

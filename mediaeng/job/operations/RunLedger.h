@@ -8,10 +8,12 @@
 // with it.
 //
 // Threads: entries are made before the run starts; an entry is written by one
-// thread at a time (the file's own while it converts) and read by the worker
-// only once every file's thread has been joined.
+// thread at a time (the file's own while it converts, or the one that writes
+// the sheet its picture joined) and read by the worker only once every
+// file's thread has been joined.
 #include "mediaeng/job/operations/JobMessages.h"
 #include "mediaeng/job/settings/JobSettings.h"
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -43,6 +45,13 @@ public:
     // first source on its "Saved" line and each other one joined into it.
     void Saved(const std::vector<size_t>& sources, const std::wstring& output, const CJobMessages& msg,
                bool shortened = false);
+    // The same, for a route whose lines wait their turn: say(source, output,
+    // joined) gives each line.
+    using SaidLine = std::function<void(const std::wstring& source, const std::wstring& output, bool joined)>;
+    void Saved(const std::vector<size_t>& sources, const std::wstring& output, const SaidLine& say,
+               bool shortened = false);
+    // The lines of Saved as the batch's messages say them.
+    static SaidLine SaidBy(const CJobMessages& msg);
     void Failed(size_t source);
     void Stopped(size_t source);
 

@@ -4,16 +4,15 @@
 #include "mediaeng/job/operations/JobMessages.h"
 #include "mediaeng/job/run/OrderedReport.h"
 #include "mediaeng/job/operations/RunLedger.h"
+#include "mediaeng/job/operations/ImageOutput.h"
 #include "mediaeng/job/operations/OperationBatch.h"
 #include "mediaeng/job/settings/OutputNamer.h"
 #include "mediaeng/job/settings/RunSources.h"
 #include "mediaeng/watermark/FontChoice.h"
 #include "platform/TextConv.h"
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <string>
-#include <system_error>
 #include <vector>
 #include <pthread.h>
 
@@ -136,17 +135,29 @@ HRESULT CBatchRunner::Result() const
     return m_result;
 }
 
-unsigned CBatchRunner::FilesAtOnce(size_t files)
+unsigned CBatchRunner::FilesAtOnce() const
 {
-    // One file keeps a little over half of the cores busy (the encoder's and
-    // decoder's threads wait on each other); a second one fills the rest.
-    const unsigned cores = std::thread::hardware_concurrency();
-    const unsigned lanes = cores >= 12 ? 3 : cores >= 4 ? 2 : 1;
-    return unsigned(std::min<size_t>(lanes, std::max<size_t>(files, 1)));
+    std::vector<CFileWork> work;
+    for (const CJobSource& s : m_settings.sources) work.push_back(WorkOf(s, m_settings));
+    return LanesFor(work, m_machine ? *m_machine : CMachine::This());
 }
 
-void CBatchRunner::ConvertOne(size_t index, const fs::path& target, COutputNamer& namer, IFrameEditStage& edit,
-                              COrderedReport& report, CRunLedger& ledger, bool& stopped)
+void CBatchRunner::RunLanes(COrderedReport& report, const std::function<CFileLanes::Work(size_t)>& prepare)
+{
+    SetReport(&report);
+    CFileLanes(m_control, report, FilesAtOnce(), m_hooks).Run(m_settings.sources.size(), prepare);
+    SetReport(nullptr);
+}
+
+std::unique_ptr<IFrameEditStage> CBatchRunner::MakeEdit() const
+{
+    std::unique_ptr<IFrameEditStage> edit = m_editFactory ? m_editFactory() : nullptr;
+    if (!edit) edit = std::make_unique<CPassThroughEdit>();
+    return edit;
+}
+
+bool CBatchRunner::ConvertOne(size_t index, const fs::path& target, COutputNamer& namer, IFrameEditStage& edit,
+                              COrderedReport& report, CRunLedger& ledger)
 {
     const CJobSource& source = m_settings.sources[index];
     const auto progress = [&](double fileShare) { report.Progress(index, fileShare); };
@@ -160,20 +171,20 @@ void CBatchRunner::ConvertOne(size_t index, const fs::path& target, COutputNamer
     }
     for (const std::wstring& w : r.warnings) report.Warning(index, source.path, w);
     for (const CSourceWarning& w : r.sourceWarnings) report.Warning(index, w.source, w.text);
-    stopped = r.stopped;
     if (r.stopped) {
         ledger.Stopped(index);
-        return;
+        return true;
     }
     if (!r.ok) {
         ledger.Failed(index);
         report.Error(index, source.path, Utf8ToWide(r.error));
-        return;
+        return false;
     }
     const std::wstring saved = Utf8ToWide((r.saved.empty() ? target : r.saved).string());
     ledger.Kept(index, saved);
     ledger.Converted(index, !r.sourceWarnings.empty());
     report.Saved(index, source.path, saved);
+    return false;
 }
 
 void CBatchRunner::ConvertPlain(const CJobMessages& msg, CRunLedger& ledger)
@@ -186,75 +197,30 @@ void CBatchRunner::ConvertPlain(const CJobMessages& msg, CRunLedger& ledger)
     // file converting beside another never writes over what that one reads.
     COutputNamer namer(m_settings.output.naming, m_settings.output.extension, std::time(nullptr),
                        RunFiles(m_settings));
-    const unsigned lanes = FilesAtOnce(sources.size());
-
-    // Files are named, given their edit stage and started in order on this
-    // thread, which also sends every message; each file runs on a thread of
-    // its own, at most `lanes` at a time. This thread waits in the report's
-    // Pump alone, paused or not, so what a file says reaches the handler when
-    // it is said. A file's `finished` and busy change before the report's End,
-    // which wakes the pump; the file's thread is joined once it has ended,
-    // since a thread held to the end of the batch keeps its whole stack. The
-    // batch ends when the report has seen every started file end, not when
-    // busy is 0: a file between the two would lose its last line.
-    struct Lane {
-        std::thread thread;
-        std::shared_ptr<std::atomic<bool>> finished;
-    };
-    std::atomic<unsigned> busy{0};
-    std::vector<Lane> running;
-    size_t started = 0;
-    const auto joinFinished = [&] {
-        for (auto it = running.begin(); it != running.end();) {
-            if (!*it->finished) {
-                ++it;
-                continue;
-            }
-            it->thread.join();  // past its last line: only End is left to it
-            it = running.erase(it);
-        }
-    };
-    SetReport(&report);
-    for (size_t i = 0; i < sources.size(); ++i) {
-        // A pause holds the next file back, and the pump keeps sending meanwhile.
-        report.Pump([&] { return m_control.IsStopped() || (busy < lanes && !m_control.IsPaused()); });
-        joinFinished();
-        if (m_control.IsStopped()) break;
+    // Files are named and given their edit stage in order on the worker.
+    RunLanes(report, [&](size_t i) -> CFileLanes::Work {
         const CJobSource& source = sources[i];
         report.Start(i, source.path);
-        started = i + 1;
         std::wstring warning;
         const fs::path target = namer.MakeName(NamingPathOf(source.path), int(i), &warning);
         if (!warning.empty()) report.Warning(i, source.path, warning);
-        std::unique_ptr<IFrameEditStage> edit = m_editFactory ? m_editFactory() : nullptr;
-        if (!edit) edit = std::make_unique<CPassThroughEdit>();
-        ++busy;
-        auto finished = std::make_shared<std::atomic<bool>>(false);
-        running.reserve(running.size() + 1);  // no throw between making a thread and holding it
-        auto run = [&, i, target, finished, stage = std::shared_ptr<IFrameEditStage>(std::move(edit))]() mutable {
-            bool stopped = false;
-            ConvertOne(i, target, namer, *stage, report, ledger, stopped);
-            stage.reset();
-            *finished = true;
-            --busy;
-            if (m_hooks.beforeFileEnd) m_hooks.beforeFileEnd(i);
-            report.End(i, stopped);
+        return [&, i, target, stage = std::shared_ptr<IFrameEditStage>(MakeEdit())] {
+            return ConvertOne(i, target, namer, *stage, report, ledger);
         };
-        try {
-            std::thread t([run, i]() mutable {
-                const std::string name = "km-convert-" + std::to_string(i % 100);
-                pthread_setname_np(pthread_self(), name.c_str());
-                run();
-            });
-            running.push_back(Lane{std::move(t), finished});
-        } catch (const std::system_error&) {
-            run();  // no thread to be had: this file on the worker itself
-        }
-    }
-    report.PumpUntilEnded(started);
-    if (m_hooks.afterLastLine) m_hooks.afterLastLine();
-    SetReport(nullptr);
-    for (Lane& lane : running) lane.thread.join();
+    });
+}
+
+void CBatchRunner::ConvertPictures(const CJobMessages& msg, CRunLedger& ledger)
+{
+    const std::vector<CJobSource>& sources = m_settings.sources;
+    COrderedReport report(msg, std::vector<double>(sources.size(), 1.0));
+    CImageOutput images(m_settings, m_control, ledger, std::time(nullptr));
+    RunLanes(report, [&](size_t i) -> CFileLanes::Work {
+        report.Start(i, sources[i].path);
+        return [&, i, stage = std::shared_ptr<IFrameEditStage>(MakeEdit())] { return images.Convert(i, *stage, report); };
+    });
+    // Every lane has ended and said all: the rest goes straight out.
+    images.Finish(msg);
 }
 
 void CBatchRunner::Work(IMsgHandler* handler)
@@ -272,7 +238,9 @@ void CBatchRunner::Work(IMsgHandler* handler)
     // Sources refused before the run count in the total: a batch with files
     // left out is not a plain success.
     CRunLedger ledger(m_settings);
-    if (COperationBatch::Needed(m_settings))
+    if (m_settings.operations.image.enabled)
+        ConvertPictures(msg, ledger);
+    else if (COperationBatch::Needed(m_settings))
         COperationBatch(m_settings, m_control, m_editFactory, msg, ledger).Run();
     else
         ConvertPlain(msg, ledger);

@@ -1,20 +1,21 @@
 #pragma once
 // Runs a conversion batch on a worker thread of its own: each source to its
-// own output, messages and progress to the handler. A plain batch converts
-// two files at a time (three on a machine with many cores), since one file
-// leaves cores idle; the messages still come as one file after another would
-// send them (COrderedReport). Start returns at once; Pause holds the work
-// between frames and Start resumes it; Stop ends it promptly and joins the
-// worker.
+// own output, messages and progress to the handler. A plain batch and the
+// picture route convert several files side by side, as many as the kind of
+// work allows (LanesFor: one a core for pictures and sound, two or three for
+// large video); the messages still come as one file after another would send
+// them (COrderedReport). Start returns at once; Pause holds the work between
+// frames and Start resumes it; Stop ends it promptly and joins the worker.
 //
 // Threads: the caller's (Start, Pause, Stop, Wait), the worker "km-convert",
 // which names and starts the files in order, a thread per file being
-// converted ("km-convert-N", joined by the worker as soon as its file is
-// done) and per file its reading thread. Lock order: m_mutex guards the state
-// and the report's pointer; under it only the report's lock may be taken (to
-// wake the worker). It is never held while calling the handler or joining;
-// CRunControl's own lock is a leaf. The handler hears from the worker alone,
-// which keeps sending while the batch is paused.
+// converted (CFileLanes) and per file its reading thread. Lock order: m_mutex
+// guards the state and the report's pointer; under it only the report's lock
+// may be taken (to wake the worker). It is never held while calling the
+// handler or joining; CRunControl's own lock is a leaf. The handler hears
+// from the worker alone, which keeps sending while the batch is paused.
+#include "mediaeng/job/run/FileLanes.h"
+#include "mediaeng/job/run/LanePlan.h"
 #include "mediaeng/job/transcode/FrameEditStage.h"
 #include "mediaeng/job/settings/JobSettings.h"
 #include "mediaeng/job/transcode/RunControl.h"
@@ -26,6 +27,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -56,14 +58,11 @@ public:
                                                          const std::function<void(double)>& progress)>;
     void SetFileConverter(FileConverter converter) { m_converter = std::move(converter); }
 
-    // Seams for tests that force an order of threads: beforeFileEnd runs on a
-    // file's thread once its file is done, just before the report hears of
-    // it; afterLastLine on the worker once a plain batch has sent its last line.
-    struct Hooks {
-        std::function<void(size_t file)> beforeFileEnd;
-        std::function<void()> afterLastLine;
-    };
+    // Seams for tests that force an order of threads (CFileLanes::Hooks).
+    using Hooks = CFileLanes::Hooks;
     void SetHooks(Hooks hooks) { m_hooks = std::move(hooks); }
+    // The machine the files are spread over; by default this one, as each run starts.
+    void SetMachine(const CMachine& machine) { m_machine = machine; }
 
     // Starts a run of settings, or resumes a paused one (settings then unused).
     HRESULT Start(const CJobSettings& settings, IMsgHandler* handler);
@@ -80,9 +79,16 @@ private:
     void Work(IMsgHandler* handler);
     // The files of a plain batch, each one's fate into the ledger.
     void ConvertPlain(const class CJobMessages& msg, class CRunLedger& ledger);
-    void ConvertOne(size_t index, const std::filesystem::path& target, class COutputNamer& namer,
-                    IFrameEditStage& edit, class COrderedReport& report, class CRunLedger& ledger, bool& stopped);
-    static unsigned FilesAtOnce(size_t files);
+    // Pictures in place of video files (CImageOutput), side by side too.
+    void ConvertPictures(const class CJobMessages& msg, class CRunLedger& ledger);
+    // true when a stop cut the file short.
+    bool ConvertOne(size_t index, const std::filesystem::path& target, class COutputNamer& namer,
+                    IFrameEditStage& edit, class COrderedReport& report, class CRunLedger& ledger);
+    unsigned FilesAtOnce() const;
+    // The run's edit stage for one file; pictures unchanged without a factory.
+    std::unique_ptr<IFrameEditStage> MakeEdit() const;
+    // Runs the files on lanes with the report, which Pause, Start and Stop wake.
+    void RunLanes(COrderedReport& report, const std::function<CFileLanes::Work(size_t)>& prepare);
     void JoinWorker();
     // Wakes the worker's sending loop after a pause, resume or stop.
     void WakeReport();
@@ -92,6 +98,7 @@ private:
     EditFactory m_editFactory;
     FileConverter m_converter;
     Hooks m_hooks;
+    std::optional<CMachine> m_machine;
     CJobSettings m_settings;
     CRunControl m_control;
     std::thread m_worker;

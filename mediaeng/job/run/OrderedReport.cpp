@@ -50,6 +50,11 @@ void COrderedReport::Error(size_t file, const std::wstring& source, const std::w
     Line(file, [this, source, reason] { m_msg.FileError(source, reason); });
 }
 
+void COrderedReport::Joined(size_t file, const std::wstring& source, const std::wstring& output)
+{
+    Line(file, [this, source, output] { m_msg.FileJoined(source, output); });
+}
+
 void COrderedReport::End(size_t file, bool stopped)
 {
     {

@@ -30,6 +30,8 @@ public:
     void Warning(size_t file, const std::wstring& source, const std::wstring& text);
     void Saved(size_t file, const std::wstring& source, const std::wstring& output);
     void Error(size_t file, const std::wstring& source, const std::wstring& reason);
+    // Another source joined into the file's output (a sheet of pictures).
+    void Joined(size_t file, const std::wstring& source, const std::wstring& output);
     // The file has recorded its last line; stopped when a stop cut it short.
     void End(size_t file, bool stopped);
     // share of the file done, 0 to 1.

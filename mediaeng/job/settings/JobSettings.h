@@ -25,6 +25,7 @@ struct CJobSource {
     double virtualDuration = 0;      // its length in seconds
     double duration = 0;             // probed length in seconds (weights the progress), 0: unknown
     bool addToJoin = false;          // a DVD title joined with the others so marked
+    int width = 0, height = 0;       // probed picture size, 0: unknown
 };
 
 // Bitrate modes of "VideoBitrateMode" (2: quality); for "AudioBitrateMode" 1

@@ -143,6 +143,8 @@ void ReadSources(IConversionJob* job, CJobSettings& settings)
         s.videoStream = mediaeng::ChosenStream(node.Get(), sourcekey::IsVideo);
         s.audioStream = mediaeng::ChosenStream(node.Get(), sourcekey::IsAudio);
         s.addToJoin = Real(node.Get(), sourcekey::AddToJoin, 0) != 0;
+        s.width = std::max(0, Int(node.Get(), sourcekey::Width, 0));
+        s.height = std::max(0, Int(node.Get(), sourcekey::Height, 0));
         settings.sources.push_back(std::move(s));
     }
     ComPtr<IEngineNode> root = NodeOf(job);

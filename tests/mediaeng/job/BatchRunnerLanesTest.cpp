@@ -330,3 +330,53 @@ TEST(BatchRunnerLanes, AMissingFontIsNotedOnceInEachRun)
 }
 
 }  // namespace
+
+namespace {
+
+// Sound files take a core each, so as many convert at once as there are
+// cores; large video keeps to two lanes. The converter waits (a while at
+// most) until `want` files are in it and counts the most it saw.
+TEST(BatchRunnerLanes, FilesAtOnceFollowTheKindOfWork)
+{
+    struct Row {
+        const char* what;
+        bool sound;
+        unsigned cores;
+        int most;
+    };
+    for (const Row& row : {Row{"sound on 6 cores", true, 6, 6}, Row{"1080p video on 6 cores", false, 6, 2}}) {
+        SCOPED_TRACE(row.what);
+        Batch batch(6);
+        for (CJobSource& s : batch.settings.sources) {
+            s.width = 1920;
+            s.height = 1080;
+        }
+        batch.settings.output.video.enabled = !row.sound;
+        std::mutex mutex;
+        std::condition_variable changed;
+        int inside = 0, most = 0;
+        bool gaveUp = false;
+        CBatchRunner runner;
+        runner.SetMachine({row.cores, uint64_t(8) << 30});
+        runner.SetFileConverter([&](const CJobSource&, const CJobOutput&, const fs::path&, IFrameEditStage&,
+                                    CRunControl&, const std::function<void(double)>&) {
+            std::unique_lock<std::mutex> lk(mutex);
+            most = std::max(most, ++inside);
+            changed.notify_all();
+            if (!changed.wait_for(lk, std::chrono::seconds(row.most == 6 ? 20 : 1),
+                                  [&] { return gaveUp || most >= 6; }))
+                gaveUp = true;
+            --inside;
+            CTranscodeResult r;
+            r.ok = true;
+            return r;
+        });
+        CRecordingHandler handler;
+        ASSERT_EQ(runner.Start(batch.settings, &handler), S_OK);
+        ASSERT_EQ(runner.Wait(120000), S_OK);
+        EXPECT_EQ(most, row.most);
+        EXPECT_EQ(handler.Count(MSGF_FILE_DONE), 6);
+    }
+}
+
+}  // namespace

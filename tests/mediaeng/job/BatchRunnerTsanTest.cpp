@@ -147,3 +147,64 @@ TEST(BatchSideBySide, StopEndsEveryFileUnderWay)
 }
 
 }  // namespace
+
+namespace {
+
+// Pictures (alone, from a clip, joined into sheets) and sound files, each
+// batch on many lanes at once: every file converted and said once.
+TEST(BatchSideBySide, PictureAndSoundBatchesOnManyLanes)
+{
+    const fs::path dir = TestFolder();
+    mediaeng::job::CJobSettings pictures;
+    SetPictureOutput(pictures);
+    pictures.operations.split = {true, mediaeng::job::kSplitByCount, 2, 2, 700, 0, false};
+    for (int i = 0; i < 12; ++i) {
+        const fs::path file = dir / "src" / ("p" + std::to_string(i) + (i % 5 == 4 ? ".mkv" : ".png"));
+        WriteShortSource(file);
+        pictures.sources.push_back(SourceOf(file));
+    }
+    mediaeng::job::CJobSettings sound;
+    sound.output.muxer = "wav";
+    sound.output.extension = L"wav";
+    sound.output.video.enabled = false;
+    sound.output.audio.encoder = "pcm_s16le";
+    fixtures::ClipDesc track;
+    track.video = false;
+    track.seconds = 1;
+    for (int i = 0; i < 12; ++i) {
+        const fs::path file = fixtures::WriteClip(dir / "src" / ("t" + std::to_string(i) + ".flac"), track);
+        ASSERT_FALSE(file.empty());
+        sound.sources.push_back(SourceOf(file, track.seconds));
+        sound.sources.back().videoStream = -1;
+    }
+    struct Run {
+        const char* what;
+        mediaeng::job::CJobSettings settings;
+        int saved;
+    };
+    mediaeng::job::CJobSettings sheets = pictures;
+    sheets.operations.image.sheet = true;
+    sheets.operations.image.rows = 2;
+    sheets.operations.image.cols = 1;
+    // 10 still pictures and 2 clips of 2 pictures each; as sheets of two,
+    // the stills between the clips make 2, 2 and 1 sheets, each clip one.
+    const Run runs[] = {{"pictures", pictures, 10 + 2 * 2}, {"sheets", sheets, 5 + 2}, {"sound", sound, 12}};
+    int n = 0;
+    for (const Run& run : runs) {
+        SCOPED_TRACE(run.what);
+        mediaeng::job::CJobSettings s = run.settings;
+        s.output.naming.destinationFolder = Utf8ToWide((dir / ("out" + std::to_string(n++))).string());
+        ThreadCheckingHandler handler;
+        CBatchRunner runner;
+        runner.SetMachine({8, uint64_t(8) << 30});
+        ASSERT_EQ(runner.Start(s, &handler), S_OK);
+        ASSERT_EQ(runner.Wait(240000), S_OK);
+        EXPECT_EQ(runner.Result(), S_OK);
+        EXPECT_EQ(handler.threads.size(), 1u);
+        EXPECT_EQ(handler.lines.Count(MSGF_FILE_DONE), run.saved);
+        EXPECT_EQ(handler.lines.Count(MSGF_ERROR), 0);
+        EXPECT_EQ(int(FilesIn(fs::path(WideToUtf8(s.output.naming.destinationFolder))).size()), run.saved);
+    }
+}
+
+}  // namespace

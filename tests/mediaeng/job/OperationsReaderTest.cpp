@@ -84,6 +84,28 @@ TEST_F(OperationsTree, SameAsSourceAndJoinedTitles)
     EXPECT_TRUE(s.sources[0].addToJoin);
 }
 
+// The files converted at once are chosen by the pictures' sizes the probe found.
+TEST_F(OperationsTree, TheProbedPictureSizeReachesTheRun)
+{
+    m_format->SetValue(L"OutputFormatID", CVariant(int32_t{22}));  // JPEG
+    ComPtr<IFilesNode> files;
+    m_job->GetFilesNode(files.ReleaseAndGetAddressOf());
+    auto photo = MakeComObject<mediaeng::CEngineNode>(L"Source");
+    photo->Prop(L"FileName", CVariant(std::wstring(L"/p.jpg")));
+    photo->Prop(L"Width", CVariant(int32_t{4000}));
+    photo->Prop(L"Height", CVariant(int32_t{3000}));
+    files->AddSource(static_cast<IEngineNode*>(photo.Get()), 0);
+    auto track = MakeComObject<mediaeng::CEngineNode>(L"Source");
+    track->Prop(L"FileName", CVariant(std::wstring(L"/t.flac")));
+    files->AddSource(static_cast<IEngineNode*>(track.Get()), 0);
+    mediaeng::job::CJobSettings s;
+    std::wstring error;
+    ASSERT_EQ(mediaeng::job::ReadJobTree(m_job.Get(), s, error), S_OK) << WideToUtf8(error);
+    ASSERT_EQ(s.sources.size(), 2u);
+    EXPECT_EQ(std::tie(s.sources[0].width, s.sources[0].height), std::make_tuple(4000, 3000));
+    EXPECT_EQ(std::tie(s.sources[1].width, s.sources[1].height), std::make_tuple(0, 0));
+}
+
 TEST_F(OperationsTree, GalleryDisplayTimesBecomeTheSourcesRanges)
 {
     m_format->SetValue(L"OutputFormatID", CVariant(int32_t{13}));

@@ -265,6 +265,9 @@ TEST(RunStory, EveryRouteKeepsEverySourceAndNamesWhatBecameOfIt)
             handler.byMessages = false;
             runner.SetFileConverter(plainStop.Converter());
         }
+        // The other routes one file at a time, so a stop from the messages
+        // falls where the row says (the picture route runs files side by side).
+        if (route.route != EStoryRoute::kPlain) runner.SetMachine({1, mediaeng::job::CMachine::This().memoryBudget});
         ASSERT_EQ(runner.Start(s, &handler), S_OK);
         ASSERT_EQ(runner.Wait(240000), S_OK);
 

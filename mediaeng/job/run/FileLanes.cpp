@@ -1,0 +1,65 @@
+#include "mediaeng/job/run/FileLanes.h"
+#include <atomic>
+#include <memory>
+#include <string>
+#include <system_error>
+#include <thread>
+#include <vector>
+#include <pthread.h>
+
+namespace mediaeng::job {
+
+void CFileLanes::Run(size_t count, const std::function<Work(size_t file)>& prepare)
+{
+    struct Lane {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> finished;
+    };
+    std::atomic<unsigned> busy{0};
+    std::vector<Lane> running;
+    size_t started = 0;
+    const auto joinFinished = [&] {
+        for (auto it = running.begin(); it != running.end();) {
+            if (!*it->finished) {
+                ++it;
+                continue;
+            }
+            it->thread.join();  // past its last line: only End is left to it
+            it = running.erase(it);
+        }
+    };
+    for (size_t i = 0; i < count; ++i) {
+        // A pause holds the next file back, and the pump keeps sending meanwhile.
+        m_report.Pump([&] { return m_control.IsStopped() || (busy < m_lanes && !m_control.IsPaused()); });
+        joinFinished();
+        if (m_control.IsStopped()) break;
+        Work work = prepare(i);
+        started = i + 1;
+        ++busy;
+        auto finished = std::make_shared<std::atomic<bool>>(false);
+        running.reserve(running.size() + 1);  // no throw between making a thread and holding it
+        auto run = [this, &busy, i, finished, work = std::move(work)]() mutable {
+            const bool stopped = work();
+            work = nullptr;  // what the file held goes with it
+            *finished = true;
+            --busy;
+            if (m_hooks.beforeFileEnd) m_hooks.beforeFileEnd(i);
+            m_report.End(i, stopped);
+        };
+        try {
+            std::thread t([run, i]() mutable {
+                const std::string name = "km-convert-" + std::to_string(i % 100);
+                pthread_setname_np(pthread_self(), name.c_str());
+                run();
+            });
+            running.push_back(Lane{std::move(t), finished});
+        } catch (const std::system_error&) {
+            run();  // no thread to be had: this file on the caller itself
+        }
+    }
+    m_report.PumpUntilEnded(started);
+    if (m_hooks.afterLastLine) m_hooks.afterLastLine();
+    for (Lane& lane : running) lane.thread.join();
+}
+
+}  // namespace mediaeng::job
