@@ -26,6 +26,3 @@ public:
     void BeginWaitCursor() override;
     void EndWaitCursor() override;
 };
-
-// "label|pattern|label|pattern||" as a wx wildcard "label|pattern|label|pattern".
-std::wstring WildcardFromFilter(const std::wstring& filter);

@@ -7,6 +7,7 @@
 #include "controls/ids/CommandIds.h"
 #include "fixtures/MediaFixtures.h"
 #include "journeys/JourneySupport.h"
+#include "wx/ChooserFilter.h"
 #include "model/edit/WatermarkObj.h"
 #include "model/edit/WatermarksObj.h"
 #include "model/project/Project.h"
@@ -37,6 +38,22 @@ void OpenAndCancel(const char* what, const wxString& kind, const std::function<v
     open();
     EXPECT_EQ(hook.Pending(), 0) << what << ": no " << kind << " was shown";
     EXPECT_EQ(hook.Unexpected(), 0) << what;
+}
+
+// The chooser the program's "Files" opens shows camera names in capitals
+// (IMG_1234.JPG, 00001.MTS) as it shows lower-case ones.
+TEST(Choosers, TheFilesChooserShowsNamesInAnyCase)
+{
+    Program program;
+    ASSERT_TRUE(program.started);
+    program.frame->Show();
+    std::vector<std::string> shown;
+    kmtest::ModalHook hook;
+    hook.AnswerDialog("filedialog", wxID_CANCEL,
+                      [&](wxDialog& dialog) { shown = kmtest::ShownByFirstFilter(dialog, kmtest::kCameraNames); });
+    program.frame->DispatchCommand(KM::Cmd::SourceFileList);
+    EXPECT_EQ(hook.Count(), 1);
+    EXPECT_EQ(shown, kmtest::kMediaNamesShown);
 }
 
 TEST(Choosers, EveryChooserOpenedAndCancelledChangesNothingAndWarnsOfNothing)

@@ -2,7 +2,7 @@
 #include "mediaeng/job/transcode/FileTranscoder.h"
 #include "mediaeng/job/transcode/JobInput.h"
 #include "mediaeng/job/operations/JobMessages.h"
-#include "mediaeng/job/run/OrderedReport.h"
+#include "mediaeng/job/operations/OrderedReport.h"
 #include "mediaeng/job/operations/RunLedger.h"
 #include "mediaeng/job/operations/ImageOutput.h"
 #include "mediaeng/job/operations/OperationBatch.h"

@@ -11,7 +11,7 @@
 // `finished` and the busy count change before the report's End, which wakes
 // the caller; the batch ends when the report has seen every started file
 // end, not when none is busy: a file between the two would lose its last line.
-#include "mediaeng/job/run/OrderedReport.h"
+#include "mediaeng/job/operations/OrderedReport.h"
 #include "mediaeng/job/transcode/RunControl.h"
 #include <functional>
 

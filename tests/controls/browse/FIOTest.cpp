@@ -3,8 +3,8 @@
 #include "controls/browse/FIO.h"
 #include "controls/browse/FileFilters.h"
 #include "model/source/Files.h"
+#include "wx/ChooserFilter.h"
 #include "wx/WxTestSupport.h"
-#include <gtk/gtk.h>
 
 #include <gtest/gtest.h>
 #include <filesystem>
@@ -97,23 +97,10 @@ TEST(FIO, TheChoosersFormatsTakeNamesInAnyCase)
 {
     std::vector<std::string> shown;
     kmtest::ModalHook hook;
-    hook.AnswerDialog("filedialog", wxID_CANCEL, [&](wxDialog& dialog) {
-        GSList* filters = gtk_file_chooser_list_filters(GTK_FILE_CHOOSER(dialog.GetHandle()));
-        ASSERT_NE(filters, nullptr);
-        auto* supported = GTK_FILE_FILTER(filters->data);  // the first: all supported formats
-        for (const char* name : {"00001.MTS", "MOV_0001.AVI", "IMG_1234.JPG", "VID_20240101.MP4", "clip.mp4",
-                                 "Clip.Mkv", "notes.txt", "song.FLAC"}) {
-            GtkFileFilterInfo info{};
-            info.contains = GTK_FILE_FILTER_DISPLAY_NAME;
-            info.display_name = name;
-            if (gtk_file_filter_filter(supported, &info))
-                shown.push_back(name);
-        }
-        g_slist_free(filters);
-    });
+    hook.AnswerDialog("filedialog", wxID_CANCEL,
+                      [&](wxDialog& dialog) { shown = kmtest::ShownByFirstFilter(dialog, kmtest::kCameraNames); });
     std::vector<std::wstring> chosen;
     EXPECT_FALSE(CBrowseFile::BrowseFile(chosen, L"/tmp", CFiles::DialogFilter().c_str(), true, nullptr));
     EXPECT_EQ(hook.Count(), 1);
-    EXPECT_EQ(shown, (std::vector<std::string>{"00001.MTS", "MOV_0001.AVI", "IMG_1234.JPG", "VID_20240101.MP4",
-                                               "clip.mp4", "Clip.Mkv", "song.FLAC"}));
+    EXPECT_EQ(shown, kmtest::kMediaNamesShown);
 }

@@ -1,4 +1,4 @@
-#include "mediaeng/job/run/OrderedReport.h"
+#include "mediaeng/job/operations/OrderedReport.h"
 #include <algorithm>
 
 namespace mediaeng::job {
