@@ -18,5 +18,8 @@ if(EXISTS ${SRC}/html)
   file(COPY ${SRC}/html DESTINATION ${OUT})
 endif()
 if(EXISTS ${SRC}/profiles)
+  # A mirror: a profile renamed or removed in the sources leaves no old copy
+  # (the user's own profiles live in the data folder, never here).
+  file(REMOVE_RECURSE ${OUT}/../Profiles)
   file(COPY ${SRC}/profiles/ DESTINATION ${OUT}/../Profiles)
 endif()
