@@ -128,11 +128,11 @@ DWORD LastProgress(const CRecordingHandler& handler)
 
 TEST(BatchRunnerLanes, AFileThatEndsWhileThePauseHoldsIsHeardAtOnce)
 {
-    if (std::thread::hardware_concurrency() < 4) GTEST_SKIP() << "one file at a time on this machine";
     Batch batch(3);
     CGatedConverter gates({batch.Path(0), batch.Path(1)});
     CRecordingHandler handler;
     CBatchRunner runner;
+    runner.SetMachine({4, uint64_t(8) << 30});  // two lanes, whatever cores this test has
     runner.SetFileConverter(gates.Converter());
     ASSERT_EQ(runner.Start(batch.settings, &handler), S_OK);
     ASSERT_TRUE(gates.WaitEntered(batch.Path(0)));

@@ -110,19 +110,23 @@ TEST(LanePlan, KindsOfWork)
     EXPECT_EQ(WorkOf(s.sources[3], s).kind, EWorkKind::kSound);
 }
 
-// `taskset -c 0,1` leaves the process two cores, whatever the machine has.
+// `taskset -c 0,1` leaves the process two cores, whatever the machine has:
+// a thread narrowed to one of its cores counts one.
 TEST(LanePlan, TheMachineCountsTheCoresOfTheAffinity)
 {
-    if (std::thread::hardware_concurrency() < 3) GTEST_SKIP() << "too few cores to narrow";
     unsigned cores = 0;
     std::thread([&] {
-        cpu_set_t two;
-        CPU_ZERO(&two);
-        CPU_SET(0, &two);
-        CPU_SET(1, &two);
-        if (pthread_setaffinity_np(pthread_self(), sizeof two, &two) == 0) cores = CMachine::This().cores;
+        cpu_set_t mine;
+        CPU_ZERO(&mine);
+        if (sched_getaffinity(0, sizeof mine, &mine) != 0) return;
+        int first = 0;
+        while (first < CPU_SETSIZE && !CPU_ISSET(first, &mine)) ++first;
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(first, &one);
+        if (pthread_setaffinity_np(pthread_self(), sizeof one, &one) == 0) cores = CMachine::This().cores;
     }).join();
-    EXPECT_EQ(cores, 2u);
+    EXPECT_EQ(cores, 1u);
     EXPECT_GT(CMachine::This().memoryBudget, 0u);
 }
 
