@@ -146,7 +146,10 @@ fs::path COutputNamer::Compose(const CBase& base, long long n) const
         FormatNumber(m_dupFormat, n, number);
         tail = WideToUtf8(L"_" + number);
     }
-    if (!base.ext.empty()) tail += "." + PathFromWide(base.ext).string();
+    if (!base.ext.empty()) {
+        tail += '.';
+        tail += PathFromWide(base.ext).string();
+    }
     const size_t room = NAME_MAX > tail.size() ? NAME_MAX - tail.size() : 0;
     return base.folder / (CutUtf8(PathFromWide(base.name).string(), room) + tail);
 }
