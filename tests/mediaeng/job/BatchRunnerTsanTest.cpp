@@ -51,7 +51,7 @@ mediaeng::job::CJobSettings FallingBatch(const fs::path& dir, int files)
     for (int i = 0; i < files; ++i) {
         fixtures::ClipDesc desc;
         desc.seconds = 0.4 * (files - i);
-        const fs::path clip = fixtures::WriteClip(dir / "src" / ("clip" + std::to_string(i) + ".mkv"), desc);
+        const fs::path clip = fixtures::WriteClip(dir / "src" / jobtest::NumberedName("clip", i, ".mkv"), desc);
         mediaeng::job::CJobSource s;
         s.path = Utf8ToWide(clip.string());
         s.duration = desc.seconds;
@@ -111,7 +111,7 @@ TEST(BatchSideBySide, LinesComeInTheOrderOfTheFilesFromOneThread)
     }
     EXPECT_EQ(last, mediaeng::job::kProgressScale);
     for (int i = 0; i < 5; ++i)
-        EXPECT_TRUE(fixtures::ReadMedia(dir / "out" / ("clip" + std::to_string(i) + ".mp4")).ok) << i;
+        EXPECT_TRUE(fixtures::ReadMedia(dir / "out" / jobtest::NumberedName("clip", i, ".mp4")).ok) << i;
 }
 
 TEST(BatchSideBySide, StopEndsEveryFileUnderWay)
@@ -159,7 +159,7 @@ TEST(BatchSideBySide, PictureAndSoundBatchesOnManyLanes)
     SetPictureOutput(pictures);
     pictures.operations.split = {true, mediaeng::job::kSplitByCount, 2, 2, 700, 0, false};
     for (int i = 0; i < 12; ++i) {
-        const fs::path file = dir / "src" / ("p" + std::to_string(i) + (i % 5 == 4 ? ".mkv" : ".png"));
+        const fs::path file = dir / "src" / jobtest::NumberedName("p", i, i % 5 == 4 ? ".mkv" : ".png");
         WriteShortSource(file);
         pictures.sources.push_back(SourceOf(file));
     }
@@ -172,7 +172,7 @@ TEST(BatchSideBySide, PictureAndSoundBatchesOnManyLanes)
     track.video = false;
     track.seconds = 1;
     for (int i = 0; i < 12; ++i) {
-        const fs::path file = fixtures::WriteClip(dir / "src" / ("t" + std::to_string(i) + ".flac"), track);
+        const fs::path file = fixtures::WriteClip(dir / "src" / jobtest::NumberedName("t", i, ".flac"), track);
         ASSERT_FALSE(file.empty());
         sound.sources.push_back(SourceOf(file, track.seconds));
         sound.sources.back().videoStream = -1;
@@ -193,7 +193,7 @@ TEST(BatchSideBySide, PictureAndSoundBatchesOnManyLanes)
     for (const Run& run : runs) {
         SCOPED_TRACE(run.what);
         mediaeng::job::CJobSettings s = run.settings;
-        s.output.naming.destinationFolder = Utf8ToWide((dir / ("out" + std::to_string(n++))).string());
+        s.output.naming.destinationFolder = Utf8ToWide((dir / jobtest::NumberedName("out", n++)).string());
         ThreadCheckingHandler handler;
         CBatchRunner runner;
         runner.SetMachine({8, uint64_t(8) << 30});

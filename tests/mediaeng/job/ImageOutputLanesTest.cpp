@@ -32,7 +32,7 @@ struct PictureBatch {
         SetPictureOutput(settings);
         settings.operations.split = {true, mediaeng::job::kSplitByCount, 2, 2, 700, 0, false};
         for (int i = 0; i < count; ++i) {
-            const fs::path folder = dir / ("s" + std::to_string(i));
+            const fs::path folder = dir / jobtest::NumberedName("s", i);
             int width = i == 0 ? 1920 : 160 + 16 * i;
             fs::path file;
             if (i == clip) {
@@ -128,7 +128,7 @@ TEST(ImageOutputLanes, PicturesAreConvertedOneACore)
     s.output.naming.destinationFolder = Utf8ToWide((dir / "out").string());
     SetPictureOutput(s);
     for (int i = 0; i < 4; ++i)
-        s.sources.push_back(SourceOf(fixtures::WritePicture(dir / ("p" + std::to_string(i) + ".png"), 160, 120, i)));
+        s.sources.push_back(SourceOf(fixtures::WritePicture(dir / jobtest::NumberedName("p", i, ".png"), 160, 120, i)));
     Meeting meeting;
     meeting.want = 4;
     CRecordingHandler handler;
@@ -179,7 +179,7 @@ TEST(ImageOutputLanes, AStopAmongManyLanesLeavesWholeFilesAndCountsEveryOne)
     for (int i = 0; i < count; ++i) {
         const int width = i == 0 ? 160 : 1920;
         s.sources.push_back(
-            SourceOf(fixtures::WritePicture(dir / ("p" + std::to_string(i) + ".png"), width, width * 3 / 4, i)));
+            SourceOf(fixtures::WritePicture(dir / jobtest::NumberedName("p", i, ".png"), width, width * 3 / 4, i)));
     }
     StopAtFirstSaved handler;
     CBatchRunner runner;

@@ -21,6 +21,16 @@ namespace jobtest {
 
 namespace fs = std::filesystem;
 
+// "<prefix><n><ext>", appended in steps: GCC 12 takes "literal" +
+// std::to_string(n) in an optimised batch for an overlapping copy (-Wrestrict).
+inline std::string NumberedName(const char* prefix, int n, const char* ext = "")
+{
+    std::string name = prefix;
+    name += std::to_string(n);
+    name += ext;
+    return name;
+}
+
 inline fs::path TestFolder()
 {
     const char* base = std::getenv("KM_TEST_DIR");
