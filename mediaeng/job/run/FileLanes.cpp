@@ -24,7 +24,7 @@ void CFileLanes::Run(size_t count, const std::function<Work(size_t file)>& prepa
                 ++it;
                 continue;
             }
-            it->thread.join();  // past its last line: only End is left to it
+            it->thread.join();  // past its last line
             it = running.erase(it);
         }
     };
@@ -35,16 +35,23 @@ void CFileLanes::Run(size_t count, const std::function<Work(size_t file)>& prepa
         if (m_control.IsStopped()) break;
         Work work = prepare(i);
         started = i + 1;
+        // The file's start is heard before it takes a step: a stop made on
+        // hearing it finds the file at its first check.
+        m_report.Pump([] { return true; });
         ++busy;
         auto finished = std::make_shared<std::atomic<bool>>(false);
         running.reserve(running.size() + 1);  // no throw between making a thread and holding it
         auto run = [this, &busy, i, finished, work = std::move(work)]() mutable {
             const bool stopped = work();
             work = nullptr;  // what the file held goes with it
-            *finished = true;
-            --busy;
             if (m_hooks.beforeFileEnd) m_hooks.beforeFileEnd(i);
             m_report.End(i, stopped);
+            // The lane is free once the report knows the file ended, so the
+            // next file starts after this one's lines that are due have gone:
+            // a stop made on hearing them comes before it.
+            *finished = true;
+            --busy;
+            m_report.Wake();
         };
         try {
             std::thread t([run, i]() mutable {

@@ -7,10 +7,12 @@
 //
 // Threads: the caller's, which alone sends and starts, and one per file
 // ("km-convert-N"), joined by the caller as soon as its file has ended, since
-// a thread held to the end of the batch keeps its whole stack. A file's
-// `finished` and the busy count change before the report's End, which wakes
-// the caller; the batch ends when the report has seen every started file
-// end, not when none is busy: a file between the two would lose its last line.
+// a thread held to the end of the batch keeps its whole stack. A file's start
+// line goes out before its thread starts; its lane is free (the busy count
+// drops) only after the report's End, so with one lane the files are heard as
+// one after another: what the handler does on a file's lines comes before
+// the next file. The batch ends when the report has seen every started file
+// end.
 #include "mediaeng/job/operations/OrderedReport.h"
 #include "mediaeng/job/transcode/RunControl.h"
 #include <functional>

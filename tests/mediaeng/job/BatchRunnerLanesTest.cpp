@@ -269,8 +269,8 @@ TEST(BatchRunnerLanes, AStopNamesTheFilesItCutOffAndThoseNeverStartedInFileOrder
     }
 }
 
-// A file's thread that has lowered the busy count but not yet told the report
-// it ended: the run must not end before its "Saved" line is sent. The hook
+// A file's thread that has done its work but not yet told the report it
+// ended: the run must not end before its "Saved" line is sent. The hook
 // holds the last file there until the worker has sent its last line, or a
 // while when the worker rightly waits for the file.
 TEST(BatchRunnerLanes, TheLastFilesLineIsSentBeforeTheRunEnds)

@@ -6,10 +6,14 @@
 #include "JobTestUtil.h"
 #include "RecordingHandler.h"
 #include "mediaeng/job/run/BatchRunner.h"
+#include "mediaeng/job/transcode/FrameEditStage.h"
 #include "platform/TextConv.h"
+#include <chrono>
 #include <condition_variable>
 #include <map>
+#include <memory>
 #include <mutex>
+#include <utility>
 
 // Named: these names must not meet those of the other job tests when the
 // sources are compiled as one.
@@ -132,12 +136,53 @@ CJobSettings SettingsFor(const Route& route)
     return s;
 }
 
-// Stops the run from the job's own messages, on the worker that sends them:
-// the routes beyond the plain one write their files on that thread too.
+// Whether the handler has stopped the run, for a file's thread to wait on.
+struct StopGate {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool stopped = false;
+
+    void Open()
+    {
+        std::lock_guard<std::mutex> lk(mutex);
+        stopped = true;
+        changed.notify_all();
+    }
+    // The wait has a bound only so that a run that never stops fails the test
+    // instead of hanging it.
+    void Wait()
+    {
+        std::unique_lock<std::mutex> lk(mutex);
+        changed.wait_for(lk, std::chrono::minutes(2), [this] { return stopped; });
+    }
+};
+
+// The first file's second picture waits until the handler has heard of the
+// first and stopped: the picture route writes a file's pictures on the file's
+// own thread while the worker reports them.
+class HoldSecondPicture final : public mediaeng::job::IFrameEditStage {
+public:
+    explicit HoldSecondPicture(StopGate& gate) : m_gate(gate) {}
+    HRESULT Process(mediaeng::av::FramePtr&, double) override
+    {
+        if (++m_pictures == 2) m_gate.Wait();
+        return S_OK;
+    }
+    void OutputFormat(int&, int&, AVPixelFormat&) const override {}
+
+private:
+    StopGate& m_gate;
+    int m_pictures = 0;
+};
+
+// Stops the run from the job's own messages, on the worker that sends them.
+// With one lane, a file starts only after the lines of the one before have
+// been heard, so a stop on a file's start or end falls where the row says.
 class StoppingHandler final : public IMsgHandler {
 public:
     StoppingHandler(CRecordingHandler& log, EStop stop) : m_log(log), m_stop(stop) {}
     CBatchRunner* runner = nullptr;
+    StopGate gate;
     bool byMessages = true;  // false: the converter stops the plain route
 
     HRESULT QueryInterface(REFIID, void**) override { return E_NOINTERFACE; }
@@ -164,6 +209,7 @@ private:
         if (m_stopped) return;
         m_stopped = true;
         runner->Stop();
+        gate.Open();
     }
 
     CRecordingHandler& m_log;
@@ -268,6 +314,13 @@ TEST(RunStory, EveryRouteKeepsEverySourceAndNamesWhatBecameOfIt)
         // The other routes one file at a time, so a stop from the messages
         // falls where the row says (the picture route runs files side by side).
         if (route.route != EStoryRoute::kPlain) runner.SetMachine({1, mediaeng::job::CMachine::This().memoryBudget});
+        if (route.route == EStoryRoute::kPictures && row.stop == EStop::kAfterFirstOutput) {
+            bool first = true;
+            runner.SetEditFactory([&]() -> std::unique_ptr<mediaeng::job::IFrameEditStage> {
+                if (!std::exchange(first, false)) return nullptr;
+                return std::make_unique<HoldSecondPicture>(handler.gate);
+            });
+        }
         ASSERT_EQ(runner.Start(s, &handler), S_OK);
         ASSERT_EQ(runner.Wait(240000), S_OK);
 
