@@ -1,13 +1,11 @@
 // Ten thousand messages from an engine thread reach the handler on the
 // user-interface thread in the order they were sent, while that thread drains.
-#include "ShellTestSupport.h"
 #include "document/MessageMng.h"
+#include "fixtures/QueuePoster.h"
 #include <gtest/gtest.h>
 #include <atomic>
 #include <thread>
 #include <vector>
-
-using namespace shelltest;
 
 namespace {
 
@@ -31,7 +29,7 @@ struct OrderHandler : ITextMessageMngHandler {
 TEST(MessageMngThreads, TenThousandMessagesArriveInOrder)
 {
     constexpr int kCount = 10000;
-    QueuePoster ui;
+    kmtest::CQueuePoster ui;
     CMessageMng mng(&ui);
     OrderHandler handler;
     mng.SetHandler(&handler);

@@ -314,8 +314,8 @@ TEST(RunStory, EveryRouteKeepsEverySourceAndNamesWhatBecameOfIt)
         // The other routes one file at a time, so a stop from the messages
         // falls where the row says (the picture route runs files side by side).
         if (route.route != EStoryRoute::kPlain) runner.SetMachine({1, mediaeng::job::CMachine::This().memoryBudget});
+        bool first = true;  // the first file's edit is the first made
         if (route.route == EStoryRoute::kPictures && row.stop == EStop::kAfterFirstOutput) {
-            bool first = true;
             runner.SetEditFactory([&]() -> std::unique_ptr<mediaeng::job::IFrameEditStage> {
                 if (!std::exchange(first, false)) return nullptr;
                 return std::make_unique<HoldSecondPicture>(handler.gate);
