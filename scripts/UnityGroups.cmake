@@ -5,6 +5,13 @@
 # in the folder where the second was added, not in an unrelated one that the
 # numbering of fixed-size batches happened to join.
 
+#
+# KM_UNITY_REVERSED: each batch takes its folder's sources last to first. The
+# first source of a batch is compiled as if alone; the test command builds
+# its shipped tree so, and that tree then compiles alone a source that its
+# sanitized tree compiles after others (scripts/syntax-check counts both).
+option(KM_UNITY_REVERSED "Unity batches take their sources in reverse order" OFF)
+
 # Every target made in DIR and in the folders below it.
 function(km_unity_groups dir)
   get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
@@ -16,6 +23,10 @@ function(km_unity_groups dir)
     set_property(TARGET ${target} PROPERTY UNITY_BUILD ON)
     set_property(TARGET ${target} PROPERTY UNITY_BUILD_MODE GROUP)
     get_target_property(sources ${target} SOURCES)
+    if(KM_UNITY_REVERSED AND NOT sources MATCHES "\\$<")
+      list(REVERSE sources)
+      set_property(TARGET ${target} PROPERTY SOURCES ${sources})
+    endif()
     get_target_property(base ${target} SOURCE_DIR)
     foreach(source IN LISTS sources)
       if(NOT source MATCHES "\\.cpp$")
