@@ -11,6 +11,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <pthread.h>
@@ -108,14 +109,19 @@ struct Batch {
     const std::wstring& Path(int i) const { return settings.sources[size_t(i)].path; }
 };
 
-// Waits (without judging the time) until the handler has heard `count` lines of flag.
-bool WaitForLines(const CRecordingHandler& handler, DWORD flag, int count)
+// Waits (without judging the time) until what the handler heard makes `heard` hold.
+bool WaitUntilHeard(const std::function<bool()>& heard)
 {
     for (int i = 0; i < 6000; ++i) {
-        if (handler.Count(flag) >= count) return true;
+        if (heard()) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return false;
+}
+
+bool WaitForLines(const CRecordingHandler& handler, DWORD flag, int count)
+{
+    return WaitUntilHeard([&] { return handler.Count(flag) >= count; });
 }
 
 DWORD LastProgress(const CRecordingHandler& handler)
@@ -143,8 +149,12 @@ TEST(BatchRunnerLanes, AFileThatEndsWhileThePauseHoldsIsHeardAtOnce)
     ASSERT_TRUE(WaitForLines(handler, MSGF_FILE_DONE, 1));
     // The other lane's file ends while the worker is held back from the third.
     gates.Release(batch.Path(1));
-    EXPECT_TRUE(WaitForLines(handler, MSGF_FILE_DONE, 2)) << "the second file's end waits for the resume";
-    EXPECT_EQ(LastProgress(handler), mediaeng::job::kProgressScale * 2 / 3);
+    // Its saved line and then the bar's step for it: the step is the last thing it says.
+    constexpr DWORD kTwoOfThree = mediaeng::job::kProgressScale * 2 / 3;
+    EXPECT_TRUE(WaitUntilHeard([&] { return LastProgress(handler) >= kTwoOfThree; }))
+        << "the second file's end waits for the resume";
+    EXPECT_EQ(handler.Count(MSGF_FILE_DONE), 2);
+    EXPECT_EQ(LastProgress(handler), kTwoOfThree);
     EXPECT_EQ(handler.Count(MSGF_START), 2);  // the pause holds the third file back
     EXPECT_EQ(runner.State(), mediaeng::job::EBatchState::kPaused);
 
