@@ -3,6 +3,7 @@
 // seek bar under the mouse.
 #include "shell/ShellTestSupport.h"
 #include "fixtures/MediaFixtures.h"
+#include "wx/ScopedHandlers.h"
 #include "wx/WxTestSupport.h"
 #include "controls/ids/CommandIds.h"
 #include "controls/preview/PreviewPlayerCtrl.h"
@@ -136,6 +137,10 @@ TEST_F(PreviewControlTest, EveryShapeOfPictureLandsWhereTheFitPutsItAtItsDisplay
         crop.crop_right = c.cropRight;
         crop.rotate = c.turns;
         preview->SetChainSource([&crop] { return BuildEditChain({.crop = &crop}); });
+        const kmtest::ScopedUndo letGo(*preview, [this] {
+            preview->SetItem(nullptr);
+            preview->SetChainSource(nullptr);
+        });
         preview->SetItem(entry);
         ASSERT_TRUE(Shown());
 
@@ -151,8 +156,6 @@ TEST_F(PreviewControlTest, EveryShapeOfPictureLandsWhereTheFitPutsItAtItsDisplay
             EXPECT_EQ(rect, wxRect(5, 27, 390, 219));
             EXPECT_NEAR(scale, 1920.0 / 390, 1e-9);
         }
-        preview->SetItem(nullptr);
-        preview->SetChainSource(nullptr);
     }
     // Without a picture there is nothing to fit.
     wxRect rect = preview->GetClientRect();
@@ -293,7 +296,7 @@ TEST_F(PreviewControlTest, APressedButtonIsRepaintedTheThumbShowsTheHandAndComma
     ASSERT_NE(entry, nullptr);
     ASSERT_TRUE(preview->Faces().playEnabled);
     int paints = 0;
-    preview->Bind(wxEVT_PAINT, [&](wxPaintEvent& e) {
+    const kmtest::ScopedBind counting(*preview, wxEVT_PAINT, [&](wxPaintEvent& e) {
         ++paints;
         e.Skip();
     });
@@ -321,7 +324,7 @@ TEST_F(PreviewControlTest, APressedButtonIsRepaintedTheThumbShowsTheHandAndComma
     EXPECT_FALSE(preview->GetCursor().IsOk());  // the window's arrow
 
     PositionCounter listener;
-    preview->m_pPosListener = &listener;
+    const kmtest::ScopedSet told(*preview, preview->m_pPosListener, &listener);
     entry->m_currentPosition = 10000000;
     wxCommandEvent rewind(wxEVT_MENU, KM::Cmd::PlayerStop);
     rewind.SetEventObject(preview);
@@ -329,7 +332,6 @@ TEST_F(PreviewControlTest, APressedButtonIsRepaintedTheThumbShowsTheHandAndComma
     EXPECT_EQ(entry->m_currentPosition, 0);
     EXPECT_EQ(CPlayer::Instance()->PlayState(), 1);  // paused, not stopped
     EXPECT_GE(listener.moves, 1);  // the control tells it, and so does the player
-    preview->m_pPosListener = nullptr;
 }
 
 TEST_F(PreviewControlTest, AControlThatGoesAwayLetsGoOfThePlayer)
@@ -353,23 +355,19 @@ TEST_F(PreviewControlTest, PlayingRepaintsFromThePaintHandlerWithEachNewFrame)
     CKMFile* entry = ShowClip({.seconds = 3.0, .audio = false}, "counter.mp4");
     ASSERT_NE(entry, nullptr);
 
-    // Shared with the handler, which stays bound after the test's locals are gone.
-    struct Seen {
-        std::set<uint64_t> painted;  // digests of the distinct frames the handler drew
-        bool playing = false;
-    };
-    auto seen = std::make_shared<Seen>();
-    preview->Bind(wxEVT_PAINT, [seen, entry](wxPaintEvent& e) {
+    std::set<uint64_t> painted;  // digests of the distinct frames the handler drew
+    bool playing = false;
+    const kmtest::ScopedBind hook(*preview, wxEVT_PAINT, [&](wxPaintEvent& e) {
         e.Skip();  // the control's own handler paints
         FRAME_RECORD* record = nullptr;
-        if (seen->playing && CPlayer::Instance()->GetFrame(entry, &record) == 0 && record && record->cbData)
-            seen->painted.insert(Digest(record->pbData, record->cbData));
+        if (playing && CPlayer::Instance()->GetFrame(entry, &record) == 0 && record && record->cbData)
+            painted.insert(Digest(record->pbData, record->cbData));
     });
-    seen->playing = true;
+    playing = true;
     preview->OnPlayerButton(KM::Cmd::PlayPause);
-    EXPECT_TRUE(kmtest::PumpUntil([&] { return seen->painted.size() >= 2; }, std::chrono::seconds(30)))
-        << seen->painted.size() << " frame(s) painted while playing";
-    seen->playing = false;
+    EXPECT_TRUE(kmtest::PumpUntil([&] { return painted.size() >= 2; }, std::chrono::seconds(30)))
+        << painted.size() << " frame(s) painted while playing";
+    playing = false;
     preview->OnPlayerButton(KM::Cmd::PlayerStop);
 }
 
