@@ -7,6 +7,7 @@
 #include "controls/toolbar/KMToolbar.h"
 #include "controls/toolbar/ToolBarComboEditBoxButton.h"
 #include "controls/toolbar/ToolbarButtonLabel.h"
+#include "wx/ScopedHandlers.h"
 #include "wx/WxTestSupport.h"
 #include <memory>
 #include <wx/dcmemory.h>
@@ -91,7 +92,7 @@ TEST(ToolbarButtonLabel, AClickSendsItsCommand)
     toolbar->AddControl(label);
     toolbar->Realize();
     int received = 0;
-    owner.frame->Bind(wxEVT_TOOL, [&](wxCommandEvent& e) { received = e.GetId(); });
+    const kmtest::ScopedBind hook(*owner.frame, wxEVT_TOOL, [&](wxCommandEvent& e) { received = e.GetId(); });
     label->SetSize(60, 20);
     wxMouseEvent up(wxEVT_LEFT_UP);
     up.SetPosition(wxPoint(5, 5));

@@ -1,6 +1,7 @@
 // The base view's command routing and remembered size, the player commands'
 // states, and the splitter bar's drag.
 #include "ShellTestSupport.h"
+#include "wx/ScopedHandlers.h"
 #include "wx/WxTestSupport.h"
 #include "controls/ids/WindowMessages.h"
 #include "model/source/KMFile.h"
@@ -49,7 +50,7 @@ TEST(BaseView, CommandsReachTheViewFirstAndDeclinedOnesItsOwnHandlers)
     auto* view = new CountingView;
     ASSERT_TRUE(view->Create(frame.get()));
     int ownHandler = 0;
-    view->Bind(wxEVT_MENU, [&](wxCommandEvent&) { ++ownHandler; }, 100, 101);
+    const kmtest::ScopedBind hook(*view, wxEVT_MENU, [&](wxCommandEvent&) { ++ownHandler; }, 100, 101);
 
     wxCommandEvent taken(wxEVT_MENU, 100);
     EXPECT_TRUE(view->RouteCommand(taken));

@@ -3,6 +3,7 @@
 #include "controls/color/ColorPickerDlg.h"
 #include "controls/color/PopupCloser.h"
 #include "platform/Settings.h"
+#include "wx/ScopedHandlers.h"
 #include "wx/WxTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -102,6 +103,7 @@ TEST_F(ColorPopupTest, EscapeClosesWithinOneTickAndTheTimerStops)
     ASSERT_TRUE(popup->IsShown());
     int closed = 0;
     popup->SetCloseListener([&] { ++closed; });
+    const kmtest::ScopedUndo unhook(*popup, [this] { popup->SetCloseListener(nullptr); });
     popup->CheckClose(true);
     EXPECT_TRUE(popup->IsTimerRunning());
     ASSERT_TRUE(kmtest::PumpUntil([&] { return !popup->IsShown(); }));
@@ -126,6 +128,7 @@ TEST_F(ColorPopupTest, EnterAndEscapeCloseItAndOtherKeysDoNot)
     } cases[] = {{WXK_ESCAPE, true}, {WXK_RETURN, true}, {WXK_NUMPAD_ENTER, true}, {WXK_LEFT, false}, {'A', false}};
     int closed = 0;
     popup->SetCloseListener([&] { ++closed; });
+    const kmtest::ScopedUndo unhook(*popup, [this] { popup->SetCloseListener(nullptr); });
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);
         popup->ShowPopup(wxRect(10, 10, 200, 20), POPUP_BELOW);
@@ -245,6 +248,7 @@ TEST_F(ColorPopupTest, AClickOnAnotherWindowClosesItAndOneInsideDoesNot)
     ASSERT_TRUE(popup->IsShown());
     int closed = 0;
     popup->SetCloseListener([&] { ++closed; });
+    const kmtest::ScopedUndo unhook(*popup, [this] { popup->SetCloseListener(nullptr); });
     PressOn(*popup);
     kmtest::PumpFor(std::chrono::milliseconds(50));
     EXPECT_TRUE(popup->IsShown()) << "a click inside keeps it open";

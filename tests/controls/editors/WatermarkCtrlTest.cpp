@@ -55,10 +55,11 @@ protected:
         w.editor->SetCallback(&callback);
         w.editor->SetChangeHandler([this] { ++notices; });
     }
-    CKMFilePtr entry = edtest::OpenPicture("watermark.png", 160, 120);
-    EditorWindow<CWatermarkCtrl> w{{400, 300}, entry.get()};
+    // The editor's listeners outlive its window.
     RecordingCallback callback;
     int notices = 0;
+    CKMFilePtr entry = edtest::OpenPicture("watermark.png", 160, 120);
+    EditorWindow<CWatermarkCtrl> w{{400, 300}, entry.get()};
 };
 
 }  // namespace

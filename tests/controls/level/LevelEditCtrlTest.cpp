@@ -1,4 +1,5 @@
 #include "controls/level/LevelEditCtrl.h"
+#include "wx/ScopedHandlers.h"
 #include "wx/WxTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +22,7 @@ TEST(LevelEditCtrl, DraggingReportsEachStepAndThePopupStaysOpen)
     LevelRecorder recorder;
     CLevelSlider& slider = popup->Slider();
     slider.SetCallback(&recorder);
+    const kmtest::ScopedUndo unhook(slider, [&] { slider.SetCallback(nullptr); });
     ASSERT_TRUE(kmtest::PumpUntil([&] { return slider.GetClientSize().x > 20; }));
     slider.SetLevelText(L"0:1.00:255");
     const GridRect low = slider.Model().LowThumb();

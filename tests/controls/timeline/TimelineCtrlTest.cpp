@@ -7,6 +7,7 @@
 #include "controls/small/ListDropDownCtrl.h"
 #include "controls/timeline/TimelineCtrl.h"
 #include "controls/timeline/TimelinesCtrl.h"
+#include "wx/ScopedHandlers.h"
 #include "wx/WxTestSupport.h"
 #include <gtest/gtest.h>
 #include <wx/frame.h>
@@ -158,6 +159,7 @@ TEST_F(TimelineWindow, ClicksOnTheListPickTheRangeAndADoubleClickPlaysOrPauses)
     list->SetPlayer(player);
     CountingListener listener;
     list->SetListener(&listener);
+    const kmtest::ScopedUndo unhook(*list, [&] { list->SetListener(nullptr); });
     ASSERT_TRUE(list->Create(frame, wxID_ANY));
     list->SetSize(0, 150, 300, 120);
     entry = MakeEntry(600 * kSecond, {{0, 10 * kSecond}, {20 * kSecond, 30 * kSecond}, {40 * kSecond, 50 * kSecond}});

@@ -2,6 +2,7 @@
 // commands, the status bar's error caption and the close sequence.
 #include "shell/ShellTestSupport.h"
 #include "fixtures/MediaFixtures.h"
+#include "wx/ScopedHandlers.h"
 #include "wx/WxTestSupport.h"
 #include "controls/ids/CommandIds.h"
 #include "controls/small/ErrorCaptionWnd.h"
@@ -156,6 +157,7 @@ TEST_F(MainFrameTest, SourceTypeCommandsSwitchPagesAndARealChangeLetsGoOfTheCurr
     Doc().SetCurrentFile(entry);
     shelltest::RecordingListener listener;
     Doc().AddListener(&listener);
+    const kmtest::ScopedUndo unhook([&] { Doc().RemoveListener(&listener); });
     kmtest::ModalHook hook;  // the folder choosers the pages open are cancelled
 
     ASSERT_TRUE(frame->DispatchCommand(KM::Cmd::SourceFolder));
@@ -183,7 +185,6 @@ TEST_F(MainFrameTest, SourceTypeCommandsSwitchPagesAndARealChangeLetsGoOfTheCurr
     ASSERT_TRUE(frame->DispatchCommand(KM::Cmd::SourceDvd));
     EXPECT_EQ(ShownKind(), kPageDvd);
     Doc().GetProject()->m_sourceType = 0;
-    Doc().RemoveListener(&listener);
 }
 
 TEST_F(MainFrameTest, EditingTabFillsTheFileChoiceAndAReplacedProjectEmptiesIt)

@@ -4,6 +4,7 @@
 #include "controls/small/ListDropDownCtrl.h"
 #include "platform/PathText.h"
 #include "shell/panes/EditingPageFixture.h"
+#include "wx/ScopedHandlers.h"
 #include "wx/WxTestSupport.h"
 #include "controls/editors/CropEditCtrl.h"
 #include "controls/format/ListViewFrame.h"
@@ -207,9 +208,9 @@ TEST_F(PanesTest, ASeekDragOnThePreviewMovesTheRulersLineAtTheRelease)
     ASSERT_GT(entry->m_duration, 0);
     ASSERT_EQ(preview->m_pPosListener, pane->Ruler());
     PositionTap tap(preview->m_pPosListener, entry);
-    preview->m_pPosListener = &tap;
+    const kmtest::ScopedSet tapped(*preview, preview->m_pPosListener, &tap);
     std::vector<int64_t> painted;  // the entry's position at each paint of the ruler
-    pane->Ruler()->Bind(wxEVT_PAINT, [&](wxPaintEvent& e) {
+    const kmtest::ScopedBind hook(*pane->Ruler(), wxEVT_PAINT, [&](wxPaintEvent& e) {
         painted.push_back(entry->m_currentPosition);
         e.Skip();
     });
@@ -233,7 +234,6 @@ TEST_F(PanesTest, ASeekDragOnThePreviewMovesTheRulersLineAtTheRelease)
         EXPECT_TRUE(kmtest::PumpUntil([&] { return !painted.empty() && painted.back() == sought; }))
             << "the ruler paints the new position";
     }
-    preview->m_pPosListener = pane->Ruler();
 }
 
 TEST_F(PanesTest, TimelineCommandsReachTheCurrentFileAndRefuseAFailedOne)

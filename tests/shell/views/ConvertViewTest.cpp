@@ -8,6 +8,7 @@
 #include "shell/views/ClipboardPaths.h"
 #include "shell/views/PathsDropTarget.h"
 #include "fixtures/MediaFixtures.h"
+#include "wx/ScopedHandlers.h"
 #include "wx/WxTestSupport.h"
 #include "controls/convert/ConvertProgressCtrl.h"
 #include "controls/convert/OutputRichEditCtrl.h"
@@ -208,7 +209,7 @@ TEST_F(ConvertViewTest, EndingTheProgramDuringARunTellsNoDeletedView)
     // has gone, and the document must no longer hold it.
     const IMessageMngHandler* viewListener = view;
     bool viewGone = false;
-    view->Bind(wxEVT_DESTROY, [&](wxWindowDestroyEvent& e) {
+    const kmtest::ScopedBind hook(*view, wxEVT_DESTROY, [&](wxWindowDestroyEvent& e) {
         viewGone = viewGone || e.GetEventObject() == view;
         e.Skip();
     });
