@@ -76,6 +76,11 @@ int SourceRange(const AVFrame& f)
 SwsPtr MakeScaler(const AVFrame& src, int range, int w, int h, AVPixelFormat format, int flags)
 {
     const int dstRange = IsColourYuv(format) ? (IsJpegYuv(format) ? 1 : 0) : -1;
+    // Scaled YUV read into RGB through libswscale's half-width chroma path
+    // loses two levels at white (253 for 255); chroma read at full width
+    // keeps the range whole, scaled or not.
+    const AVPixFmtDescriptor* out = av_pix_fmt_desc_get(format);
+    if (HasYuvColours(src.format) && out && (out->flags & AV_PIX_FMT_FLAG_RGB)) flags |= SWS_FULL_CHR_H_INT;
     SwsPtr sws(sws_alloc_context());
     if (!sws || av_opt_set_int(sws.get(), "srcw", src.width, 0) < 0 || av_opt_set_int(sws.get(), "srch", src.height, 0) < 0 ||
         av_opt_set_pixel_fmt(sws.get(), "src_format", AVPixelFormat(src.format), 0) < 0 ||
