@@ -5,9 +5,17 @@
 // matrix (a full-range JPEG or AVIF read as limited range loses its shadows
 // and highlights); and a scale that leaves a row unwritten fails, so a
 // pooled frame's old content is never passed off as the new picture.
+//
+// One matrix rule: YUV written from YUV keeps the source's matrix, whatever
+// the size; an untagged picture's matrix is the usual guess by its size
+// (BT.709 for HD, BT.601 below). The frame written says which.
 #include "mediaeng/av/AvHandles.h"
 
 namespace mediaeng::av {
+
+// The matrix a picture's YUV samples are in: its tag when libswscale knows
+// it, else BT.709 for HD (wider than 1024 or taller than 576) and BT.601 below.
+AVColorSpace MatrixOf(AVColorSpace tagged, int width, int height);
 
 // A rectangle of a picture as a frame of its own, on the picture's memory;
 // a palette stays whole. Null when the rectangle is not inside the picture.
@@ -23,15 +31,21 @@ public:
     bool ScaleInto(const AVFrame& src, uint8_t* const planes[], const int strides[], AVPixelFormat format, int w, int h,
                    int flags);
     // The scaler the next scale of src to w x h of format uses; null when
-    // libswscale cannot make one.
-    SwsContext* For(const AVFrame& src, AVPixelFormat format, int w, int h, int flags);
+    // libswscale cannot make one. YUV made from RGB is in dstMatrix (when
+    // unspecified: the guess for w x h).
+    SwsContext* For(const AVFrame& src, AVPixelFormat format, int w, int h, int flags,
+                    AVColorSpace dstMatrix = AVCOL_SPC_UNSPECIFIED);
 
 private:
+    // The matrix YUV written from src is in: the source's own, or for an
+    // RGB source dstMatrix (the guess for w x h when unspecified).
+    static AVColorSpace WrittenMatrix(const AVFrame& src, int w, int h, AVColorSpace dstMatrix);
+
     // What m_ctx was made for: libswscale changes a context's own record of
     // its formats (a YUVJ format reads as YUV), so its cache would make a
     // new context for every JPEG picture.
     struct Key {
-        int srcW = 0, srcH = 0, srcFormat = -1, w = 0, h = 0, format = -1, flags = 0, range = -1;
+        int srcW = 0, srcH = 0, srcFormat = -1, w = 0, h = 0, format = -1, flags = 0, range = -1, matrix = -1;
         bool operator==(const Key&) const = default;
     };
     SwsPtr m_ctx;

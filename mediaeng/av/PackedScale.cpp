@@ -1,5 +1,6 @@
 #include "mediaeng/av/PackedScale.h"
 #include "mediaeng/av/PaddedBuffer.h"
+#include "mediaeng/av/ScaleRows.h"
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
@@ -23,7 +24,7 @@ bool ScalePacked(SwsContext* sws, const AVFrame* frame, uint8_t* dst, int dstStr
         if (!room.Resize(static_cast<size_t>(outStride[0]) * static_cast<size_t>(h))) return false;
         out[0] = room.data();
     }
-    if (sws_scale(sws, frame->data, frame->linesize, 0, h, out, outStride) != h) return false;
+    if (ScaleSlice(sws, frame->data, frame->linesize, 0, h, out, outStride) != h) return false;
     if (!direct)
         for (int y = 0; y < h; ++y)
             std::memcpy(dst + static_cast<std::ptrdiff_t>(dstStride) * y,

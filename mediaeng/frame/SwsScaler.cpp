@@ -1,4 +1,5 @@
 #include "mediaeng/frame/SwsScaler.h"
+#include "mediaeng/av/ScaleRows.h"
 #include "mediaeng/frame/ParallelRows.h"
 #include <cstring>
 extern "C" {
@@ -143,8 +144,8 @@ HRESULT CSwsScaler::Scale(const FrameIn& in, const RECT* srcRect, const PixelVie
     if (!m_ctx) return E_FAIL;
     uint8_t* dplanes[4] = {dst.top, nullptr, nullptr, nullptr};
     int dstrides[4] = {static_cast<int>(dst.stride), 0, 0, 0};
-    const int rows = sws_scale(m_ctx, planes, strides, 0, sh, dplanes, dstrides);
-    return rows > 0 ? S_OK : E_FAIL;
+    // A part of the picture is no picture: rows left unwritten keep an old one.
+    return av::ScaleSlice(m_ctx, planes, strides, 0, sh, dplanes, dstrides) == dst.height ? S_OK : E_FAIL;
 }
 
 HRESULT CSwsScaler::ScaleSlices(const RgbSlice* slices, int count, int sw, const PixelView& dst, int swsFlags)
@@ -192,7 +193,9 @@ HRESULT CSwsScaler::ScalePlanes(const RgbSlice* slices, int count, int sw, int s
         if (slices[i].rows <= 0) continue;
         const uint8_t* splanes[4] = {slices[i].top, nullptr, nullptr, nullptr};
         int sstrides[4] = {static_cast<int>(slices[i].stride), 0, 0, 0};
-        made += sws_scale(m_ctx, splanes, sstrides, first, slices[i].rows, dplanes, dstrides);
+        const int rows = av::ScaleSlice(m_ctx, splanes, sstrides, first, slices[i].rows, dplanes, dstrides);
+        if (rows < 0) return E_FAIL;
+        made += rows;
         first += slices[i].rows;
     }
     return made == dst.height ? S_OK : E_FAIL;
@@ -237,7 +240,7 @@ HRESULT CSwsScaler::ScaleThreaded(const RgbSlice* slices, int count, int sw, int
     av::FramePtr out = BorrowFrame(AV_PIX_FMT_GBRP, dst.width, dst.height, planes, dstStrides, 3, m_planes.data(),
                                m_planes.size());
     if (!in || !out) return E_OUTOFMEMORY;
-    return sws_scale_frame(t.ctx.get(), out.get(), in.get()) >= 0 ? S_OK : E_FAIL;
+    return av::ScaleFrame(t.ctx.get(), out.get(), in.get()) ? S_OK : E_FAIL;
 }
 
 void CopyRect(const PixelView& src, int x, int y, const PixelView& dst)

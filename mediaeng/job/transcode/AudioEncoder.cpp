@@ -55,6 +55,7 @@ int NearestChannelCount(const AVCodec* codec, int channels)
 CAudioEncoder::~CAudioEncoder()
 {
     if (m_fifo) av_audio_fifo_free(m_fifo);
+    av_channel_layout_uninit(&m_in.layout);
 }
 
 int CAudioEncoder::SampleRate() const
@@ -124,27 +125,61 @@ bool CAudioEncoder::Open(AVFormatContext* oc, const CAudioOutput& s, const CAudi
 
     m_swr = av::MakeResampler(c->ch_layout, c->sample_fmt, c->sample_rate, in.layout, in.format, in.sampleRate);
     if (!m_swr) return error = EngineTextUtf8(text::kSamplesNotConverted), false;
+    m_in.sampleRate = in.sampleRate;
+    m_in.format = in.format;
+    if (av_channel_layout_copy(&m_in.layout, &in.layout) < 0) return error = EngineTextUtf8(text::kOutOfMemory), false;
     m_fifo = av_audio_fifo_alloc(c->sample_fmt, channels, m_frameSize * 4);
     if (!m_fifo) return error = EngineTextUtf8(text::kOutOfMemory), false;
     return true;
 }
 
-bool CAudioEncoder::Encode(const AVFrame* src, IPacketSink& sink, std::string& error)
+bool CAudioEncoder::Follow(const AVFrame& src, std::string& error)
 {
-    AVCodecContext* c = m_ctx.get();
+    AVChannelLayout layout{};
+    // A frame that names only its channel count reads as that count's usual layout.
+    if (src.ch_layout.order == AV_CHANNEL_ORDER_UNSPEC) av_channel_layout_default(&layout, src.ch_layout.nb_channels);
+    else if (av_channel_layout_copy(&layout, &src.ch_layout) < 0) return error = EngineTextUtf8(text::kOutOfMemory), false;
+    const bool same = src.format == m_in.format && src.sample_rate == m_in.sampleRate &&
+                      !av_channel_layout_compare(&layout, &m_in.layout);
+    if (same || layout.nb_channels <= 0 || src.sample_rate <= 0) {
+        av_channel_layout_uninit(&layout);
+        return true;  // unchanged, or a frame too vague to follow: read as the last one
+    }
+    if (!Convert(nullptr, error)) return av_channel_layout_uninit(&layout), false;
+    const AVCodecContext* c = m_ctx.get();
+    m_swr = av::MakeResampler(c->ch_layout, c->sample_fmt, c->sample_rate, layout, AVSampleFormat(src.format),
+                              src.sample_rate);
+    av_channel_layout_uninit(&m_in.layout);
+    m_in.layout = layout;
+    m_in.format = AVSampleFormat(src.format);
+    m_in.sampleRate = src.sample_rate;
+    if (!m_swr) return error = EngineTextUtf8(text::kSamplesNotConverted), false;
+    return true;
+}
+
+bool CAudioEncoder::Convert(const AVFrame* src, std::string& error)
+{
+    const AVCodecContext* c = m_ctx.get();
     const int inSamples = src ? src->nb_samples : 0;
     const int outMax = int(swr_get_out_samples(m_swr.get(), inSamples)) + 32;
-    if (outMax > 0) {
-        uint8_t** buffer = nullptr;
-        if (av_samples_alloc_array_and_samples(&buffer, nullptr, c->ch_layout.nb_channels, outMax, c->sample_fmt, 0) < 0)
-            return error = EngineTextUtf8(text::kOutOfMemory), false;
-        const int got = swr_convert(m_swr.get(), buffer, outMax, src ? const_cast<const uint8_t**>(src->extended_data) : nullptr,
-                                    inSamples);
-        if (got > 0) av_audio_fifo_write(m_fifo, reinterpret_cast<void**>(buffer), got);
-        av_freep(&buffer[0]);
-        av_freep(&buffer);
-        if (got < 0) return error = EngineTextUtf8(text::kAudioConversionFailed, av::AvErrorText(got)), false;
-    }
+    if (outMax <= 0) return true;
+    uint8_t** buffer = nullptr;
+    if (av_samples_alloc_array_and_samples(&buffer, nullptr, c->ch_layout.nb_channels, outMax, c->sample_fmt, 0) < 0)
+        return error = EngineTextUtf8(text::kOutOfMemory), false;
+    const int got = swr_convert(m_swr.get(), buffer, outMax, src ? const_cast<const uint8_t**>(src->extended_data) : nullptr,
+                                inSamples);
+    const bool kept = got <= 0 || av_audio_fifo_write(m_fifo, reinterpret_cast<void**>(buffer), got) == got;
+    av_freep(&buffer[0]);
+    av_freep(&buffer);
+    if (got < 0) return error = EngineTextUtf8(text::kAudioConversionFailed, av::AvErrorText(got)), false;
+    if (!kept) return error = EngineTextUtf8(text::kOutOfMemory), false;
+    return true;
+}
+
+bool CAudioEncoder::Encode(const AVFrame* src, IPacketSink& sink, std::string& error)
+{
+    if (src && !Follow(*src, error)) return false;
+    if (!Convert(src, error)) return false;
     return SendFrames(!src, sink, error);
 }
 

@@ -11,6 +11,9 @@ CVideoInput VideoInputOf(const CSourceReader& reader)
     in.format = d->pix_fmt == AV_PIX_FMT_NONE ? AV_PIX_FMT_YUV420P : d->pix_fmt;
     in.sar = reader.SampleAspect();
     in.frameRate = reader.FrameRate();
+    in.matrix = d->colorspace;
+    in.primaries = d->color_primaries;
+    in.transfer = d->color_trc;
     return in;
 }
 

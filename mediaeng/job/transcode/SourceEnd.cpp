@@ -51,4 +51,9 @@ std::wstring EndsEarlyText(double seconds)
     return EngineText(text::kEndsEarly, seconds);
 }
 
+std::wstring ClockJumpText(double seconds)
+{
+    return EngineText(text::kClockJumped, seconds);
+}
+
 }  // namespace mediaeng::job

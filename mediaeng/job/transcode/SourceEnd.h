@@ -43,5 +43,7 @@ double EarlyEnd(CPacketRead how, double reached, double wanted);
 
 // The warning for a source that ends early at seconds.
 std::wstring EndsEarlyText(double seconds);
+// The warning for a source whose clock jumped far past its end after seconds.
+std::wstring ClockJumpText(double seconds);
 
 }  // namespace mediaeng::job

@@ -26,6 +26,11 @@ constexpr double kInfinity = std::numeric_limits<double>::infinity();
 constexpr double kReadPastEnd = 3.0;
 // Audio timestamps closer than this to the expected sample count as joined.
 constexpr double kAudioJitter = 0.005;
+// A timestamp this far past the probed length (seconds, and a share of the
+// length) is damage, not a gap: a flipped bit in a TS clock makes a 2 s file
+// claim 13 hours, which padding would fill until the disk is full.
+constexpr double kClockJumpSlack = 30.0;
+constexpr double kClockJumpShare = 0.1;
 }  // namespace
 
 struct CSourceReader::RangeState {
@@ -113,6 +118,10 @@ bool CSourceReader::Open(const std::filesystem::path& file, const CJobSource& so
         error = EngineTextUtf8(text::kNoSampleRate);
         return false;
     }
+    // Sound is placed on one clock, whatever rate its frames turn to later.
+    if (HasAudio()) m_audioRate = m_audio.ctx->sample_rate;
+    const double declared = DeclaredEnd();
+    if (declared > 0) m_lastTime = declared + std::max(kClockJumpSlack, declared * kClockJumpShare);
     return true;
 }
 
@@ -152,6 +161,7 @@ double CSourceReader::OutputDuration() const
 CReadStep CSourceReader::Run(IReaderSink& sink, std::string& error)
 {
     m_endsEarlyAt = -1;
+    m_clockJumpAt = -1;
     if (m_source.virtualVideo && HasVideo()) return RunStill(sink, error);
     double outOffset = 0;
     if (m_source.ranges.empty()) return RunRange(sink, 0, kInfinity, outOffset, true, error);
@@ -171,6 +181,13 @@ double CSourceReader::DeclaredEnd() const
     // A length guessed from the bitrate is no promise; a DVD title's clock is
     // made continuous as it is read, so its tables are not compared either.
     return m_input.IsDvdTitle() ? 0 : job::DeclaredEnd(m_input.get());
+}
+
+bool CSourceReader::IsClockJump(double t, double from)
+{
+    if (m_lastTime == kNoTime || t <= m_lastTime) return false;
+    if (m_clockJumpAt < 0) m_clockJumpAt = std::max(0.0, from);
+    return true;
 }
 
 void CSourceReader::NoteEnd(CPacketRead how, const RangeState& r)
@@ -228,7 +245,7 @@ CReadStep CSourceReader::RunRange(IReaderSink& sink, double start, double end, d
     r.videoDone = !HasVideo();
     r.audioDone = !HasAudio();
     if (HasAudio()) {
-        const int rate = m_audio.ctx->sample_rate;
+        const int rate = m_audioRate;
         r.audioStart = r.audioCursor = std::llround(start * rate);
         if (end != kInfinity) r.audioEnd = std::llround(end * rate);
     }
@@ -253,15 +270,21 @@ CReadStep CSourceReader::RunRange(IReaderSink& sink, double start, double end, d
         }
         r.lastCorrupt = pkt->flags & AV_PKT_FLAG_CORRUPT;
         const int64_t ts = pkt->pts != AV_NOPTS_VALUE ? pkt->pts : pkt->dts;
+        // A packet whose clock jumped is still decoded (later pictures may
+        // refer to it); its time counts for nothing.
+        bool jumped = false;
         if (ts != AV_NOPTS_VALUE) {
             const AVRational tb = m_input->streams[pkt->stream_index]->time_base;
-            r.reached = std::max(r.reached, Seconds(ts + std::max<int64_t>(pkt->duration, 0), tb));
+            const double until = Seconds(ts + std::max<int64_t>(pkt->duration, 0), tb);
+            jumped = IsClockJump(until, r.reached);
+            if (!jumped) r.reached = std::max(r.reached, until);
         }
         Stream* s = pkt->stream_index == m_video.index ? &m_video : pkt->stream_index == m_audio.index ? &m_audio : nullptr;
         if (s == &m_video && !av::FromKeyOn(pkt.get(), r.videoKeySeen)) s = nullptr;
         CReadStep step = CReadStep::GoOn;
         if (s) {
-            if (pkt->pts != AV_NOPTS_VALUE) r.maxPacketTime = std::max(r.maxPacketTime, Seconds(pkt->pts, s->st->time_base));
+            if (pkt->pts != AV_NOPTS_VALUE && !jumped)
+                r.maxPacketTime = std::max(r.maxPacketTime, Seconds(pkt->pts, s->st->time_base));
             step = Decode(*s, pkt.get(), r, sink, error);
         }
         av_packet_unref(pkt.get());
@@ -279,11 +302,11 @@ CReadStep CSourceReader::RunRange(IReaderSink& sink, double start, double end, d
     double rangeEnd = r.end;
     if (rangeEnd == kInfinity || (!r.videoDone || !r.audioDone)) {
         double seen = r.videoEnd;
-        if (HasAudio()) seen = std::max(seen, double(r.audioCursor) / m_audio.ctx->sample_rate);
+        if (HasAudio()) seen = std::max(seen, double(r.audioCursor) / m_audioRate);
         rangeEnd = std::min(rangeEnd, std::max(seen, r.start));
     }
     if (HasAudio()) {
-        const int64_t want = std::llround(rangeEnd * m_audio.ctx->sample_rate);
+        const int64_t want = std::llround(rangeEnd * m_audioRate);
         if (want > r.audioCursor) {
             const CReadStep step = PadSilence(want - r.audioCursor, sink, error);
             if (step != CReadStep::GoOn) return step;
@@ -368,6 +391,7 @@ CReadStep CSourceReader::TakeVideo(AVFrame* f, RangeState& r, IReaderSink& sink,
     const int64_t ts = f->best_effort_timestamp != AV_NOPTS_VALUE ? f->best_effort_timestamp : f->pts;
     if (ts == AV_NOPTS_VALUE) return CReadStep::GoOn;
     const double t = Seconds(ts, m_video.st->time_base);
+    if (IsClockJump(t, r.videoEnd)) return CReadStep::GoOn;  // a damaged timestamp: the picture is left out
     const double frameLength = av_q2d(av_inv_q(m_frameRate));
     constexpr double eps = 1e-6;
     if (t >= r.end - eps) {
@@ -389,7 +413,7 @@ CReadStep CSourceReader::PadSilence(int64_t samples, IReaderSink& sink, std::str
         av::FramePtr f = av::MakeFrame();
         if (!f) return error = EngineTextUtf8(text::kOutOfMemory), CReadStep::Fail;
         f->format = c->sample_fmt;
-        f->sample_rate = c->sample_rate;
+        f->sample_rate = m_audioRate;  // samples counts on the audio timeline's clock
         av_channel_layout_copy(&f->ch_layout, &c->ch_layout);
         f->nb_samples = n;
         if (av::AllocFrameBuffer(f.get()) < 0) return error = EngineTextUtf8(text::kOutOfMemory), CReadStep::Fail;
@@ -404,10 +428,17 @@ CReadStep CSourceReader::PadSilence(int64_t samples, IReaderSink& sink, std::str
 CReadStep CSourceReader::TakeAudio(AVFrame* f, RangeState& r, IReaderSink& sink, std::string& error)
 {
     if (r.audioDone || f->nb_samples <= 0) return CReadStep::GoOn;
-    const int rate = m_audio.ctx->sample_rate;
+    // Positions count on the timeline's clock (m_audioRate); a frame whose
+    // rate changed is cut in its own samples.
+    const int rate = m_audioRate;
+    const int frameRate = f->sample_rate > 0 ? f->sample_rate : rate;
+    const int64_t length = av_rescale(f->nb_samples, rate, frameRate);
     int64_t pos = r.audioCursor;
-    if (f->best_effort_timestamp != AV_NOPTS_VALUE)
-        pos = std::llround(Seconds(f->best_effort_timestamp, m_audio.st->time_base) * rate);
+    if (f->best_effort_timestamp != AV_NOPTS_VALUE) {
+        const double t = Seconds(f->best_effort_timestamp, m_audio.st->time_base);
+        // A damaged timestamp: the sound goes on where it was.
+        if (!IsClockJump(t, double(r.audioCursor) / rate)) pos = std::llround(t * rate);
+    }
     if (std::llabs(pos - r.audioCursor) <= std::llround(kAudioJitter * rate)) pos = r.audioCursor;
     if (pos > r.audioCursor) {
         // A gap in the file: silence keeps the picture in step.
@@ -417,25 +448,27 @@ CReadStep CSourceReader::TakeAudio(AVFrame* f, RangeState& r, IReaderSink& sink,
         r.audioCursor += gap;
     }
     const int64_t skip = std::max<int64_t>(0, r.audioCursor - pos);
-    const int64_t take = std::min<int64_t>(f->nb_samples - skip, r.audioEnd - r.audioCursor);
+    const int64_t take = std::min<int64_t>(length - skip, r.audioEnd - r.audioCursor);
     if (r.audioCursor >= r.audioEnd) r.audioDone = true;
     if (take <= 0) return CReadStep::GoOn;
+    const int skipped = int(std::min<int64_t>(f->nb_samples, av_rescale(skip, frameRate, rate)));
+    const int taken = int(std::min<int64_t>(f->nb_samples - skipped, av_rescale(take, frameRate, rate)));
 
     av::FramePtr out = av::MakeFrame();
     if (!out) return error = EngineTextUtf8(text::kOutOfMemory), CReadStep::Fail;
-    if (skip == 0 && take == f->nb_samples) {
+    if (skipped == 0 && taken == f->nb_samples) {
         if (av_frame_ref(out.get(), f) < 0) return error = EngineTextUtf8(text::kOutOfMemory), CReadStep::Fail;
-    } else {
+    } else if (taken > 0) {
         out->format = f->format;
-        out->sample_rate = f->sample_rate;
+        out->sample_rate = frameRate;
         av_channel_layout_copy(&out->ch_layout, &f->ch_layout);
-        out->nb_samples = int(take);
+        out->nb_samples = taken;
         if (av::AllocFrameBuffer(out.get()) < 0) return error = EngineTextUtf8(text::kOutOfMemory), CReadStep::Fail;
-        av_samples_copy(out->data, f->data, 0, int(skip), int(take), f->ch_layout.nb_channels,
-                        AVSampleFormat(f->format));
+        av_samples_copy(out->data, f->data, 0, skipped, taken, f->ch_layout.nb_channels, AVSampleFormat(f->format));
     }
     r.audioCursor += take;
     if (r.audioCursor >= r.audioEnd) r.audioDone = true;
+    if (out->nb_samples <= 0) return CReadStep::GoOn;
     return sink.OnAudio(std::move(out));
 }
 

@@ -61,6 +61,11 @@ public:
     // Where the source ended before its declared end or the range's, in
     // seconds of the source; negative when it did not.
     double EndsEarlyAt() const { return m_endsEarlyAt; }
+    // Where the file's clock first jumped far past its probed length (a
+    // damaged timestamp), in seconds of the source; negative when it did not.
+    // Such a jump is skipped: its pictures are left out and its sound goes on
+    // where the sound before it ended.
+    double ClockJumpAt() const { return m_clockJumpAt; }
 
 private:
     struct Stream {
@@ -83,12 +88,17 @@ private:
     CReadStep TakeAudio(AVFrame* f, RangeState& r, IReaderSink& sink, std::string& error);
     CReadStep PadSilence(int64_t samples, IReaderSink& sink, std::string& error);
     void NoteEnd(CPacketRead how, const RangeState& r);
+    // Whether source time t lies so far past the file's probed length that it
+    // can only be a damaged timestamp; notes the first jump at from.
+    bool IsClockJump(double t, double from);
     // Where the file says it ends, in seconds of the source (0: not known).
     double DeclaredEnd() const;
     // The decoded picture as it goes on: turned upright (by the stream's
     // display rotation), its transparency laid on black.
     av::FramePtr Shown(const AVFrame* f) const;
     double Seconds(int64_t ts, AVRational tb) const;
+
+    static constexpr double kNoTime = -1;
 
     CJobInput m_input;  // a file or a DVD title
     Stream m_video, m_audio;
@@ -97,6 +107,9 @@ private:
     CJobSource m_source;
     double m_fileDuration = 0;
     double m_endsEarlyAt = -1;
+    double m_clockJumpAt = -1;
+    double m_lastTime = kNoTime;  // no timestamp after it is real (kNoTime: any is)
+    int m_audioRate = 0;          // the audio timeline's samples a second
     double m_origin = 0;  // container start time, seconds
     int m_turn = 0;       // clockwise degrees that show the pictures upright
     av::FramePtr m_picture;  // a still's picture, read as the source opens

@@ -71,6 +71,12 @@ bool StoresPixelShape(const AVCodec* codec, const CVideoInput& in, double srcSar
     return false;
 }
 
+bool IsYuvFormat(AVPixelFormat f)
+{
+    const AVPixFmtDescriptor* d = av_pix_fmt_desc_get(f);
+    return d && d->nb_components >= 3 && !(d->flags & (AV_PIX_FMT_FLAG_RGB | AV_PIX_FMT_FLAG_PAL));
+}
+
 }  // namespace
 
 CVideoEncoder::~CVideoEncoder()
@@ -197,6 +203,7 @@ bool CVideoEncoder::Open(AVFormatContext* oc, const CVideoOutput& s, const CVide
         av_opt_set(c->priv_data, "profile", profiles[p], 0);
     }
     ApplyRateControl(codec, s, warnings);
+    TagColours(in);
     if (m_pass == 1) c->flags |= AV_CODEC_FLAG_PASS1;
     if (m_pass == 2) c->flags |= AV_CODEC_FLAG_PASS2;
     if (m_pass && !std::strcmp(codec->name, "libx264")) {
@@ -220,6 +227,29 @@ bool CVideoEncoder::Open(AVFormatContext* oc, const CVideoOutput& s, const CVide
     return true;
 }
 
+void CVideoEncoder::TagColours(const CVideoInput& in)
+{
+    AVCodecContext* c = m_ctx.get();
+    if (!IsYuvFormat(c->pix_fmt)) return;
+    m_matrix = av::MatrixOf(in.matrix, in.width, in.height);
+    c->colorspace = m_matrix;
+    c->color_range = c->pix_fmt == AV_PIX_FMT_YUVJ420P || c->pix_fmt == AV_PIX_FMT_YUVJ422P ||
+                             c->pix_fmt == AV_PIX_FMT_YUVJ444P
+                         ? AVCOL_RANGE_JPEG
+                         : AVCOL_RANGE_MPEG;
+    c->color_primaries = in.primaries;
+    c->color_trc = in.transfer;
+    // An untagged source's primaries and transfer are those its matrix goes with.
+    if (m_matrix == AVCOL_SPC_BT709) {
+        if (c->color_primaries == AVCOL_PRI_UNSPECIFIED) c->color_primaries = AVCOL_PRI_BT709;
+        if (c->color_trc == AVCOL_TRC_UNSPECIFIED) c->color_trc = AVCOL_TRC_BT709;
+    } else if (m_matrix == AVCOL_SPC_SMPTE170M || m_matrix == AVCOL_SPC_BT470BG) {
+        if (c->color_primaries == AVCOL_PRI_UNSPECIFIED)
+            c->color_primaries = in.height <= 480 ? AVCOL_PRI_SMPTE170M : AVCOL_PRI_BT470BG;
+        if (c->color_trc == AVCOL_TRC_UNSPECIFIED) c->color_trc = AVCOL_TRC_SMPTE170M;
+    }
+}
+
 bool CVideoEncoder::MakeBackground(uint32_t colorref)
 {
     const int w = m_ctx->width, h = m_ctx->height;
@@ -241,6 +271,7 @@ bool CVideoEncoder::MakeBackground(uint32_t colorref)
     m_background->format = m_ctx->pix_fmt;
     m_background->width = w;
     m_background->height = h;
+    m_background->colorspace = m_matrix;  // the bars in the pictures' own matrix
     if (av_frame_get_buffer(m_background.get(), 0) < 0) return false;
     av::CFrameScaler once;
     return once.Scale(*rgb, *m_background, SWS_POINT);
@@ -254,8 +285,12 @@ bool CVideoEncoder::Shape(const AVFrame* src, AVFrame* dst)
     // full-range picture is brought to the encoder's range first.
     if (!m_geometry.bars && src->format == m_ctx->pix_fmt && src->width == m_ctx->width &&
         src->height == m_ctx->height && pic.w == src->width && pic.h == src->height && cut.w == src->width &&
-        cut.h == src->height && src->color_range != AVCOL_RANGE_JPEG)
-        return av_frame_ref(dst, src) >= 0;
+        cut.h == src->height && src->color_range != AVCOL_RANGE_JPEG) {
+        if (av_frame_ref(dst, src) < 0) return false;
+        dst->colorspace = m_ctx->colorspace;
+        dst->color_range = m_ctx->color_range;
+        return true;
+    }
     // The source may change size (an edit); the cut then follows the frame.
     const bool whole = cut.w == src->width && cut.h == src->height;
     const int sx = whole ? 0 : std::min(cut.x, src->width - 1), sy = whole ? 0 : std::min(cut.y, src->height - 1);
@@ -263,10 +298,15 @@ bool CVideoEncoder::Shape(const AVFrame* src, AVFrame* dst)
     const int sh = whole ? src->height : std::min(cut.h, src->height - sy);
     const av::FramePtr view = av::CutView(*src, sx, sy, sw, sh);
     if (!view) return false;
+    // An untagged picture is in the matrix the output is tagged with, whatever
+    // size an edit left it.
+    if (m_matrix != AVCOL_SPC_UNSPECIFIED && av::MatrixOf(view->colorspace, 0, 0) != view->colorspace)
+        view->colorspace = m_matrix;
 
     av::FramePtr pooled = m_pool.Get(m_ctx->width, m_ctx->height, m_ctx->pix_fmt);
     if (!pooled) return false;
     av_frame_move_ref(dst, pooled.get());
+    dst->colorspace = m_matrix;  // what YUV made from RGB is written in
     if (m_geometry.bars) {
         if (m_blurredBars) {
             if (!FillBlurred(view.get(), dst)) return false;

@@ -19,6 +19,10 @@ struct CVideoInput {
     AVPixelFormat format = AV_PIX_FMT_YUV420P;
     AVRational sar{0, 1};
     AVRational frameRate{25, 1};
+    // The source's colours as it tags them (unspecified: not tagged).
+    AVColorSpace matrix = AVCOL_SPC_UNSPECIFIED;
+    AVColorPrimaries primaries = AVCOL_PRI_UNSPECIFIED;
+    AVColorTransferCharacteristic transfer = AVCOL_TRC_UNSPECIFIED;
 };
 
 class CVideoEncoder {
@@ -39,6 +43,9 @@ public:
 
 private:
     bool Shape(const AVFrame* src, AVFrame* dst);
+    // Tags the output with the source's colours (its matrix kept, or the
+    // guess for an untagged one) and the encoder's range.
+    void TagColours(const CVideoInput& in);
     bool Drain(IPacketSink& sink, std::string& error);
     bool MakeBackground(uint32_t colorref);
     void ApplyRateControl(const AVCodec* codec, const CVideoOutput& s, std::vector<std::wstring>& warnings);
@@ -51,6 +58,7 @@ private:
     av::FramePtr m_scaled;
     CFrameGeometry m_geometry;
     AVRational m_frameRate{25, 1};
+    AVColorSpace m_matrix = AVCOL_SPC_UNSPECIFIED;  // of every picture the encoder gets
     bool FillBlurred(const AVFrame* view, AVFrame* dst);
 
     int m_swsFlags = SWS_BILINEAR;
