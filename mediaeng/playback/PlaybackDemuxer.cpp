@@ -134,13 +134,13 @@ int CPlaybackDemuxer::StillTurn()
 int CPlaybackDemuxer::VideoWidth() const
 {
     if (!m_video) return 0;
-    return m_turn == 90 || m_turn == 270 ? m_video->height : m_video->width;
+    return mediaeng::TurnSwapsSides(m_turn) ? m_video->height : m_video->width;
 }
 
 int CPlaybackDemuxer::VideoHeight() const
 {
     if (!m_video) return 0;
-    return m_turn == 90 || m_turn == 270 ? m_video->width : m_video->height;
+    return mediaeng::TurnSwapsSides(m_turn) ? m_video->width : m_video->height;
 }
 
 HRESULT CPlaybackDemuxer::OpenDecoder(int index, CodecPtr& codec)
