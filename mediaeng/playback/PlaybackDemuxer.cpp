@@ -4,6 +4,7 @@
 #include "mediaeng/core/EngineTexts.h"
 #include "mediaeng/frame/DisplayTurn.h"
 #include "mediaeng/av/StillFormat.h"
+#include "mediaeng/probe/DamageText.h"
 #include "mediaeng/probe/StreamNumbering.h"
 #include "platform/TextConv.h"
 
@@ -12,7 +13,7 @@ using mediaeng::EngineTextUtf8;
 
 namespace mediaeng::playback {
 
-std::wstring AvErrorText(int err) { return Utf8ToWide(av::AvErrorText(err)); }
+std::wstring AvErrorText(int err) { return Utf8ToWide(mediaeng::ReadErrorText(err)); }
 
 namespace {
 // Bounds the probe of a damaged file.
