@@ -39,14 +39,16 @@ int PixelBytes(const AVPixFmtDescriptor* d, int p)
     return bytes;
 }
 
-void TurnPlane(const uint8_t* src, int srcStride, int w, int h, uint8_t* dst, int dstStride, int bytes, int degrees)
+void TurnPlane(const uint8_t* src, int srcStride, int w, int h, uint8_t* dst, int dstStride, int bytes, int degrees,
+               bool mirror)
 {
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            int dx = x, dy = y;
-            if (degrees == 90) dx = h - 1 - y, dy = x;
-            else if (degrees == 180) dx = w - 1 - x, dy = h - 1 - y;
-            else if (degrees == 270) dx = y, dy = w - 1 - x;
+            const int mx = mirror ? w - 1 - x : x;
+            int dx = mx, dy = y;
+            if (degrees == 90) dx = h - 1 - y, dy = mx;
+            else if (degrees == 180) dx = w - 1 - mx, dy = h - 1 - y;
+            else if (degrees == 270) dx = y, dy = w - 1 - mx;
             std::memcpy(dst + dy * dstStride + dx * bytes, src + y * srcStride + x * bytes, size_t(bytes));
         }
 }
@@ -65,12 +67,26 @@ Owned ToTurnable(const AVFrame* in)
 }
 
 // Clockwise degrees that undo a display matrix's rotation.
-int TurnOfMatrix(const int32_t* matrix)
+int TurnOfRotation(const int32_t* matrix)
 {
     const double angle = av_display_rotation_get(matrix);  // counterclockwise
     if (!std::isfinite(angle)) return 0;
     const long turn = ((-std::lround(angle)) % 360 + 360) % 360;
     return turn == 90 || turn == 180 || turn == 270 ? int(turn) : 0;
+}
+
+// The turn that undoes a display matrix. A matrix that mirrors (its 2x2 part
+// has a negative determinant) is a rotation followed by a left-right flip of
+// what it shows; the rotation is read once that flip is taken off.
+int TurnOfMatrix(const int32_t* matrix)
+{
+    const double det = double(matrix[0]) * double(matrix[4]) - double(matrix[1]) * double(matrix[3]);
+    if (!(det < 0)) return TurnOfRotation(matrix);
+    int32_t rotation[9];
+    std::memcpy(rotation, matrix, sizeof rotation);
+    av_display_matrix_flip(rotation, 1, 0);
+    const int degrees = TurnOfRotation(rotation);
+    return kMirror + (degrees ? 360 - degrees : 0);
 }
 
 }  // namespace
@@ -90,11 +106,13 @@ int UprightTurn(const AVStream* stream, const AVFrame* frame)
     return UprightTurn(stream);
 }
 
-AVFrame* TurnFrame(const AVFrame* frame, int degrees)
+AVFrame* TurnFrame(const AVFrame* frame, int turn)
 {
-    degrees = ((degrees % 360) + 360) % 360;
-    if (degrees % 90 != 0 || !frame || frame->width <= 0 || frame->height <= 0) return nullptr;
-    if (degrees == 0) return av_frame_clone(frame);
+    if (turn < 0 || turn >= 2 * kMirror || turn % 90 != 0 || !frame || frame->width <= 0 || frame->height <= 0)
+        return nullptr;
+    if (turn == 0) return av_frame_clone(frame);
+    const bool mirror = turn >= kMirror;
+    const int degrees = turn % 360;
     Owned converted;
     const AVFrame* src = frame;
     if (!TurnsPlaneByPlane(AVPixelFormat(frame->format))) {
@@ -103,7 +121,7 @@ AVFrame* TurnFrame(const AVFrame* frame, int degrees)
         src = converted.get();
     }
     const AVPixFmtDescriptor* d = av_pix_fmt_desc_get(AVPixelFormat(src->format));
-    const bool quarter = degrees != 180;
+    const bool quarter = TurnSwapsSides(degrees);
     Owned out(av_frame_alloc());
     if (!out) return nullptr;
     out->format = src->format;
@@ -119,7 +137,8 @@ AVFrame* TurnFrame(const AVFrame* frame, int degrees)
         const bool chroma = p == 1 || p == 2;
         const int w = chroma ? AV_CEIL_RSHIFT(src->width, d->log2_chroma_w) : src->width;
         const int h = chroma ? AV_CEIL_RSHIFT(src->height, d->log2_chroma_h) : src->height;
-        TurnPlane(src->data[p], src->linesize[p], w, h, out->data[p], out->linesize[p], PixelBytes(d, p), degrees);
+        TurnPlane(src->data[p], src->linesize[p], w, h, out->data[p], out->linesize[p], PixelBytes(d, p), degrees,
+                  mirror);
     }
     return out.release();
 }

@@ -4,6 +4,7 @@
 #include "mediaeng/core/EngineTexts.h"
 #include "mediaeng/frame/DisplayTurn.h"
 #include "mediaeng/av/StillFormat.h"
+#include "mediaeng/probe/DamageText.h"
 #include "mediaeng/probe/StreamNumbering.h"
 #include "platform/TextConv.h"
 
@@ -12,7 +13,7 @@ using mediaeng::EngineTextUtf8;
 
 namespace mediaeng::playback {
 
-std::wstring AvErrorText(int err) { return Utf8ToWide(av::AvErrorText(err)); }
+std::wstring AvErrorText(int err) { return Utf8ToWide(mediaeng::ReadErrorText(err)); }
 
 namespace {
 // Bounds the probe of a damaged file.
@@ -134,13 +135,13 @@ int CPlaybackDemuxer::StillTurn()
 int CPlaybackDemuxer::VideoWidth() const
 {
     if (!m_video) return 0;
-    return m_turn == 90 || m_turn == 270 ? m_video->height : m_video->width;
+    return mediaeng::TurnSwapsSides(m_turn) ? m_video->height : m_video->width;
 }
 
 int CPlaybackDemuxer::VideoHeight() const
 {
     if (!m_video) return 0;
-    return m_turn == 90 || m_turn == 270 ? m_video->width : m_video->height;
+    return mediaeng::TurnSwapsSides(m_turn) ? m_video->width : m_video->height;
 }
 
 HRESULT CPlaybackDemuxer::OpenDecoder(int index, CodecPtr& codec)

@@ -21,7 +21,8 @@ constexpr REFERENCE_TIME kUnitsPerSecond = 10000000;
 inline REFERENCE_TIME ToMediaTime(int64_t ts, AVRational tb) { return av_rescale_q(ts, tb, kMediaTimeBase); }
 inline int64_t FromMediaTime(REFERENCE_TIME t, AVRational tb) { return av_rescale_q(t, kMediaTimeBase, tb); }
 
-// FFmpeg's text for an error code, for the playback's wide messages.
+// The text for an error code (damage in the program's words, DamageText.h),
+// for the playback's wide messages.
 std::wstring AvErrorText(int err);
 
 }  // namespace mediaeng::playback

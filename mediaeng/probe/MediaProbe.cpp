@@ -55,7 +55,7 @@ StreamFacts VideoFacts(const AVStream* st)
     f.displayAspect = f.height > 0 ? f.width * pixel / f.height : 0.0;
     // Players show a turned stream upright: so is its size here.
     const int turn = UprightTurn(st);
-    if (turn == 90 || turn == 270) {
+    if (TurnSwapsSides(turn)) {
         std::swap(f.width, f.height);
         f.displayAspect = f.displayAspect > 0 ? 1.0 / f.displayAspect : 0.0;
     }
@@ -224,6 +224,35 @@ bool LooksTruncated(AVFormatContext* ctx, const ProbeResult& facts)
     case EIndex::None: break;
     }
     return PacketsEndBefore(ctx, needed);
+}
+
+bool ReadStill(AVFormatContext* ctx, ProbeResult& facts)
+{
+    if (!facts.still || facts.video.empty() || facts.video.front().index < 0) return false;
+    StreamFacts& v = facts.video.front();
+    AVStream* st = ctx->streams[v.index];
+    av::DecoderOpen opened = av::OpenStreamDecoder(ctx, st, av::DecodeUse::FewPictures);
+    if (!opened) return false;
+    const av::CodecCtxPtr dec = std::move(opened.ctx);
+    av::PacketPtr pkt = av::MakePacket();
+    av::FramePtr frame = av::MakeFrame();
+    if (!pkt || !frame) return false;
+    bool decoded = false;
+    while (!decoded && av_read_frame(ctx, pkt.get()) >= 0) {
+        const bool mine = pkt->stream_index == st->index;
+        if (mine) avcodec_send_packet(dec.get(), pkt.get());  // a refused packet leaves no picture: told below
+        av_packet_unref(pkt.get());
+        decoded = mine && avcodec_receive_frame(dec.get(), frame.get()) == 0;
+    }
+    if (!decoded) {
+        avcodec_send_packet(dec.get(), nullptr);
+        if (avcodec_receive_frame(dec.get(), frame.get()) < 0) return false;
+    }
+    if (TurnSwapsSides(UprightTurn(st, frame.get())) != TurnSwapsSides(UprightTurn(st))) {
+        std::swap(v.width, v.height);
+        v.displayAspect = v.displayAspect > 0 ? 1.0 / v.displayAspect : 0.0;
+    }
+    return true;
 }
 
 bool StartDecodes(AVFormatContext* ctx, const ProbeResult& facts)

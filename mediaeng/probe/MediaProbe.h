@@ -33,6 +33,11 @@ struct ProbeResult {
 // stream we can decode.
 bool ProbeStreams(AVFormatContext* ctx, ProbeResult& out);
 
+// Decodes a still's picture (ctx as ProbeStreams left it): false when it
+// gives none, as a damaged picture does. A picture that says how it stands
+// (a photo's EXIF orientation) has its size and aspect turned upright.
+bool ReadStill(AVFormatContext* ctx, ProbeResult& facts);
+
 // True when the file is cut off: a RIFF size past its end, an index that
 // points past its end, or (with no index that reaches the end) packets that
 // stop well before the duration the headers claim, read from the last

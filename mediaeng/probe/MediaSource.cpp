@@ -209,6 +209,9 @@ HRESULT CMediaSource::OpenFile(const std::string& path, const std::wstring& show
         return Fail(guard.Expired() ? IDS_TOO_SLOW : IDS_NOT_MEDIA, shown);
     ProbeResult facts;
     if (!ProbeStreams(ctx.get(), facts)) return Fail(IDS_NO_STREAMS, shown);
+    // A picture is decoded now, once: one that cannot be shown is told when
+    // it is added, and a photo's facts are those of it standing upright.
+    if (facts.still && !ReadStill(ctx.get(), facts)) return Fail(guard.Expired() ? IDS_TOO_SLOW : IDS_DAMAGED, shown);
     if (LooksTruncated(ctx.get(), facts)) {
         // A cut-off recording (a camera's battery died, a copy broke off)
         // converts what it holds, and the run says where it ends; one whose

@@ -5,11 +5,13 @@
 #include "mediaeng/job/operations/ContactSheet.h"
 #include "mediaeng/job/transcode/FrameGeometry.h"
 #include "mediaeng/job/operations/FrameGrabber.h"
+#include "mediaeng/job/operations/PictureExif.h"
 #include "mediaeng/job/transcode/JobInput.h"
 #include "mediaeng/job/transcode/OutputPlace.h"
 #include "mediaeng/job/settings/NumberedNaming.h"
 #include "mediaeng/job/settings/OutputNamer.h"
 #include "mediaeng/job/settings/RunSources.h"
+#include "platform/PathText.h"
 #include "platform/TextConv.h"
 extern "C" {
 #include <libavutil/pixdesc.h>
@@ -50,6 +52,16 @@ AVPixelFormat EncoderFormat(const AVCodec* codec, AVPixelFormat packed)
     if (usable.empty()) return codec->pix_fmts[0];
     usable.push_back(AV_PIX_FMT_NONE);
     return avcodec_find_best_pix_fmt_of_list(usable.data(), packed, packed == AV_PIX_FMT_RGBA, nullptr);
+}
+
+// The picture's size in square pixels, as it is shown: a picture file has no
+// pixel shape that viewers honour. Wide pixels widen it, tall ones heighten it.
+void SquareSize(int width, int height, double sar, int& w, int& h)
+{
+    w = width, h = height;
+    if (sar < 0.25 || sar > 4) return;  // no pixel is that shape: a damaged header
+    if (sar > 1) w = std::max(1, int(std::lround(width * sar)));
+    else if (sar > 0 && sar < 1) h = std::max(1, int(std::lround(height / sar)));
 }
 
 }  // namespace
@@ -133,9 +145,12 @@ av::FramePtr CImageOutput::Shape(Tools& tools, av::FramePtr frame, double time, 
         return error = EngineTextUtf8(text::kOutOfMemory), nullptr;
     if (FAILED(edit.Process(frame, time)) || !frame) return error = EngineTextUtf8(text::kPictureNotEdited), nullptr;
     const CVideoOutput& v = m_settings.output.video;
-    int tw = frame->width, th = frame->height;
-    ParseResizeText(v.resize, frame->width, frame->height, tw, th);
-    const double sar = frame->sample_aspect_ratio.num > 0 ? av_q2d(frame->sample_aspect_ratio) : 1.0;
+    const double sar = frame->sample_aspect_ratio.num > 0 && frame->sample_aspect_ratio.den > 0
+                           ? av_q2d(frame->sample_aspect_ratio) : 1.0;
+    int shownW = 0, shownH = 0;
+    SquareSize(frame->width, frame->height, sar, shownW, shownH);
+    int tw = shownW, th = shownH;
+    ParseResizeText(v.resize, shownW, shownH, tw, th);
     const CFrameGeometry g = ComputeGeometry(frame->width, frame->height, sar, std::max(1, tw), std::max(1, th),
                                              v.resizeType == kResizeFitBlurred ? kResizeFit : v.resizeType, v.letterbox);
     const AVPixelFormat packed = mediaeng::HasAlpha(AVPixelFormat(frame->format)) ? AV_PIX_FMT_RGBA : AV_PIX_FMT_RGB24;
@@ -160,7 +175,7 @@ av::FramePtr CImageOutput::Shape(Tools& tools, av::FramePtr frame, double time, 
 }
 
 bool CImageOutput::Save(av::CFrameScaler& scaler, const AVFrame* rgb, fs::path& target, COutputNamer& namer,
-                        std::string& error)
+                        std::string& error, const std::string& exif)
 {
     if (!PathFitsSystem(target)) return error = EngineTextUtf8(text::kPathTooLong, target.string(), PATH_MAX - 1), false;
     const AVCodec* codec = avcodec_find_encoder_by_name(m_settings.operations.image.encoder.c_str());
@@ -198,6 +213,7 @@ bool CImageOutput::Save(av::CFrameScaler& scaler, const AVFrame* rgb, fs::path& 
     }
     if (bytes.empty()) return error = EngineTextUtf8(text::kPictureEncoderEmpty), false;
     if (codec->id == AV_CODEC_ID_GIF) bytes += ';';  // the file's trailer, which the muxer would add
+    if (codec->id == AV_CODEC_ID_MJPEG) bytes = WithExif(bytes, exif);
 
     std::error_code ec;
     fs::create_directories(target.parent_path(), ec);
@@ -289,7 +305,9 @@ bool CImageOutput::Convert(size_t index, IFrameEditStage& edit, COrderedReport& 
     std::wstring warning;
     fs::path target = m_names.Take(*m_namer, NamingPathOf(source.path), int(index), &warning);
     turn.Pass();
-    if (!Save(file.tools.scaler, rgb.get(), target, *m_namer, error)) return fail(error);
+    // A photo keeps its camera's tags where the picture format holds them.
+    const std::string exif = UprightExifOf(PathFromWide(source.path));
+    if (!Save(file.tools.scaler, rgb.get(), target, *m_namer, error, exif)) return fail(error);
     m_ledger.Saved({index}, Utf8ToWide(target.string()), lines.said);
     return false;
 }

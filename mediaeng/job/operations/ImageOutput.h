@@ -69,9 +69,10 @@ private:
     bool ConvertClip(File& file, CFrameGrabber& grabber, IFrameEditStage& edit, CFileTurns::CTurn& turn);
     // Writes the sheet of still pictures in progress; its pictures' fate.
     void FlushPictureSheet(Tools& tools, const Lines& lines);
-    // target (given by namer) receives the name the picture was saved under.
+    // target (given by namer) receives the name the picture was saved under;
+    // a JPEG carries exif (PictureExif.h) when given.
     bool Save(av::CFrameScaler& scaler, const AVFrame* rgb, std::filesystem::path& target, COutputNamer& namer,
-              std::string& error);
+              std::string& error, const std::string& exif = {});
     // The picture edited and sized as RGB24, or RGBA when it keeps its transparency.
     av::FramePtr Shape(Tools& tools, av::FramePtr frame, double time, IFrameEditStage& edit, std::string& error);
     // Whether the picture's transparency reaches the file: the format holds

@@ -108,7 +108,7 @@ bool CSourceReader::Open(const std::filesystem::path& file, const CJobSource& so
         // A still's picture is read now: a photo says with it how it stands.
         if (source.virtualVideo && !DecodePicture(error)) return false;
         m_turn = mediaeng::UprightTurn(m_video.st, m_picture.get());
-        if ((m_turn == 90 || m_turn == 270) && m_sar.num > 0 && m_sar.den > 0) m_sar = AVRational{m_sar.den, m_sar.num};
+        if ((mediaeng::TurnSwapsSides(m_turn)) && m_sar.num > 0 && m_sar.den > 0) m_sar = AVRational{m_sar.den, m_sar.num};
         if (m_video.ctx->width <= 0 || m_video.ctx->height <= 0) {
             error = EngineTextUtf8(text::kNoPictureSize);
             return false;
@@ -127,12 +127,12 @@ bool CSourceReader::Open(const std::filesystem::path& file, const CJobSource& so
 
 int CSourceReader::VideoWidth() const
 {
-    return m_turn == 90 || m_turn == 270 ? m_video.ctx->height : m_video.ctx->width;
+    return mediaeng::TurnSwapsSides(m_turn) ? m_video.ctx->height : m_video.ctx->width;
 }
 
 int CSourceReader::VideoHeight() const
 {
-    return m_turn == 90 || m_turn == 270 ? m_video.ctx->width : m_video.ctx->height;
+    return mediaeng::TurnSwapsSides(m_turn) ? m_video.ctx->width : m_video.ctx->height;
 }
 
 av::FramePtr CSourceReader::Shown(const AVFrame* f) const

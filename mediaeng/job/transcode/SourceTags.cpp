@@ -21,6 +21,29 @@ void CopyTags(const AVDictionary* from, AVDictionary** to)
         if (!MuxerOwns(e->key)) av_dict_set(to, e->key, e->value, 0);
 }
 
+// The same without replacing what the output holds already.
+void AddTags(const AVDictionary* from, AVDictionary** to)
+{
+    const AVDictionaryEntry* e = nullptr;
+    while ((e = av_dict_get(from, "", e, AV_DICT_IGNORE_SUFFIX)))
+        if (!MuxerOwns(e->key)) av_dict_set(to, e->key, e->value, AV_DICT_DONT_OVERWRITE);
+}
+
+// Ogg keeps a file's tags on its streams (Vorbis comments): they are the file's.
+bool KeepsFileTagsOnStreams(const AVFormatContext* source)
+{
+    return source->iformat && !std::strcmp(source->iformat->name, "ogg");
+}
+
+// Containers whose streams carry no tags of their own: the sound's language
+// goes with the file's tags.
+bool KeepsTagsOnFileOnly(const AVOutputFormat* fmt)
+{
+    for (const char* name : {"mp3", "flac", "wav", "ogg", "oga"})
+        if (!std::strcmp(fmt->name, name)) return true;
+    return false;
+}
+
 // Containers that keep a cover picture with the sound.
 bool HoldsCover(const AVOutputFormat* fmt)
 {
@@ -43,6 +66,11 @@ void CSourceTags::Carry(const AVFormatContext* source, const AVStream* video, co
 {
     if (!source || !output) return;
     CopyTags(source->metadata, &output->metadata);
+    if (const AVStream* tagged = audio ? audio : video; tagged && KeepsFileTagsOnStreams(source))
+        AddTags(tagged->metadata, &output->metadata);
+    if (const AVDictionaryEntry* language = audio ? av_dict_get(audio->metadata, "language", nullptr, 0) : nullptr;
+        language && std::strcmp(language->value, "und") != 0 && KeepsTagsOnFileOnly(output->oformat))
+        av_dict_set(&output->metadata, "language", language->value, AV_DICT_DONT_OVERWRITE);
     if (AVStream* out = video ? FirstOfType(output, AVMEDIA_TYPE_VIDEO) : nullptr) CopyTags(video->metadata, &out->metadata);
     if (AVStream* out = audio ? FirstOfType(output, AVMEDIA_TYPE_AUDIO) : nullptr) CopyTags(audio->metadata, &out->metadata);
     if (!HoldsCover(output->oformat)) return;

@@ -10,9 +10,10 @@ namespace mediaeng::job {
 
 class CSourceTags {
 public:
-    // Before the output's header: the file's tags, the tags of the source's
-    // streams onto the output's video and audio streams (either may be null),
-    // and a stream for the cover picture.
+    // Before the output's header: the file's tags (an Ogg file keeps them on
+    // its streams), the tags of the source's streams onto the output's video
+    // and audio streams (either may be null; the sound's language goes to the
+    // file's tags where streams keep none), and a stream for the cover picture.
     void Carry(const AVFormatContext* source, const AVStream* video, const AVStream* audio, AVFormatContext* output);
     // After the header: the cover picture itself; false on a write failure.
     bool WriteCover(IPacketSink& sink);

@@ -1,0 +1,27 @@
+#include "mediaeng/probe/DamageText.h"
+#include "mediaeng/av/AvHandles.h"
+#include "mediaeng/core/EngineTexts.h"
+#include <cerrno>
+
+namespace mediaeng {
+
+bool IsDamageError(int averror)
+{
+    switch (averror) {
+    case AVERROR_INVALIDDATA:
+    case AVERROR_PATCHWELCOME:
+    case AVERROR_BUG:
+    case AVERROR_BUG2:
+    case AVERROR(EPERM):  // -1: what many demuxers return when a seek or read finds nothing it can use
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::string ReadErrorText(int averror)
+{
+    return IsDamageError(averror) ? EngineTextUtf8(text::kFileDamaged) : av::AvErrorText(averror);
+}
+
+}  // namespace mediaeng
