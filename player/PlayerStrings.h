@@ -5,6 +5,8 @@
 enum : unsigned {
     IDS_GRAB_NO_FRAME = 233,       // a grab ended without a picture
     IDS_GRAB_GRAPH_FAILED = 234,   // no grab graph could be built
+    IDS_PICTURE_READING = 235,     // a picture file is being read for its preview
+    IDS_PICTURE_NOT_READ = 236,    // a picture file's read failed without a reason
     IDS_PLAY_GRAPH_FAILED = 524,   // no playback graph could be built; argument: the cause in words
 };
 

@@ -29,6 +29,12 @@ wxString Read(T* object, HRESULT (T::*get)(BSTR*))
     return TakeBstr(b);
 }
 
+// Entries keep no picture flag: a frame size without video is a picture.
+bool IsStill(const CKMFile* source)
+{
+    return source && source->m_hasFrameSize && !source->m_hasVideo;
+}
+
 wxString SchemaRowName()
 {
     static unsigned long counter = 0;
@@ -119,6 +125,7 @@ void CPropertiesCtrl::AddFact(IUnknown* item, wxPGProperty* category)
     ComPtr<IEngineProperty> settings = linked.As<IEngineProperty>();
     const std::wstring key = Read(value.Get(), &IEngineValue::GetName).ToStdWstring();
     const wxString name = FactLabel(key);
+    if (!FactShown(key, IsStill(m_source))) return;
     if (!(flags & EPF_SWITCH)) {
         const wxString raw = settings ? Read(settings.Get(), &IEngineProperty::GetDisplayText)
                                       : Read(value.Get(), &IEngineValue::GetDisplayText);

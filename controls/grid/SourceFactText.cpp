@@ -156,3 +156,8 @@ std::wstring FactValue(const std::wstring& name, const std::wstring& raw)
         text = Short(v) + L" px";
     return text.empty() ? raw : text;
 }
+
+bool FactShown(const std::wstring& name, bool still)
+{
+    return !(still && name == L"Bitrate");
+}

@@ -9,6 +9,9 @@
 std::wstring FactLabel(const std::wstring& name);
 // The value of the named fact from the engine's text of it.
 std::wstring FactValue(const std::wstring& name, const std::wstring& raw);
+// False for a fact that tells nothing of such a source: a still picture
+// plays for no time, so it has no bitrate.
+bool FactShown(const std::wstring& name, bool still);
 
 // The pieces, each for one kind of value.
 std::wstring ContainerName(const std::wstring& demuxers);  // "mov,mp4,m4a,..." -> "MP4 / MOV"

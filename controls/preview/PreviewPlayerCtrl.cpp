@@ -6,6 +6,7 @@
 #include "model/source/KMFile.h"
 #include "platform/Bitmap.h"
 #include "player/Player.h"
+#include "player/PlayerStrings.h"
 #include <cstring>
 #include <vector>
 #include <wx/dcbuffer.h>
@@ -304,6 +305,8 @@ void CPreviewPlayerCtrl::RenderFrame(wxDC& dc, FRAME_RECORD* record, const wxRec
     }
     m_shownRect = wxRect(client.x + (client.width - fit.width) / 2,
                          client.y + (client.height - fit.height - m_nStripHeight) / 2, fit.width, fit.height);
+    if (DrawPictureNotice(dc))
+        return;
     dc.SetPen(*wxTRANSPARENT_PEN);
     dc.SetBrush(probed ? *wxBLACK_BRUSH : *wxWHITE_BRUSH);
     dc.DrawRectangle(wxRect(m_shownRect).Inflate(1));
@@ -321,12 +324,43 @@ void CPreviewPlayerCtrl::RenderFrame(wxDC& dc, FRAME_RECORD* record, const wxRec
 // A file that cannot be read says so where its picture would be, and why.
 void CPreviewPlayerCtrl::DrawOpenError(wxDC& dc, const wxRect& box)
 {
-    if (!m_pItem || m_pItem->m_openError.empty() || box.width <= 0)
+    if (m_pItem)
+        DrawWrapped(dc, box, m_pItem->m_openError);
+}
+
+// A picture file whose picture is not in yet: in its place, framed, the
+// words that it is being read, or why it could not be.
+bool CPreviewPlayerCtrl::DrawPictureNotice(wxDC& dc)
+{
+    CPlayer* player = Player();
+    if (!player || !CPlayerImpl::IsPicture(m_pItem))
+        return false;
+    std::wstring text;
+    switch (player->PictureState(m_pItem)) {
+    case CPictureReader::State::Ready:
+        return false;
+    case CPictureReader::State::Reading:
+        text = PlayerText(IDS_PICTURE_READING);
+        break;
+    case CPictureReader::State::Failed:
+        text = player->PictureError(m_pItem);
+        break;
+    }
+    dc.SetPen(wxPen(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNSHADOW)));
+    dc.SetBrush(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW)));
+    dc.DrawRectangle(m_shownRect);
+    DrawWrapped(dc, wxRect(m_shownRect).Deflate(6), text);
+    return true;
+}
+
+void CPreviewPlayerCtrl::DrawWrapped(wxDC& dc, const wxRect& box, const std::wstring& text)
+{
+    if (text.empty() || box.width <= 0)
         return;
     dc.SetFont(GetFont());
     dc.SetTextForeground(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNTEXT));
     const auto measure = [&dc](const std::wstring& s) { return dc.GetTextExtent(s).x; };
-    const std::vector<std::wstring> lines = WrapText(m_pItem->m_openError, box.width, measure);
+    const std::vector<std::wstring> lines = WrapText(text, box.width, measure);
     const int lineHeight = dc.GetCharHeight();
     int y = box.y + std::max(0, (box.height - lineHeight * static_cast<int>(lines.size())) / 2);
     for (const std::wstring& line : lines) {

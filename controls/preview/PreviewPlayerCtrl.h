@@ -87,6 +87,10 @@ protected:
     void RenderFrame(wxDC& dc, FRAME_RECORD* record, const wxRect& client);
     void DrawStrip(wxDC& dc, const wxRect& client);
     void DrawOpenError(wxDC& dc, const wxRect& box);
+    // The words that stand for a picture not read yet or not readable; false
+    // when the picture is in (or the entry is no picture file).
+    bool DrawPictureNotice(wxDC& dc);
+    void DrawWrapped(wxDC& dc, const wxRect& box, const std::wstring& text);
 
 private:
     CPlayer* Player() const;

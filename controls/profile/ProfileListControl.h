@@ -29,6 +29,7 @@ public:
     void Fill(const std::wstring& current);
     // The selected row, 0 when none.
     int GetSelectedIndex() const;
+    bool IsHeading(int row) const { return row >= 0 && static_cast<size_t>(row) < m_rows.size() && m_rows[static_cast<size_t>(row)].header; }
     const std::vector<ProfileRow>& Rows() const { return m_rows; }
     // The group heading under the pointer, -1 when none: its caption is hot.
     int HotRow() const { return m_hotRow; }

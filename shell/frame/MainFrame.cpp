@@ -562,5 +562,11 @@ void CMainFrame::OnProjectReplacing(CProject*, CProject*)
                     view->OnInitialUpdate();
         if (ActiveCategoryPosition() == kCategorySource)
             ShowSourceView(true);
+        // A tab that works on one file of the project gets the new
+        // project's files at once, as a tab change would give them.
+        if (ActionForCategory(ActiveCategoryPosition()).refillFileCombo) {
+            RefillFileCombo();
+            PickFirstFileWhenNoneIsCurrent();
+        }
     });
 }

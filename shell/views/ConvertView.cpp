@@ -240,11 +240,14 @@ void CConvertView::StartOrStop()
         StopAndReset();
         return;
     }
-    SetProgressPos(0);
     if (CPlayer* player = CPlayer::Instance())
         player->CloseGraph();
-    if (m_log)
-        m_log->PostClear();
+    // A held run goes on: its log and bar stay as they are.
+    if (doc->GetRunState() != CRunManager::kPaused) {
+        SetProgressPos(0);
+        if (m_log)
+            m_log->PostClear();
+    }
     doc->StartConversion();
 }
 

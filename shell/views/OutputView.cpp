@@ -201,6 +201,16 @@ void COutputView::OnKindChosen()
 void COutputView::ChooseProfile()
 {
     const int index = m_profileList->GetSelectedIndex();
+    // A group heading is no profile: both choosers stay on the current one,
+    // and the output keeps its settings.
+    if (m_profileList->IsHeading(index)) {
+        CProject* project = Project();
+        const std::wstring current = project && project->GetActiveOutput() ? project->GetActiveOutput()->profile_name : L"";
+        const int row = BuildProfileRows(*m_profiles, current).selected;
+        m_profileList->SetSelection(row);
+        m_profileChoice->SetSelection(row);
+        return;
+    }
     if (m_profileChoice->GetSelection() != index)
         m_profileChoice->SetSelection(index);
     if (m_profiles->SelectProfile(static_cast<size_t>(index)) == S_OK)

@@ -247,7 +247,8 @@ TEST(GrabQueue, AFileWithoutAPictureGetsNoneNotThePreviousFilesPicture)
     picture->m_hasFrameSize = 1;
     FRAME_RECORD* rec = nullptr;
     ASSERT_EQ(player.GetFrame(picture.get(), &rec), 0);
-    ASSERT_NE(rec, nullptr) << "the picture is shown";
+    ASSERT_TRUE(poster.DrainUntil([&] { return player.GetFrame(picture.get(), &rec) == 0 && rec; }))
+        << "the picture is shown once read";
 
     CKMFilePtr song = CKMFile::Create(L"song.mp3", 0);
     song->m_duration = 10 * kSecond;

@@ -11,14 +11,16 @@
 #include "wx/WxTestSupport.h"
 #include <gtest/gtest.h>
 #include <wx/frame.h>
+#include <wx/app.h>
 #include <wx/panel.h>
 
 namespace edtest {
 
-// The player's posts are not needed: a picture is read at once.
-class DroppingPoster : public IUiPoster {
+// The player's posts run on the window thread, as the program's do: a
+// picture's read ends there.
+class WindowPoster : public IUiPoster {
 public:
-    void Post(std::function<void()>) override {}
+    void Post(std::function<void()> task) override { wxTheApp->CallAfter(std::move(task)); }
 };
 
 // A picture entry of w x h (the test pattern with counter 0: black above,
@@ -92,7 +94,7 @@ public:
 
 private:
     ResTestLibrary m_res;  // the frame and handle pictures
-    DroppingPoster m_poster;
+    WindowPoster m_poster;
     CPlayer m_player{m_poster};
 };
 
