@@ -98,8 +98,14 @@ inline bool RunOurs(const mediaeng::job::CJobSettings& settings, mediaeng::job::
 struct RunFigures {
     bool ok = false;
     double seconds = 0;
+    double cpuSeconds = 0;  // user and system time of the process and its threads
     double peakMb = 0;
 };
+
+inline double CpuSecondsOf(const rusage& u)
+{
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
 
 // Our batch in a child process of its own, so its peak memory is its own.
 inline RunFigures RunOursInChild(const mediaeng::job::CJobSettings& settings, mediaeng::job::CBatchRunner::EditFactory edit = {})
@@ -113,6 +119,7 @@ inline RunFigures RunOursInChild(const mediaeng::job::CJobSettings& settings, me
     rusage u{};
     if (wait4(pid, &status, 0, &u) != pid) return f;
     f.seconds = Seconds(t0);
+    f.cpuSeconds = CpuSecondsOf(u);
     f.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     f.peakMb = double(u.ru_maxrss) / 1024.0;
     return f;
@@ -133,6 +140,7 @@ inline RunFigures RunCommandFigures(const std::string& command)
     rusage u{};
     if (wait4(pid, &status, 0, &u) != pid) return f;
     f.seconds = Seconds(t0);
+    f.cpuSeconds = CpuSecondsOf(u);
     f.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     f.peakMb = double(u.ru_maxrss) / 1024.0;
     return f;
@@ -163,6 +171,7 @@ struct InTurnFigures {
     bool ok = false;
     const char* failed = "";
     double ours = 0, reference = 0;
+    double oursCpu = 0, referenceCpu = 0;  // median CPU seconds
     double oursPeakMb = 0, referencePeakMb = 0;
 };
 
@@ -170,7 +179,7 @@ template <class Ours, class Reference>
 InTurnFigures RunInTurn(int runs, Ours ours, Reference reference)
 {
     InTurnFigures f;
-    std::vector<double> o, r;
+    std::vector<double> o, r, oc, rc;
     for (int run = 0; run < runs; ++run) {
         const RunFigures a = ours(run);
         if (!a.ok) return f.failed = "ours", f;
@@ -178,12 +187,16 @@ InTurnFigures RunInTurn(int runs, Ours ours, Reference reference)
         if (!b.ok) return f.failed = "the reference", f;
         o.push_back(a.seconds);
         r.push_back(b.seconds);
+        oc.push_back(a.cpuSeconds);
+        rc.push_back(b.cpuSeconds);
         f.oursPeakMb = std::max(f.oursPeakMb, a.peakMb);
         f.referencePeakMb = std::max(f.referencePeakMb, b.peakMb);
     }
     f.ok = true;
     f.ours = Median(o);
     f.reference = Median(r);
+    f.oursCpu = Median(oc);
+    f.referenceCpu = Median(rc);
     return f;
 }
 

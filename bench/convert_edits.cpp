@@ -70,6 +70,25 @@ std::vector<Row> MakeRows(const fs::path& logo)
                         ",drawtext=font='DejaVu Sans':text='KestrelMedia sample':fontsize=43:fontcolor=white:"
                         "borderw=1:bordercolor=black:x=40:y=h-th-40[text];movie=" +
                         logo.string() + "[logo];[text][logo]overlay=x=W-w-40:y=160"});
+    rows.push_back({"bright/contrast", AddBrightnessContrast, "eq=brightness=0.025:contrast=1.15"});
+    rows.push_back({"turn 90 + bright/contrast",
+                    [](Settings& s) {
+                        s.rotateDegrees = 90;
+                        AddBrightnessContrast(s);
+                    },
+                    "transpose=clock,eq=brightness=0.025:contrast=1.15"});
+    rows.push_back({"crop, turn 90, bright/contrast, marks",
+                    [logo](Settings& s) {
+                        AddCrop(s);
+                        s.rotateDegrees = 90;
+                        AddBrightnessContrast(s);
+                        AddWatermarks(s, logo);
+                    },
+                    std::string(kCropVf) +
+                        ",transpose=clock,eq=brightness=0.025:contrast=1.15,"
+                        "drawtext=font='DejaVu Sans':text='KestrelMedia sample':fontsize=43:fontcolor=white:"
+                        "borderw=1:bordercolor=black:x=40:y=h-th-40[text];movie=" +
+                        logo.string() + "[logo];[text][logo]overlay=x=W-w-40:y=160"});
     rows.push_back({"turn 90", [](Settings& s) { s.rotateDegrees = 90; }, "transpose=clock"});
     rows.push_back({"turn 180", [](Settings& s) { s.rotateDegrees = 180; }, "hflip,vflip"});
     rows.push_back({"turn 270", [](Settings& s) { s.rotateDegrees = 270; }, "transpose=cclock"});
@@ -217,6 +236,8 @@ int main(int argc, char** argv)
             [&](int) { return RunCommandFigures(refCommand); });
         if (!f.ok) return Failed("%s: %s failed (is ffmpeg installed?)", row.label, f.failed);
         PrintRow(row.label, f.ours, f.reference);
+        std::printf("%-34s ours %8.2f s   ffmpeg %8.2f s   ratio %.3f (CPU)\n", "", f.oursCpu, f.referenceCpu,
+                    f.oursCpu / f.referenceCpu);
         std::printf("%-34s ours %8.0f MB  ffmpeg %8.0f MB (peak resident)\n", "", f.oursPeakMb, f.referencePeakMb);
         std::fflush(stdout);
     }

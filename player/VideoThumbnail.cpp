@@ -162,28 +162,44 @@ HRESULT CVideoThumbnail::OnDrawFrame(DWORD formatSize, const BYTE* format, DWORD
         CCritSecLock lock(m_csPosition);
         pos = m_llPosition + *time;
     }
+    StagedFrame f;
+    {
+        std::lock_guard<std::mutex> lk(m_csFrame);
+        f = TakeStagingFrame();
+    }
+    // Copied outside the lock: the user-interface thread takes frames meanwhile.
+    if (format && formatSize) f.format.assign(format, format + formatSize);
+    else f.format.clear();
+    // Out of memory: the frame is dropped, the one shown stays.
+    if (!f.data.Assign(data, data ? dataSize : 0)) return S_OK;
+    f.gen = m_frameGen.load();
+    f.position = withPos;
+    f.pos = pos;
     bool post = false;
     {
         std::lock_guard<std::mutex> lk(m_csFrame);
         Staged& s = m_staged;
-        if (!format || !formatSize)
-            s.format.clear();
-        else if (s.format.size() != formatSize || std::memcmp(s.format.data(), format, formatSize) != 0)
-            s.format.assign(format, format + formatSize);
-        // Out of memory: the frame is dropped, the one shown stays.
-        if (!s.data.Assign(data, data ? dataSize : 0)) return S_OK;
-        s.frame = true;
-        s.gen = m_frameGen.load();
-        if (withPos) {
-            s.position = true;
-            s.pos = pos;
-            s.posGen = s.gen;
-        }
+        if (s.frames.size() >= kStagedFrames) s.frames.pop_front();
+        s.frames.push_back(std::move(f));
         post = !s.posted;
         s.posted = true;
     }
     if (post) Post([this] { DeliverStaged(); });
     return S_OK;
+}
+
+CVideoThumbnail::StagedFrame CVideoThumbnail::TakeStagingFrame()
+{
+    Staged& s = m_staged;
+    StagedFrame f;
+    if (s.frames.size() >= kStagedFrames) {
+        f = std::move(s.frames.front());
+        s.frames.pop_front();
+    } else if (!s.spare.empty()) {
+        f.data = std::move(s.spare.back());
+        s.spare.pop_back();
+    }
+    return f;
 }
 
 HRESULT CVideoThumbnail::OnUpdatePosition(const REFERENCE_TIME* time)
@@ -209,31 +225,38 @@ HRESULT CVideoThumbnail::OnUpdatePosition(const REFERENCE_TIME* time)
 
 void CVideoThumbnail::DeliverStaged()
 {
-    CGrabResult* rec = m_bDrawEnabled ? FindCurrentResult() : nullptr;
-    bool frame = false, position = false;
+    std::deque<StagedFrame> frames;
+    bool position = false;
     int64_t pos = 0;
     {
         std::lock_guard<std::mutex> lk(m_csFrame);
         Staged& s = m_staged;
-        const uint64_t gen = m_frameGen.load();
         s.posted = false;
-        frame = s.frame && s.gen == gen && rec;
-        position = s.position && s.posGen == gen && m_pItem;
-        if (frame) {
-            // The record takes the staged blocks; the old ones become the
-            // next staging buffer, so a frame is copied once.
-            std::swap(rec->frame.data, s.data);
-            rec->frame.SetFormat(s.format);
-        }
+        frames.swap(s.frames);
+        position = s.position && s.posGen == m_frameGen.load() && m_pItem;
         pos = s.pos;
-        s.frame = false;
         s.position = false;
     }
     if (position) m_pItem->m_currentPosition = pos;
-    if (frame) {
-        rec->frame.Sync();
-        OnFrame(&rec->frame.record);
-    }
+    // Each in its turn: the control may change the player from OnFrame.
+    for (StagedFrame& f : frames) ShowStaged(f);
+    std::lock_guard<std::mutex> lk(m_csFrame);
+    for (StagedFrame& f : frames)
+        if (m_staged.spare.size() < 1 && f.data.size()) m_staged.spare.push_back(std::move(f.data));
+}
+
+void CVideoThumbnail::ShowStaged(StagedFrame& f)
+{
+    if (f.gen != m_frameGen.load()) return;
+    if (f.position && m_pItem) m_pItem->m_currentPosition = f.pos;
+    CGrabResult* rec = m_bDrawEnabled ? FindCurrentResult() : nullptr;
+    if (!rec) return;
+    // The record takes the staged blocks; its old ones go back for a later
+    // frame, so a frame is copied once.
+    std::swap(rec->frame.data, f.data);
+    rec->frame.SetFormat(f.format);
+    rec->frame.Sync();
+    OnFrame(&rec->frame.record);
 }
 
 // ---- grab cache -----------------------------------------------------------
@@ -354,13 +377,43 @@ void CVideoThumbnail::ProcessRequests()
     }
 }
 
+namespace {
+
+// The format block of the picture the grabber hands on now: a source's
+// picture size may change mid-stream, so it is read with each sample taken.
+std::vector<BYTE> FormatOfPin(IPin* pin)
+{
+    AM_MEDIA_TYPE mt;
+    if (!pin || FAILED(pin->ConnectionMediaType(&mt))) return {};
+    std::vector<BYTE> format;
+    BYTE* block = nullptr;
+    DWORD size = 0;
+    if (SUCCEEDED(CRunGraphImpl::_SaveFormat(&mt, &block, &size)) && block) {
+        format.assign(block, block + size);
+        CRunGraphImpl::_FreeFormat(block);
+    }
+    FreeMediaType(mt);
+    return format;
+}
+
+}  // namespace
+
 void CVideoThumbnail::AddSample(double, BYTE* buffer, LONG length)
 {
+    ComPtr<IPin> pin;
     {
         std::lock_guard<std::mutex> lk(m_sampleMutex);
         if (m_sampleTaken) return;  // the first sample of a run counts
+        pin = m_grabPin;
+    }
+    // On the streaming thread, inside its callback: the pin tells this sample's format.
+    std::vector<BYTE> format = FormatOfPin(pin.Get());
+    {
+        std::lock_guard<std::mutex> lk(m_sampleMutex);
+        if (m_sampleTaken) return;
         m_sample.Clear();
         if (buffer && length > 0) m_sample.Copy(buffer, static_cast<DWORD>(length));
+        m_sampleFormat = std::move(format);
         m_sampleTaken = true;
     }
     m_sampleCv.notify_all();
@@ -373,6 +426,10 @@ void CVideoThumbnail::GrabOne(const GrabRequestPtr& q)
     ComPtr<IGraphBuilder> graph;
     HRESULT hr = OpenGrabGraph(q, graph, out);
     if (SUCCEEDED(hr)) GrabFrame(graph.Get(), q, out);
+    {
+        std::lock_guard<std::mutex> lk(m_sampleMutex);
+        m_grabPin = nullptr;
+    }
     if (graph) {
         if (out.kind == GrabOutcome::NoFrame && out.error.empty()) out.error = GetGraphError(graph.Get());
         // The player is not reference counted: no graph keeps its callback.
@@ -418,13 +475,12 @@ HRESULT CVideoThumbnail::OpenGrabGraph(const GrabRequestPtr& q, ComPtr<IGraphBui
     if (SUCCEEDED(hr) && sg) hr = GetPin(grabber.Get(), PINDIR_INPUT, 0, pin.ReleaseAndGetAddressOf());
     if (SUCCEEDED(hr) && sg) hr = pin->ConnectionMediaType(&mt);
     if (SUCCEEDED(hr) && sg) {
-        BYTE* block = nullptr;
-        DWORD size = 0;
-        if (SUCCEEDED(CRunGraphImpl::_SaveFormat(&mt, &block, &size)) && block) {
-            out.format.assign(block, block + size);
-            CRunGraphImpl::_FreeFormat(block);
-        }
         FreeMediaType(mt);
+        out.format = FormatOfPin(pin.Get());
+        {
+            std::lock_guard<std::mutex> lk(m_sampleMutex);
+            m_grabPin = pin;
+        }
         hr = sg->SetCallback(static_cast<ISampleGrabberCB*>(this), 0) | sg->SetOneShot(0) | sg->SetBufferSamples(0);
     } else if (SUCCEEDED(hr)) {
         hr = E_NOINTERFACE;
@@ -451,6 +507,7 @@ HRESULT CVideoThumbnail::GrabFrame(IGraphBuilder* graph, const GrabRequestPtr& q
     {
         std::lock_guard<std::mutex> lk(m_sampleMutex);
         m_sample.Clear();
+        m_sampleFormat.clear();
         m_sampleTaken = false;
     }
     hr = control->Run();
@@ -462,6 +519,7 @@ HRESULT CVideoThumbnail::GrabFrame(IGraphBuilder* graph, const GrabRequestPtr& q
             m_sampleCv.wait_for(lk, kGrabPoll, [&] { return m_sampleTaken || Aborted(*q); });
             if (m_sampleTaken) {
                 if (!out.data.Assign(m_sample.GetBuffer(), m_sample.GetSize())) out.data.Resize(0);
+                if (!m_sampleFormat.empty()) out.format = m_sampleFormat;
                 break;
             }
         }
@@ -482,6 +540,7 @@ HRESULT CVideoThumbnail::GrabFrame(IGraphBuilder* graph, const GrabRequestPtr& q
             // A sample may have come just before the end.
             std::lock_guard<std::mutex> lk(m_sampleMutex);
             if (m_sampleTaken && !out.data.Assign(m_sample.GetBuffer(), m_sample.GetSize())) out.data.Resize(0);
+            if (m_sampleTaken && !m_sampleFormat.empty()) out.format = m_sampleFormat;
             break;
         }
     }

@@ -36,6 +36,7 @@
 #include "platform/UiPoster.h"
 #include <atomic>
 #include <condition_variable>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -175,13 +176,22 @@ private:
     };
 
     // A frame staged by the streaming thread for the user-interface thread.
-    struct Staged {
+    struct StagedFrame {
         std::vector<BYTE> format;
         CPaddedBuffer data;
-        bool frame = false;       // a frame waits
-        bool position = false;    // a position waits
-        int64_t pos = 0;
         uint64_t gen = 0;         // of the frame
+        bool position = false;    // it moves the entry's position
+        int64_t pos = 0;
+    };
+    // What waits for the user-interface thread. A few frames wait in order,
+    // so one that runs late now and then (a loaded machine) still shows each;
+    // past kStagedFrames the oldest gives way.
+    static constexpr size_t kStagedFrames = 4;
+    struct Staged {
+        std::deque<StagedFrame> frames;
+        std::vector<CPaddedBuffer> spare;  // blocks of shown frames, for the next ones
+        bool position = false;    // a position waits (sound alone)
+        int64_t pos = 0;
         uint64_t posGen = 0;      // of the position
         bool posted = false;      // a delivery task is queued
     };
@@ -189,6 +199,10 @@ private:
     struct GrabOutcome;
     void Post(std::function<void()> task);
     void DeliverStaged();
+    // A staging block for the next frame: the oldest waiting frame's when
+    // kStagedFrames wait, else a spare one (under m_csFrame).
+    StagedFrame TakeStagingFrame();
+    void ShowStaged(StagedFrame& f);
     void StartWorker();
     void WorkerLoop();
     void ProcessRequests();
@@ -211,6 +225,8 @@ private:
     std::mutex m_sampleMutex;
     std::condition_variable m_sampleCv;
     CBufferData m_sample;      // under m_sampleMutex
+    std::vector<BYTE> m_sampleFormat;  // under m_sampleMutex: the first sample's format block
+    ComPtr<IPin> m_grabPin;    // under m_sampleMutex: the running grab's pin, which tells each sample's size
     bool m_sampleTaken = false;  // under m_sampleMutex: the first sample is in
     bool m_shutDown = false;
 };

@@ -1,5 +1,6 @@
 #include "engine/FrameFilters.h"
 #include "mediaeng/frame/BandedScaler.h"
+#include "mediaeng/frame/ClampedPlaneCurves.h"
 #include "mediaeng/frame/FilterProgram.h"
 #include "mediaeng/frame/FrameBuffer.h"
 #include "mediaeng/frame/FrameFilterSettingsObj.h"
@@ -134,27 +135,6 @@ void CopyPlanes(const PlanarView& src, const PlanarView& dst, const PlaneCurve* 
     });
 }
 
-// True when every byte of the planes lies where the curve needs no clamping
-// (the chroma curve serves planes 1 and 2).
-bool WithinExactRange(const PlanarView& v, const PlaneCurve& luma, const PlaneCurve& chroma)
-{
-    for (int p = 0; p < 3; ++p) {
-        const PlaneCurve& curve = p ? chroma : luma;
-        if (curve.ExactEverywhere()) continue;
-        const int w = v.PlaneWidth(p);
-        for (int y = 0, h = v.PlaneHeight(p); y < h; ++y) {
-            const BYTE* r = v.Row(p, y);
-            BYTE low = 255, high = 0;
-            for (int x = 0; x < w; ++x) {
-                low = std::min(low, r[x]);
-                high = std::max(high, r[x]);
-            }
-            if (low < curve.exactLow || high > curve.exactHigh) return false;
-        }
-    }
-    return true;
-}
-
 // The FFmpeg format of a decoder picture seen as planes.
 AVPixelFormat FormatOf(const PlanarView& v)
 {
@@ -189,11 +169,9 @@ HRESULT CMngFrameFilters::FilterPlanar(const PlanarView& src, const PlanarView& 
     Impl& s = *m_impl;
     const Impl::PlanarTables& t = s.PlanarFor(src.fullRange);
     const bool filters = !s.program.IsIdentity();
-    if (!t.usable || (filters && !WithinExactRange(src, t.luma, t.chroma))) {
+    if (!t.usable) {
         // Curves that are not straight lines, hue, colour balance: per pixel
-        // in RGB, a strip at a time. So too a straight curve that would take
-        // a plane's byte past 0 or 255: RGB clamps each channel there, and a
-        // clamped luma or chroma would tint a dark or vivid colour.
+        // in RGB, a strip at a time.
         if (!s.program.WorksOnPlanar()) return E_NOTIMPL;
         const CFilterProgram& program = s.program;
         const bool ok = EditAsRgbStrips(PlanesOf(src), PlanesOf(dst), FormatOf(src), src.width, src.height,
@@ -207,6 +185,15 @@ HRESULT CMngFrameFilters::FilterPlanar(const PlanarView& src, const PlanarView& 
                                             program.RunPixelRows(v);
                                         });
         return ok ? S_OK : E_FAIL;
+    }
+    if (filters && !(t.luma.ExactEverywhere() && t.chroma.ExactEverywhere())) {
+        // A straight curve may take a plane's byte past 0 or 255, where a
+        // clamped luma or chroma would tint a dark or vivid colour: those
+        // blocks alone go through RGB, which clamps each channel.
+        const CFilterProgram& program = s.program;
+        CurvePlanesClampedInRgb(src, dst, t.luma, t.chroma,
+                                [&program](const PixelView& bgr) { program.RunPixelRows(bgr); });
+        return S_OK;
     }
     CopyPlanes(src, dst, filters ? &t.luma : nullptr, filters ? &t.chroma : nullptr);
     return S_OK;

@@ -72,7 +72,10 @@ HRESULT CSoundFilter::SetFrameDraw(IFrameDraw* sink)
     return S_OK;
 }
 
-HRESULT CGrabberPin::ConnectionMediaType(AM_MEDIA_TYPE* mt) { return MakeFrameMediaType(m_header, mt); }
+HRESULT CGrabberPin::ConnectionMediaType(AM_MEDIA_TYPE* mt)
+{
+    return MakeFrameMediaType(m_sinks->GrabbedHeader(m_header), mt);
+}
 
 HRESULT CGrabberPin::QueryDirection(PIN_DIRECTION* dir)
 {
@@ -93,7 +96,7 @@ HRESULT CGrabberFilter::GetPin(PIN_DIRECTION dir, int index, IPin** pin)
     if (!pin) return E_POINTER;
     *pin = nullptr;
     if (dir != PINDIR_INPUT || index != 0) return E_FAIL;
-    *pin = MakeComObject<CGrabberPin>(m_header).Detach();
+    *pin = MakeComObject<CGrabberPin>(m_sinks, m_header).Detach();
     return S_OK;
 }
 
@@ -116,6 +119,9 @@ HRESULT CGrabberFilter::SetBufferSamples(BOOL buffer)
     return buffer ? E_NOTIMPL : S_OK;
 }
 
-HRESULT CGrabberFilter::GetConnectedMediaType(AM_MEDIA_TYPE* mt) { return MakeFrameMediaType(m_header, mt); }
+HRESULT CGrabberFilter::GetConnectedMediaType(AM_MEDIA_TYPE* mt)
+{
+    return MakeFrameMediaType(m_sinks->GrabbedHeader(m_header), mt);
+}
 
 }  // namespace mediaeng::playback

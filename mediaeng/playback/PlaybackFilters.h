@@ -43,14 +43,17 @@ private:
     std::shared_ptr<CPlaybackSinks> m_sinks;
 };
 
-// Input pin of the grabber; its connection carries the frame format.
+// Input pin of the grabber; its connection carries the frame format: that of
+// the picture grabbed last, or the source's size before the first.
 class CGrabberPin : public CComObjectBase<IPin> {
 public:
-    explicit CGrabberPin(const BITMAPINFOHEADER& header) : m_header(header) {}
+    CGrabberPin(std::shared_ptr<CPlaybackSinks> sinks, const BITMAPINFOHEADER& header)
+        : m_sinks(std::move(sinks)), m_header(header) {}
     HRESULT ConnectionMediaType(AM_MEDIA_TYPE* mt) override;
     HRESULT QueryDirection(PIN_DIRECTION* dir) override;
 
 private:
+    std::shared_ptr<CPlaybackSinks> m_sinks;
     BITMAPINFOHEADER m_header;
 };
 

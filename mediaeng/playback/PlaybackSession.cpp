@@ -285,7 +285,7 @@ void CPlaybackSession::ApplyState(const Snapshot& s)
         m_audio.SetPaused(false);
         m_runStart = std::chrono::steady_clock::now();
         m_nextReport = m_runStart;
-        m_delivered = false;
+        m_lastProgress = m_runStart;
         if (m_kind == SessionKind::Grab) m_demux.SetDeadline(m_runStart + m_grabLimit);
     } else {
         if (m_applied == State_Running) m_position = ClockNow();
@@ -345,8 +345,8 @@ bool CPlaybackSession::SeekOverridden()
 
 bool CPlaybackSession::GrabExpired() const
 {
-    return m_kind == SessionKind::Grab && m_applied == State_Running && !m_delivered &&
-           std::chrono::steady_clock::now() - m_runStart > m_grabLimit;
+    return m_kind == SessionKind::Grab && m_applied == State_Running &&
+           std::chrono::steady_clock::now() - m_lastProgress > m_grabLimit;
 }
 
 CPlaybackSession::SeekResult CPlaybackSession::DecodeTo(const Snapshot& s, REFERENCE_TIME target, bool mayRetry)
@@ -545,13 +545,16 @@ HRESULT CPlaybackSession::Deliver(const Snapshot& s, CDecodedFrame& f, bool conv
 void CPlaybackSession::CallSinks(const Snapshot& s, const CDecodedFrame& f)
 {
     m_position = std::max(f.time, s.seekPos);
-    m_delivered = true;
     if (m_kind == SessionKind::Playback) {
         REFERENCE_TIME rel = f.time - s.origin;
         if (ComPtr<IFrameDraw> draw = m_sinks->Draw())
             draw->DrawFrame(m_picture.FormatSize(), m_picture.Format(), m_picture.DataSize(), m_picture.Data(), &rel, 0);
         return;
     }
+    // Each grabbed frame is progress: the limit runs from here again.
+    m_lastProgress = std::chrono::steady_clock::now();
+    m_demux.SetDeadline(m_lastProgress + m_grabLimit);
+    m_sinks->SetGrabbedHeader(m_picture.Header());
     LONG which = 0;
     if (ComPtr<ISampleGrabberCB> cb = m_sinks->Grabber(&which)) {
         double seconds = static_cast<double>(f.time - s.origin) / kUnitsPerSecond;

@@ -2,8 +2,8 @@
 // One graph's streaming side: a named worker thread that demuxes, decodes,
 // paces and delivers. A playback session shows each frame at its time
 // (sound through SDL2 sets the clock when there is sound); a grab session
-// delivers frames to the sample grabber as fast as they decode, within a time
-// limit. Control calls never wait for the worker beyond a frame in flight
+// delivers frames to the sample grabber as fast as they decode, and gives up
+// only when none comes for a while. Control calls never wait for the worker beyond a frame in flight
 // (bounded); Close joins it, so sinks must not close or release the last
 // reference of their graph from inside a callback.
 //
@@ -55,7 +55,9 @@ public:
     const BITMAPINFOHEADER& OutputHeader() const { return m_outHeader; }
     std::wstring LastError() const;
 
-    // Longest a grab may run before it gives up (EC_ENGINE_FAILED with E_ABORT).
+    // Longest a grab may go without handing a frame on before it gives up
+    // (EC_ENGINE_FAILED with E_ABORT): a slow machine that still delivers
+    // frames grabs to the end.
     void SetGrabTimeLimit(std::chrono::milliseconds limit) { m_grabLimit = limit; }
 
 private:
@@ -142,8 +144,8 @@ private:
     LONG m_applied = State_Stopped;
     std::deque<CDecodedFrame> m_pending;  // video frames decoded ahead
     bool m_videoDone = false, m_audioDone = false;
-    bool m_delivered = false;  // a frame went out since the last run
     std::chrono::steady_clock::time_point m_runStart;
+    std::chrono::steady_clock::time_point m_lastProgress;  // the run's start or its last grabbed frame
     std::chrono::steady_clock::time_point m_nextReport;
 };
 

@@ -3,6 +3,7 @@
 // register the receivers) and its streaming thread (which calls them).
 #include "engine/FrameDraw.h"
 #include "engine/PlaybackGrabber.h"
+#include "platform/Bitmap.h"
 #include <mutex>
 
 namespace mediaeng::playback {
@@ -41,6 +42,20 @@ public:
         std::lock_guard<std::mutex> lk(m_mutex);
         return m_oneShot;
     }
+    // The header of the picture handed to the grabber last: a source's
+    // picture size may change mid-stream (a TS at a channel switch).
+    void SetGrabbedHeader(const BITMAPINFOHEADER& header)
+    {
+        std::lock_guard<std::mutex> lk(m_mutex);
+        m_grabbedHeader = header;
+        m_grabbed = true;
+    }
+    // The last grabbed picture's header, or fallback before the first.
+    BITMAPINFOHEADER GrabbedHeader(const BITMAPINFOHEADER& fallback)
+    {
+        std::lock_guard<std::mutex> lk(m_mutex);
+        return m_grabbed ? m_grabbedHeader : fallback;
+    }
     void Clear()
     {
         std::lock_guard<std::mutex> lk(m_mutex);
@@ -54,6 +69,8 @@ private:
     ComPtr<ISampleGrabberCB> m_grabber;
     LONG m_which = 0;
     bool m_oneShot = false;
+    BITMAPINFOHEADER m_grabbedHeader;
+    bool m_grabbed = false;
 };
 
 }  // namespace mediaeng::playback

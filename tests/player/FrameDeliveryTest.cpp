@@ -74,14 +74,20 @@ TEST(FrameDelivery, DataIsCopiedEveryTimeAndAFormatThatChangesAtTheSameSizeToo)
     EXPECT_EQ(r.ctrl.lastFormat, MakeFormat(8, 4));
 }
 
-TEST(FrameDelivery, FramesThatPileUpShowOnlyTheNewest)
+// A user-interface thread that runs late now and then still shows every
+// frame, in order; one that falls further behind shows the newest few.
+TEST(FrameDelivery, FramesThatPileUpShowInOrderAndOnlyTheOldestGiveWay)
 {
     FrameRig r;
-    for (BYTE v = 1; v <= 5; ++v) r.Deliver(MakeFormat(4, 2), Bytes(24, v));
+    for (BYTE v = 1; v <= 3; ++v) r.Deliver(MakeFormat(4, 2), Bytes(24, v));
     EXPECT_EQ(r.poster.Queued(), 1u) << "one delivery waits at a time";
     r.poster.Drain();
-    EXPECT_EQ(r.ctrl.frames, 1);
-    EXPECT_EQ(r.ctrl.lastData, Bytes(24, 5));
+    EXPECT_EQ(r.ctrl.firstBytes, (std::vector<BYTE>{1, 2, 3}));
+    r.ctrl.firstBytes.clear();
+    for (BYTE v = 1; v <= 9; ++v) r.Deliver(MakeFormat(4, 2), Bytes(24, v));
+    r.poster.Drain();
+    EXPECT_EQ(r.ctrl.firstBytes, (std::vector<BYTE>{6, 7, 8, 9}));
+    EXPECT_EQ(r.ctrl.lastData, Bytes(24, 9));
 }
 
 TEST(FrameDelivery, WhilePlayingAFrameMovesTheEntryUnlessTheThumbIsDragged)

@@ -18,6 +18,7 @@ void CRecordingCtrl::OnFrame(FRAME_RECORD* frame)
     lastFormat.assign(frame->pbFormat, frame->pbFormat + frame->cbFormat);
     lastData.assign(frame->pbData, frame->pbData + frame->cbData);
     for (BYTE b : lastData) checksum += b;
+    if (!lastData.empty()) firstBytes.push_back(lastData.front());
 }
 
 void CRecordingCtrl::OnPlayEnd()

@@ -251,10 +251,11 @@ TEST(FrameChainEdit, RoutesAgreeInsideEachEditedRegion)
         {"strong contrast", [](EditChain& s) { s.filters.contrast = 45; }},
         {"much brighter", [](EditChain& s) { s.filters.brightness = 70; }},
         {"much darker", [](EditChain& s) { s.filters.brightness = -70; }},
+        // A slope of 3 raises each route's rounding on its way (10 measured).
         {"narrow levels", [](EditChain& s) {
              s.filters.levelMin[0] = s.filters.levelMin[1] = s.filters.levelMin[2] = 70;
              s.filters.levelMax[0] = s.filters.levelMax[1] = s.filters.levelMax[2] = 170;
-         }},
+         }, 10},
         {"most saturated alone", [](EditChain& s) {
              s.filters = FrameFilterSettings{};
              s.filters.saturation = 100;

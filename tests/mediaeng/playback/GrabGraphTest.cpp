@@ -2,6 +2,8 @@
 // and sources that cannot give a picture.
 #include "fixtures/PlaybackTestSupport.h"
 #include "fixtures/MediaFixtures.h"
+#include "fixtures/SizeChangeFixture.h"
+#include "mediaeng/playback/MediaGraph.h"
 #include "platform/Bitmap.h"
 #include "platform/Sync.h"
 #include <gtest/gtest.h>
@@ -125,6 +127,45 @@ TEST(GrabGraph, GrabsTheFramesAtZeroAndOneSecond)
     });
 }
 
+// The grab's time limit runs from its last frame: a consumer slow enough that
+// the whole run takes several limits still gets every frame to the stop.
+TEST(GrabGraph, AGrabThatKeepsDeliveringIsNotCutShort)
+{
+    constexpr auto kLimit = 1000ms;
+    static constexpr int kFrames = 8;
+    // Stands for a loaded machine: each frame takes a quarter of the limit.
+    static_assert(kLimit == 4 * 250ms);
+    class CSlowCounter : public CComObjectBase<ISampleGrabberCB> {
+    public:
+        HRESULT SampleCB(double, IMediaSample*) override
+        {
+            std::this_thread::sleep_for(250ms);
+            ++frames;
+            return S_OK;
+        }
+        HRESULT BufferCB(double, BYTE*, LONG) override { return S_OK; }
+        std::atomic<int> frames{0};
+    };
+    WithWatchdog(120s, [] {
+        ComPtr<IGraphBuilder> graph = OpenGraph(GrabClip(), MEDIA_GRAPH_GRAB);
+        ASSERT_TRUE(graph);
+        static_cast<mediaeng::playback::CMediaGraph*>(graph.Get())->Session().SetGrabTimeLimit(kLimit);
+        ComPtr<IBaseFilter> grabber;
+        ASSERT_EQ(graph->FindFilterByName(L"Grabber", grabber.ReleaseAndGetAddressOf()), S_OK);
+        ComPtr<CSlowCounter> counter = MakeComObject<CSlowCounter>();
+        grabber.As<ISampleGrabber>()->SetCallback(counter.Get(), 0);
+        LONGLONG start = 0, stop = kFrames * kSecond / 25;
+        ASSERT_EQ(graph.As<IMediaSeeking>()->SetPositions(&start, AM_SEEKING_AbsolutePositioning, &stop,
+                                                          AM_SEEKING_AbsolutePositioning),
+                  S_OK);
+        ASSERT_EQ(graph.As<IMediaControl>()->Run(), S_OK);
+        EXPECT_EQ(WaitEvent(graph.Get(), 60s), EC_COMPLETE);
+        EXPECT_EQ(counter->frames.load(), kFrames);
+        grabber.As<ISampleGrabber>()->SetCallback(nullptr, 0);
+        ClearGraphFull(graph.Get());
+    });
+}
+
 // Grab graphs have no sound stage and no picture sink; playback graphs no grabber.
 TEST(GrabGraph, OffersOnlyItsOwnStages)
 {
@@ -168,6 +209,37 @@ TEST(ReadPicture, ReadsTheFrameAtTheTimeAndPictureFiles)
     }
     std::free(format);
     std::free(data);
+}
+
+// A recording whose picture size changes mid-stream (a TS at a channel
+// switch): the picture read on either side of the change comes with its own
+// header, and its data holds exactly that header's rows.
+TEST(ReadPicture, APictureAfterASizeChangeComesWithItsOwnHeader)
+{
+    std::string error;
+    const fs::path ts = fixtures::WriteSizeChangeTs(TestDir() / "switch.ts", {320, 240, 1.0}, {176, 144, 1.0}, &error);
+    ASSERT_FALSE(ts.empty()) << error;
+    struct Case {
+        REFERENCE_TIME time;
+        LONG width, height;
+        int counter;
+    } cases[] = {{kSecond / 2, 320, 240, 12}, {3 * kSecond / 2, 176, 144, 37}, {kSecond / 5, 320, 240, 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.time);
+        CPlaybackInput input;
+        input.url = ts.string();
+        DWORD formatSize = 0, dataSize = 0;
+        BYTE *format = nullptr, *data = nullptr;
+        std::wstring why;
+        ASSERT_EQ(ReadPictureAt(input, c.time, &formatSize, &format, &dataSize, &data, &why), S_OK);
+        const auto* h = reinterpret_cast<const BITMAPINFOHEADER*>(format);
+        EXPECT_EQ(h->biWidth, c.width);
+        EXPECT_EQ(h->biHeight, c.height);
+        ASSERT_EQ(dataSize, DibStride(h->biWidth, 24) * DWORD(std::abs(h->biHeight)));
+        EXPECT_EQ(CounterOfDib(format, data), c.counter);
+        std::free(format);
+        std::free(data);
+    }
 }
 
 // Sources without a picture at the time give an error text and never hang:

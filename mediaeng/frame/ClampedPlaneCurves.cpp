@@ -1,0 +1,176 @@
+#include "mediaeng/frame/ClampedPlaneCurves.h"
+#include "mediaeng/frame/ParallelRows.h"
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace mediaeng::frame {
+
+namespace {
+
+BYTE ClampToByte(float v)
+{
+    return static_cast<BYTE>(std::clamp(std::lround(v), 0L, 255L));
+}
+
+// BT.601, as libswscale converts when no matrix is set.
+void YuvToBgr(int y, int u, int v, bool fullRange, BYTE* bgr)
+{
+    const float du = float(u - 128), dv = float(v - 128);
+    float l, ku, kv;
+    if (fullRange) {
+        l = float(y);
+        ku = 1.0f, kv = 1.0f;
+    } else {
+        l = 1.164383f * float(y - 16);
+        ku = 255.0f / 224.0f, kv = 255.0f / 224.0f;
+    }
+    bgr[0] = ClampToByte(l + 1.772f * ku * du);
+    bgr[1] = ClampToByte(l - 0.344136f * ku * du - 0.714136f * kv * dv);
+    bgr[2] = ClampToByte(l + 1.402f * kv * dv);
+}
+
+struct YuvValue {
+    float y, u, v;
+};
+
+YuvValue BgrToYuv(const BYTE* bgr, bool fullRange)
+{
+    const float b = bgr[0], g = bgr[1], r = bgr[2];
+    const float l = 0.299f * r + 0.587f * g + 0.114f * b;
+    const float u = 0.5f * (b - l) / (1.0f - 0.114f), v = 0.5f * (r - l) / (1.0f - 0.299f);
+    if (fullRange) return {l, 128.0f + u, 128.0f + v};
+    return {16.0f + l * 219.0f / 255.0f, 128.0f + u * 224.0f / 255.0f, 128.0f + v * 224.0f / 255.0f};
+}
+
+// 1 at each byte of n outside [low, high]; the loop has no branch, so it
+// runs many bytes at a time.
+void MarkOutside(const BYTE* r, int n, BYTE low, BYTE high, BYTE* marks)
+{
+    for (int i = 0; i < n; ++i) marks[i] = static_cast<BYTE>(marks[i] | (r[i] < low) | (r[i] > high));
+}
+
+bool AnyMarked(const BYTE* marks, int n)
+{
+    unsigned any = 0;
+    for (int i = 0; i < n; ++i) any |= marks[i];
+    return any != 0;
+}
+
+// One worker's memory for a chroma row: marks, and the clipping blocks' pixels.
+struct ClipScratch {
+    std::vector<BYTE> lumaMarks, chromaMarks;
+    std::vector<int> blocks;  // chroma columns
+    std::vector<BYTE> bgr;
+};
+
+class CClampedRows {
+public:
+    CClampedRows(const PlanarView& src, const PlanarView& dst, const PlaneCurve& luma, const PlaneCurve& chroma,
+                 const ClippedPixelEdit& edit)
+        : m_src(src), m_dst(dst), m_luma(luma), m_chroma(chroma), m_edit(edit)
+    {
+    }
+
+    // Chroma rows [c0, c1) with the luma rows they cover.
+    void Run(int c0, int c1) const
+    {
+        thread_local ClipScratch scratch;
+        for (int cy = c0; cy < c1; ++cy) RunRow(cy, scratch);
+    }
+
+private:
+    int LumaRowsOf(int cy, int& y0) const
+    {
+        y0 = cy << m_src.chromaShiftY;
+        return std::min(m_src.height, y0 + (1 << m_src.chromaShiftY)) - y0;
+    }
+
+    void RunRow(int cy, ClipScratch& s) const
+    {
+        int y0 = 0;
+        const int rows = LumaRowsOf(cy, y0);
+        // Before the tables: in place they overwrite the bytes looked at.
+        FindClippingBlocks(cy, y0, rows, s);
+        for (int y = y0; y < y0 + rows; ++y) m_luma.Apply(m_src.Row(0, y), m_dst.Row(0, y), m_src.width);
+        const int cw = m_src.PlaneWidth(1);
+        for (int p = 1; p < 3; ++p) m_chroma.Apply(m_src.Row(p, cy), m_dst.Row(p, cy), cw);
+        if (s.blocks.empty()) return;
+        PixelView v;
+        v.top = s.bgr.data();
+        v.width = int(s.bgr.size() / 3);
+        v.height = 1;
+        v.stride = std::ptrdiff_t(s.bgr.size());
+        v.bpp = 3;
+        m_edit(v);
+        WriteBlocks(cy, y0, rows, s);
+    }
+
+    void FindClippingBlocks(int cy, int y0, int rows, ClipScratch& s) const
+    {
+        s.blocks.clear();
+        s.bgr.clear();
+        const int w = m_src.width, cw = m_src.PlaneWidth(1), sx = m_src.chromaShiftX;
+        s.lumaMarks.assign(size_t(w), 0);
+        s.chromaMarks.assign(size_t(cw), 0);
+        if (!m_luma.ExactEverywhere())
+            for (int y = y0; y < y0 + rows; ++y)
+                MarkOutside(m_src.Row(0, y), w, m_luma.exactLow, m_luma.exactHigh, s.lumaMarks.data());
+        if (!m_chroma.ExactEverywhere())
+            for (int p = 1; p < 3; ++p)
+                MarkOutside(m_src.Row(p, cy), cw, m_chroma.exactLow, m_chroma.exactHigh, s.chromaMarks.data());
+        if (!AnyMarked(s.lumaMarks.data(), w) && !AnyMarked(s.chromaMarks.data(), cw)) return;
+        const BYTE* u = m_src.Row(1, cy);
+        const BYTE* v = m_src.Row(2, cy);
+        for (int cx = 0; cx < cw; ++cx) {
+            const int x0 = cx << sx, x1 = std::min(w, x0 + (1 << sx));
+            if (!s.chromaMarks[size_t(cx)] && !AnyMarked(s.lumaMarks.data() + x0, x1 - x0)) continue;
+            s.blocks.push_back(cx);
+            for (int y = y0; y < y0 + rows; ++y)
+                for (int x = x0; x < x1; ++x) {
+                    BYTE bgr[3];
+                    YuvToBgr(m_src.Row(0, y)[x], u[cx], v[cx], m_src.fullRange, bgr);
+                    s.bgr.insert(s.bgr.end(), bgr, bgr + 3);
+                }
+        }
+    }
+
+    // The edited pixels back into dst: luma one by one, chroma the mean of the block's.
+    void WriteBlocks(int cy, int y0, int rows, const ClipScratch& s) const
+    {
+        const int w = m_src.width, sx = m_src.chromaShiftX;
+        const BYTE* at = s.bgr.data();
+        for (const int cx : s.blocks) {
+            const int x0 = cx << sx, x1 = std::min(w, x0 + (1 << sx));
+            float u = 0, v = 0;
+            for (int y = y0; y < y0 + rows; ++y)
+                for (int x = x0; x < x1; ++x, at += 3) {
+                    const YuvValue yuv = BgrToYuv(at, m_src.fullRange);
+                    m_dst.Row(0, y)[x] = ClampToByte(yuv.y);
+                    u += yuv.u;
+                    v += yuv.v;
+                }
+            const float n = float((x1 - x0) * rows);
+            m_dst.Row(1, cy)[cx] = ClampToByte(u / n);
+            m_dst.Row(2, cy)[cx] = ClampToByte(v / n);
+        }
+    }
+
+    const PlanarView& m_src;
+    const PlanarView& m_dst;
+    const PlaneCurve& m_luma;
+    const PlaneCurve& m_chroma;
+    const ClippedPixelEdit& m_edit;
+};
+
+}  // namespace
+
+void CurvePlanesClampedInRgb(const PlanarView& src, const PlanarView& dst, const PlaneCurve& luma,
+                             const PlaneCurve& chroma, const ClippedPixelEdit& edit)
+{
+    const CClampedRows rows(src, dst, luma, chroma, edit);
+    ParallelRows(src.PlaneHeight(1), static_cast<long long>(src.width) * src.height,
+                 [&rows](int c0, int c1) { rows.Run(c0, c1); });
+}
+
+}  // namespace mediaeng::frame

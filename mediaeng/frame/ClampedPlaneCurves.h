@@ -1,0 +1,26 @@
+#pragma once
+// A straight curve run on a YUV picture's planes, keeping the rule that
+// clamping never tints a colour: tables move luma along the curve and scale
+// chroma by its slope, and only the chroma blocks where a byte would pass 0 or
+// 255 go through RGB, a pixel at a time, each channel clamped there. Ordinary
+// footage with some contrast clips in its darkest and brightest corners only,
+// so most of the picture costs a table look-up.
+#include "engine/PlanarView.h"
+#include "mediaeng/frame/FilterProgram.h"
+#include "mediaeng/frame/FrameBuffer.h"
+#include <functional>
+
+namespace mediaeng::frame {
+
+// Edits 24-bit BGR pixels where they are (one row of pixels gathered from the
+// blocks that clip); called on the row workers, at once.
+using ClippedPixelEdit = std::function<void(const PixelView& bgr)>;
+
+// src into dst (the same picture, or one of its size and layout) through the
+// luma and chroma tables; each chroma block holding a byte outside a table's
+// exact range is made instead by edit, through BT.601 RGB of the picture's
+// range as libswscale converts it by default.
+void CurvePlanesClampedInRgb(const PlanarView& src, const PlanarView& dst, const PlaneCurve& luma,
+                             const PlaneCurve& chroma, const ClippedPixelEdit& edit);
+
+}  // namespace mediaeng::frame
