@@ -30,7 +30,7 @@ struct IConversionJob : IUnknown {
     // Starts (or resumes) the run on a worker thread; reports through handler.
     virtual HRESULT Run(LONG a, LONG b, LONG c, IMsgHandler* handler) = 0;  // 10
     virtual HRESULT Pause() = 0;                               // 11
-    virtual HRESULT Stop() = 0;                                // 12 waits for the worker
+    virtual HRESULT Stop() = 0;                                // 12 asks the worker to end; Wait waits
 
 protected:
     ~IConversionJob() = default;
@@ -40,6 +40,7 @@ protected:
 class IConversionRunner {
 public:
     virtual ~IConversionRunner() = default;  // must stop and join its worker
+    // Stop asks the run to end and returns at once; Wait waits for its end.
     virtual HRESULT Init(LONG flags) = 0;
     virtual HRESULT Run(LONG a, LONG b, LONG c, IMsgHandler* handler) = 0;
     virtual HRESULT Pause() = 0;

@@ -12,6 +12,9 @@
 //               (counted in the batch's total; the run is then not a plain success)
 //   "FilesLeftOutNames" BSTR ""  their paths, each ended by a NUL character
 //               (no output of the run is named after one of them)
+//   "FilesShownNames" BSTR ""  the other files the Sources pages show (unticked
+//               or on another page), each ended by a NUL: no output is named
+//               after one of them either
 //   "Profiles"  collection with one profile node
 //
 // profile node

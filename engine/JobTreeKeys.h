@@ -11,6 +11,7 @@ namespace jobkey {
 inline constexpr wchar_t Files[] = L"Files";
 inline constexpr wchar_t FilesLeftOut[] = L"FilesLeftOut";
 inline constexpr wchar_t FilesLeftOutNames[] = L"FilesLeftOutNames";
+inline constexpr wchar_t FilesShownNames[] = L"FilesShownNames";
 inline constexpr wchar_t Profiles[] = L"Profiles";
 
 // A profile node.

@@ -9,6 +9,7 @@ CConversionJob::CConversionJob() : CEngineNode(L"Job")
     Child(jobkey::Files, MakeComObject<CEngineNode>(jobkey::Files, NODE_FILES));
     Prop(jobkey::FilesLeftOut, CVariant(int32_t{0}));
     Prop(jobkey::FilesLeftOutNames, CVariant(L""));
+    Prop(jobkey::FilesShownNames, CVariant(L""));
     ComPtr<CEngineNode> profiles = MakeComObject<CEngineNode>(jobkey::Profiles, NODE_COLLECTION);
     profiles->SetItemFactory([] { return ComPtr<IUnknown>(static_cast<IEngineNode*>(MakeProfileNode().Detach()), false); });
     profiles->Add(static_cast<IEngineNode*>(MakeProfileNode().Get()));

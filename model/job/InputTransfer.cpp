@@ -45,15 +45,21 @@ class CFolderWalk {
 public:
     CFolderWalk(CInputFolder& folder) : m_folder(folder) {}
 
-    void Collect(const std::wstring& subPath, std::vector<CKMFile*>& entries)
+    // The ticked files into entries, the files the page shows unticked (and
+    // those of unticked folders) into unticked.
+    void Collect(const std::wstring& subPath, std::vector<CKMFile*>& entries, std::vector<std::wstring>& unticked,
+                 bool ticked = true)
     {
         FolderListing listing = Scan(subPath);
-        for (CKMFile* file : listing.files)
-            if (m_folder.IsNotSelected(file->m_fileName) == 1) entries.push_back(file);
-        for (const CInputFolder::SubFolder& sub : listing.subFolders) {
-            if (m_folder.IsNotSelected(sub.path) != 1) continue;
-            Collect(subPath.empty() ? sub.name : subPath + CInputFolder::kSeparator + sub.name, entries);
+        for (CKMFile* file : listing.files) {
+            if (ticked && m_folder.IsNotSelected(file->m_fileName) == 1)
+                entries.push_back(file);
+            else
+                unticked.push_back(file->m_fileName);
         }
+        for (const CInputFolder::SubFolder& sub : listing.subFolders)
+            Collect(subPath.empty() ? sub.name : subPath + CInputFolder::kSeparator + sub.name, entries, unticked,
+                    ticked && m_folder.IsNotSelected(sub.path) == 1);
     }
 
 private:
@@ -86,18 +92,22 @@ void CParametersTransfer::SplitDiscs()
     }
 }
 
-void CParametersTransfer::CollectInputEntries(std::vector<CKMFile*>& entries, CFolderWalk& walk)
+void CParametersTransfer::CollectInputEntries(std::vector<CKMFile*>& entries, CFolderWalk& walk,
+                                              std::vector<std::wstring>& unticked)
 {
     switch (m_sourceType) {
     case kSourceFiles:
         SplitDiscs();
         for (uint32_t i = 0; i < m_inputFiles.GetCount(); ++i) entries.push_back(m_inputFiles.GetAt(i));
         break;
-    case kSourceFolder: walk.Collect(L"", entries); break;
+    case kSourceFolder: walk.Collect(L"", entries, unticked); break;
     case kSourceDVD:
         for (uint32_t i = 0; i < m_inputDVD.m_titles.GetCount(); ++i) {
             CKMFile* title = m_inputDVD.m_titles.GetAt(i);
-            if (m_inputDVD.IsNotSelected(title->m_fileName) == 1) entries.push_back(title);
+            if (m_inputDVD.IsNotSelected(title->m_fileName) == 1)
+                entries.push_back(title);
+            else
+                unticked.push_back(title->m_fileName);
         }
         break;
     default: break;
@@ -181,13 +191,34 @@ void CParametersTransfer::WriteStillImageFlags(IUnknown* source)
     }
 }
 
+std::wstring CParametersTransfer::ShownNames(std::vector<std::wstring> unticked)
+{
+    // The pages of the other source types still show the user's files.
+    if (m_sourceType != kSourceFiles)
+        for (uint32_t i = 0; i < m_inputFiles.GetCount(); ++i) unticked.push_back(m_inputFiles.GetAt(i)->m_fileName);
+    if (m_sourceType != kSourceFolder)
+        for (uint32_t i = 0; i < m_inputFolder.m_listed.GetCount(); ++i)
+            unticked.push_back(m_inputFolder.m_listed.GetAt(i)->m_fileName);
+    for (uint32_t i = 0; i < m_inputFolder.m_excluded.GetCount(); ++i)
+        unticked.push_back(m_inputFolder.m_excluded.GetAt(i)->m_fileName);
+    unticked.push_back(m_inputDVD.m_path);
+    std::wstring names;
+    for (const std::wstring& name : unticked) {
+        if (name.empty()) continue;
+        names += name;
+        names += L'\0';
+    }
+    return names;
+}
+
 HRESULT CParametersTransfer::TransferInputs()
 {
     SendMsgText(kMsgAddingSources);
     m_handedSources.clear();
     CFolderWalk walk(m_inputFolder);
     std::vector<CKMFile*> entries;
-    CollectInputEntries(entries, walk);
+    std::vector<std::wstring> unticked;
+    CollectInputEntries(entries, walk, unticked);
     const bool join = m_sourceType == kSourceDVD && m_inputDVD.m_join != 0;
 
     for (CKMFile* entry : entries) {
@@ -239,6 +270,8 @@ HRESULT CParametersTransfer::TransferInputs()
     SetSourceProperty(m_job.Get(), jobkey::FilesLeftOut, CVariant(leftOut));
     // They stay the user's files: the run names no output after one of them.
     SetSourceProperty(m_job.Get(), jobkey::FilesLeftOutNames, CVariant(leftOutNames));
+    // Nor after a file the Sources pages show unticked.
+    SetSourceProperty(m_job.Get(), jobkey::FilesShownNames, CVariant(ShownNames(std::move(unticked))));
     if (join)
         for (const CJobSource& s : sources)
             SetSourceProperty(s.media.Get(), sourcekey::AddToJoin, CVariant(int32_t{1}));

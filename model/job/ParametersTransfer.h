@@ -100,7 +100,12 @@ protected:
     CInputDVD m_inputDVD;
 
 private:
-    void CollectInputEntries(std::vector<CKMFile*>& entries, CFolderWalk& walk);
+    // The entries to hand over; unticked gets the files the current page
+    // shows but leaves out.
+    void CollectInputEntries(std::vector<CKMFile*>& entries, CFolderWalk& walk, std::vector<std::wstring>& unticked);
+    // Every file the Sources pages show and the run does not read, each
+    // ended by a NUL: unticked plus those of the other pages.
+    std::wstring ShownNames(std::vector<std::wstring> unticked);
     // A disc on the file list converts every title, whether or not it was
     // ever selected: its titles become entries right after it, as selecting
     // it makes them.

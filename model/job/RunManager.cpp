@@ -62,7 +62,12 @@ HRESULT CRunManager::Run()
 
 HRESULT CRunManager::Stop()
 {
-    if (m_job) m_job->Stop();
+    if (m_job) {
+        // The job's Stop only asks; its run answers between two frames with
+        // its last messages, which are heard before the job goes.
+        m_job->Stop();
+        m_job->Wait(kStopAnswerMs);
+    }
     m_runState = kIdle;
     if (m_job) ReleaseJob();
     CKeepAwake::Release();

@@ -8,6 +8,9 @@
 class CRunManager : public CParametersTransfer {
 public:
     enum : DWORD { kIdle = 0, kRunning = 1, kPaused = 2 };
+    // How long a stop waits for the run's answer, which comes between two
+    // frames; a run that gives none is let go (its release joins it).
+    static constexpr DWORD kStopAnswerMs = 60000;
 
     CRunManager();
     // Stops a held job.

@@ -139,7 +139,10 @@ private:
 // output's constant frame rate on one timeline.
 class CJoinVideo {
 public:
-    CJoinVideo(CVideoEncoder& enc, IPacketSink& sink, const CVideoInput& format) : m_rate(enc, sink), m_format(format) {}
+    CJoinVideo(CVideoEncoder& enc, IPacketSink& sink, const CVideoInput& format, CRunControl& control)
+        : m_rate(enc, sink, &control), m_format(format)
+    {
+    }
 
     // sar: the shape of the source's pixels.
     bool Push(av::FramePtr frame, AVRational sar, double time, std::string& error)
@@ -307,7 +310,7 @@ CTranscodeResult CJoinRunner::Run(const std::vector<CJobSource>& input, const fs
     if (!out.Begin(result.error)) return result;
     if (!tags.WriteCover(out)) return result.error = out.WriteError(), result;
 
-    CJoinVideo video(venc, out, vin);
+    CJoinVideo video(venc, out, vin, m_control);
     CJoinAudio audio(aenc, out, ain);
     if (haveAudio && !audio.Open()) return result.error = EngineTextUtf8(text::kOutOfMemory), result;
     double offset = 0;
@@ -343,7 +346,7 @@ CTranscodeResult CJoinRunner::Run(const std::vector<CJobSource>& input, const fs
         // Sound already encoded cannot be taken back: the picture waits for it.
         if (haveAudio) end = std::max(end, double(audio.Written()) / ain.sampleRate);
         if (haveVideo) {
-            if (!video.FillTo(end, error)) return result.error = error, result;
+            if (!video.FillTo(end, error)) return m_control.IsStopped() ? (result.stopped = true, result) : (result.error = error, result);
             end = video.End();
         }
         if (haveAudio && !audio.EndSource(std::llround(end * ain.sampleRate), error)) return result.error = error, result;

@@ -92,9 +92,11 @@ HRESULT CBatchRunner::Pause()
 
 HRESULT CBatchRunner::Stop()
 {
+    // Asks and returns: the worker answers between two frames and sends the
+    // run's end; whoever needs it gone waits for that (Wait) or joins it
+    // (Start of the next run, the destructor).
     m_control.RequestStop();
     WakeReport();
-    if (std::this_thread::get_id() != m_workerId) JoinWorker();
     std::lock_guard<std::mutex> lk(m_mutex);
     if (m_state != EBatchState::kDone) m_state = EBatchState::kIdle;
     return S_OK;

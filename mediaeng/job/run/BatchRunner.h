@@ -5,7 +5,10 @@
 // work allows (LanesFor: one a core for pictures and sound, two or three for
 // large video); the messages still come as one file after another would send
 // them (COrderedReport). Start returns at once; Pause holds the work between
-// frames and Start resumes it; Stop ends it promptly and joins the worker.
+// frames and Start resumes it; Stop asks the run to end and returns at once
+// (every loop that makes pictures or sound looks at it between frames), so
+// the window's thread never waits on a worker; Wait or the destructor waits
+// for the end.
 //
 // Threads: the caller's (Start, Pause, Stop, Wait), the worker "km-convert",
 // which names and starts the files in order, a thread per file being

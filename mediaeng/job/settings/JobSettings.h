@@ -104,6 +104,9 @@ struct CJobSettings {
     // Their paths, where the program gave them: still sources of the run, so
     // no output is named after one of them.
     std::vector<std::wstring> leftOutFiles;
+    // The other files the program shows the user as sources (unticked, or on
+    // a page the run does not read): no output is named after one of them.
+    std::vector<std::wstring> shownFiles;
     CJobOutput output;
     CJobOperations operations;
     // Files the run reads besides its sources (watermark pictures and videos):

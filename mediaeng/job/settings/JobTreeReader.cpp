@@ -124,6 +124,18 @@ void ReadRanges(IEngineNode* profile, CJobSettings& settings)
     }
 }
 
+// Paths each ended by a NUL, which no path holds.
+std::vector<std::wstring> Paths(const std::wstring& names)
+{
+    std::vector<std::wstring> paths;
+    for (size_t at = 0, end; at < names.size(); at = end + 1) {
+        end = names.find(L'\0', at);
+        if (end == std::wstring::npos) end = names.size();
+        if (end > at) paths.push_back(names.substr(at, end - at));
+    }
+    return paths;
+}
+
 void ReadSources(IConversionJob* job, CJobSettings& settings)
 {
     ComPtr<IFilesNode> files;
@@ -149,13 +161,8 @@ void ReadSources(IConversionJob* job, CJobSettings& settings)
     }
     ComPtr<IEngineNode> root = NodeOf(job);
     settings.leftOut = std::max(0, Int(root.Get(), jobkey::FilesLeftOut, 0));
-    // No path holds a NUL: it ends each one.
-    const std::wstring names = Text(root.Get(), jobkey::FilesLeftOutNames, L"");
-    for (size_t at = 0, end; at < names.size(); at = end + 1) {
-        end = names.find(L'\0', at);
-        if (end == std::wstring::npos) end = names.size();
-        if (end > at) settings.leftOutFiles.push_back(names.substr(at, end - at));
-    }
+    settings.leftOutFiles = Paths(Text(root.Get(), jobkey::FilesLeftOutNames, L""));
+    settings.shownFiles = Paths(Text(root.Get(), jobkey::FilesShownNames, L""));
 }
 
 // The codec property of a format (its container's prefix), or null.

@@ -90,8 +90,9 @@ std::wstring COutputNamer::MakeWebSafe(const std::wstring& name)
     return out;
 }
 
-std::wstring COutputNamer::ExpandPattern(const fs::path& source, int index, long long number) const
+std::wstring COutputNamer::ExpandPattern(const fs::path& source, int index, long long number, size_t* stemEnd) const
 {
+    *stemEnd = std::wstring::npos;
     // A new name is valid UTF-8 whatever bytes the source's name holds.
     const std::wstring stem = ReadableText(Utf8ToWide(source.stem().string()));
     const std::wstring folder = ReadableText(Utf8ToWide(source.parent_path().filename().string()));
@@ -104,7 +105,9 @@ std::wstring COutputNamer::ExpandPattern(const fs::path& source, int index, long
     for (size_t i = 0; i < p.size(); ++i) {
         const wchar_t c = p[i];
         if (c == L'*') {
-            out += (lastDot != std::wstring::npos && i > lastDot) ? m_extension : stem;
+            const bool isExtension = lastDot != std::wstring::npos && i > lastDot;
+            out += isExtension ? m_extension : stem;
+            if (!isExtension) *stemEnd = out.size();
             continue;
         }
         if (c != L'%' || i + 1 >= p.size()) {
@@ -112,7 +115,7 @@ std::wstring COutputNamer::ExpandPattern(const fs::path& source, int index, long
             continue;
         }
         switch (p[++i]) {
-        case L'f': out += stem; break;
+        case L'f': out += stem, *stemEnd = out.size(); break;
         case L'e': out += m_extension; break;
         case L'n': out += numberText; break;
         case L'i': out += std::to_wstring(index + 1); break;
@@ -150,8 +153,16 @@ fs::path COutputNamer::Compose(const CBase& base, long long n) const
         tail += '.';
         tail += PathFromWide(base.ext).string();
     }
+    // The source's name is cut first: what the pattern adds after it (a
+    // part's number) stays while it leaves the name some room.
+    std::string name = PathFromWide(base.name).string();
+    if (const std::string after = base.after.empty() ? "" : PathFromWide(base.after).string();
+        after.size() + tail.size() < NAME_MAX)
+        tail.insert(0, after);
+    else
+        name += after;
     const size_t room = NAME_MAX > tail.size() ? NAME_MAX - tail.size() : 0;
-    return base.folder / (CutUtf8(PathFromWide(base.name).string(), room) + tail);
+    return base.folder / (CutUtf8(name, room) + tail);
 }
 
 fs::path COutputNamer::Give(CBase& base, const CFileId* own)
@@ -179,7 +190,8 @@ fs::path COutputNamer::MakeName(const fs::path& source, int index, std::wstring*
     if (warning && warning->empty() && m_dupFormat != m_settings.duplicateFormat)
         *warning = EngineText(text::kBadDuplicateFormat, m_settings.duplicateFormat);
 
-    std::wstring name = ExpandPattern(source, index, number);
+    size_t stemEnd = 0;
+    std::wstring name = ExpandPattern(source, index, number, &stemEnd);
     std::wstring ext;
     const size_t dot = name.rfind(L'.');
     if (dot != std::wstring::npos && dot > 0) {
@@ -188,15 +200,20 @@ fs::path COutputNamer::MakeName(const fs::path& source, int index, std::wstring*
     }
     if (m_settings.useFormatExtension || ext.empty()) ext = m_extension;
     if (name.empty() || name == L"." || name == L"..") name = ReadableText(Utf8ToWide(source.stem().string()));
+    std::wstring after = stemEnd < name.size() ? name.substr(stemEnd) : std::wstring();
+    name.erase(name.size() - after.size());
     name = ApplyCase(name, m_settings.nameCase);
+    after = ApplyCase(after, m_settings.nameCase);
     ext = ApplyCase(ext, m_settings.extensionCase);
     if (m_settings.webSafe) {
         name = MakeWebSafe(name);
+        after = MakeWebSafe(after);
         ext = MakeWebSafe(ext);
     }
 
     std::error_code ec;
-    CBase fresh{(fs::absolute(DestinationFor(source), ec) / "").lexically_normal().parent_path(), name, ext};
+    CBase fresh{(fs::absolute(DestinationFor(source), ec) / "").lexically_normal().parent_path(), name, ext, 0,
+                after};
     const fs::path bare = Compose(fresh, 0);
     const std::string key = bare.string();
     CBase& base = m_bases.try_emplace(key, std::move(fresh)).first->second;
@@ -216,7 +233,7 @@ fs::path COutputNamer::Renumber(const fs::path& taken)
     if (added) {
         std::wstring ext = WideExtension(taken);
         if (!ext.empty()) ext.erase(0, 1);
-        base = CBase{taken.parent_path(), WideStem(taken), ext, 1};
+        base = CBase{taken.parent_path(), WideStem(taken), ext, 1, {}};
     }
     const fs::path given = Give(base, nullptr);
     m_baseOfName[given.string()] = key;

@@ -16,7 +16,8 @@
 // %u the date and time the run started (YYYYMMDD-HHMMSS), %p the name of the
 // source's folder, %% a percent sign. "*" stands for the source name, and after
 // the last dot for the format's extension ("*.*" is the source name with the
-// format's extension).
+// format's extension). A name too long is cut in the source's name, so what
+// the pattern puts after it (a part's number) stays.
 #include "mediaeng/job/settings/JobSettings.h"
 #include "mediaeng/job/settings/SameFile.h"
 #include <ctime>
@@ -58,9 +59,13 @@ private:
         std::filesystem::path folder;
         std::wstring name, ext;
         long long next = 0;
+        std::wstring after;  // what follows the source's name (kept when the name is cut)
     };
 
-    std::wstring ExpandPattern(const std::filesystem::path& source, int index, long long number) const;
+    // stemEnd: where the last copy of the source's name ends in the result
+    // (npos: it holds none).
+    std::wstring ExpandPattern(const std::filesystem::path& source, int index, long long number,
+                               size_t* stemEnd) const;
     std::filesystem::path Compose(const CBase& base, long long n) const;
     // The first free name of base from its next number on, reserved.
     std::filesystem::path Give(CBase& base, const CFileId* own);

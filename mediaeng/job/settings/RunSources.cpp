@@ -26,6 +26,8 @@ CFileSet RunFiles(const CJobSettings& settings)
     for (const CJobSource& s : settings.sources) addSource(s.path);
     // A source the run left out is still the user's file.
     for (const std::wstring& file : settings.leftOutFiles) addSource(file);
+    // So is a file the user left unticked.
+    for (const std::wstring& file : settings.shownFiles) addSource(file);
     for (const std::wstring& file : settings.alsoReads)
         if (!file.empty()) files.Add(fs::path(WideToUtf8(file)));
     return files;

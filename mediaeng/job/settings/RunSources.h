@@ -12,7 +12,8 @@ std::filesystem::path ComparablePath(const std::filesystem::path& path);
 
 // Every file the run reads: the real file of each source (the file itself, or
 // for a disc title the disc image or folder it is read from), those of the
-// sources left out before it, and the other files it reads (watermark
+// sources left out before it, the files the program shows as sources but
+// the run does not read (unticked), and the other files it reads (watermark
 // pictures and videos).
 CFileSet RunFiles(const CJobSettings& settings);
 

@@ -10,8 +10,10 @@ int64_t CConstantRate::Slot(double time) const
 
 bool CConstantRate::RepeatTo(int64_t slot, const AVFrame* picture, std::string& error)
 {
-    while (m_next < slot)
+    while (m_next < slot) {
+        if (m_control && !m_control->Checkpoint()) return false;
         if (!m_enc.Encode(picture, m_next++, m_sink, error)) return false;
+    }
     return true;
 }
 

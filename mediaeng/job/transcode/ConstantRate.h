@@ -5,6 +5,7 @@
 // encoding side; the encoder writes into the packet sink.
 #include "mediaeng/av/AvHandles.h"
 #include "mediaeng/job/transcode/PacketSink.h"
+#include "mediaeng/job/transcode/RunControl.h"
 #include "mediaeng/job/transcode/VideoEncoder.h"
 #include <string>
 
@@ -12,7 +13,13 @@ namespace mediaeng::job {
 
 class CConstantRate {
 public:
-    CConstantRate(CVideoEncoder& enc, IPacketSink& sink) : m_enc(enc), m_sink(sink) {}
+    // control: a repeat of one picture (a late timestamp, a still held for
+    // its length) looks at it before every frame, so Pause and Stop answer
+    // in its middle; a stop ends Show and HoldTo with false and no error.
+    CConstantRate(CVideoEncoder& enc, IPacketSink& sink, CRunControl* control = nullptr)
+        : m_enc(enc), m_sink(sink), m_control(control)
+    {
+    }
 
     // Shows frame from time on. The frames before it repeat the picture shown
     // last, or this one when none was (a late first picture covers the start).
@@ -34,6 +41,7 @@ private:
 
     CVideoEncoder& m_enc;
     IPacketSink& m_sink;
+    CRunControl* m_control;
     av::FramePtr m_prev;
     int64_t m_next = 0;
 };

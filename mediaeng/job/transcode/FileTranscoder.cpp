@@ -134,9 +134,11 @@ CTranscodeResult CFileTranscoder::Run(const fs::path& finalPath, const std::func
         fs::remove(m_statsFile + ".temp", ec);
         fs::remove(m_statsFile + ".mbtree.temp", ec);
     }
+    // A damaged part is worth a word only on a file that is kept.
     for (const mediaeng::av::FfmpegSaid said : m_ffmpegLog.TakeSaid())
-        result.warnings.push_back(EngineText(said == mediaeng::av::FfmpegSaid::GuessedLength ? text::kLengthGuessed
-                                                                                              : text::kPartDamaged));
+        if (ok)
+            result.warnings.push_back(EngineText(said == mediaeng::av::FfmpegSaid::GuessedLength ? text::kLengthGuessed
+                                                                                                  : text::kPartDamaged));
     result.ffmpegDetails = m_ffmpegLog.TakeDetails();
     result.ok = ok;
     return result;
@@ -206,7 +208,7 @@ bool CFileTranscoder::RunPass(int pass, int passes, const fs::path& finalPath, c
         }
     });
 
-    CConstantRate cfr(venc, out);
+    CConstantRate cfr(venc, out, &m_control);
     bool ok = true;
     std::string error;
     for (bool done = false; ok && !done;) {

@@ -163,6 +163,13 @@ bool CVideoEncoder::Open(AVFormatContext* oc, const CVideoOutput& s, const CVide
 
     // Rate.
     m_frameRate = s.frameRateNum > 0 && s.frameRateDen > 0 ? AVRational{s.frameRateNum, s.frameRateDen} : in.frameRate;
+    // A profile's rate is kept within what players show, as its other values are.
+    if (const double asked = av_q2d(m_frameRate);
+        s.frameRateNum > 0 && s.frameRateDen > 0 && (asked < kMinFrameRate || asked > kMaxFrameRate)) {
+        const AVRational fixed{asked < kMinFrameRate ? kMinFrameRate : kMaxFrameRate, 1};
+        warnings.push_back(EngineText(text::kFrameRateChanged, std::to_wstring(asked), std::to_wstring(av_q2d(fixed))));
+        m_frameRate = fixed;
+    }
     if (codec->supported_framerates) {
         const int i = av_find_nearest_q_idx(m_frameRate, codec->supported_framerates);
         const AVRational nearest = codec->supported_framerates[i];

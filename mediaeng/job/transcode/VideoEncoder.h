@@ -27,6 +27,10 @@ struct CVideoInput {
 
 class CVideoEncoder {
 public:
+    // The frame rates a profile may ask for; one outside is brought inside with a warning.
+    static constexpr int kMinFrameRate = 1;
+    static constexpr int kMaxFrameRate = 240;
+
     CVideoEncoder() = default;
     ~CVideoEncoder();
     CVideoEncoder(const CVideoEncoder&) = delete;

@@ -175,6 +175,7 @@ TEST(BatchRunnerLanes, AStoppedRunEndsWithTheCountsOfWhatWasWrittenBeforeTheStop
     ASSERT_TRUE(gates.WaitEntered(batch.Path(1)));
     ASSERT_TRUE(WaitForLines(handler, MSGF_FILE_DONE, 1));
     ASSERT_EQ(runner.Stop(), S_OK);
+    ASSERT_EQ(runner.Wait(120000), S_OK);
     EXPECT_EQ(runner.Result(), E_ABORT);
 
     int counts = 0;
@@ -256,6 +257,7 @@ TEST(BatchRunnerLanes, AStopNamesTheFilesItCutOffAndThoseNeverStartedInFileOrder
             ASSERT_EQ(runner.Pause(), S_OK);
         }
         ASSERT_EQ(runner.Stop(), S_OK);
+        ASSERT_EQ(runner.Wait(120000), S_OK);
 
         std::vector<std::wstring> expected;
         for (int i = 0; i < 4; ++i) {

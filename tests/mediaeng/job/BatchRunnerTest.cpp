@@ -112,7 +112,7 @@ TEST(BatchRunner, StopMidFileLeavesNoPartialFileAndReportsTheAbort)
     ASSERT_EQ(runner.Start(settings, &handler), S_OK);
     for (int i = 0; i < 500 && handler.Events().size() < 4; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     ASSERT_EQ(runner.Stop(), S_OK);
-    EXPECT_EQ(runner.Wait(0), S_OK);  // Stop has joined the worker
+    EXPECT_EQ(runner.Wait(120000), S_OK);
     EXPECT_EQ(runner.Result(), E_ABORT);
     EXPECT_EQ(runner.State(), EBatchState::kIdle);
     EXPECT_EQ(handler.Count(MSGF_ABORTED), 1);
@@ -134,7 +134,7 @@ TEST(BatchRunner, StopWhilePausedEndsTheRun)
     ASSERT_EQ(runner.Start(settings, &handler), S_OK);
     ASSERT_EQ(runner.Pause(), S_OK);
     ASSERT_EQ(runner.Stop(), S_OK);
-    EXPECT_EQ(runner.Wait(0), S_OK);
+    EXPECT_EQ(runner.Wait(120000), S_OK);
     EXPECT_EQ(runner.Result(), E_ABORT);
     EXPECT_EQ(handler.Count(MSGF_ABORTED), 1);
     EXPECT_FALSE(fs::exists(dir / "out" / "a.mp4"));

@@ -124,6 +124,7 @@ TEST(BatchSideBySide, StopEndsEveryFileUnderWay)
     for (int i = 0; i < 2000 && handler.lines.Events().size() < 4; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     ASSERT_EQ(runner.Stop(), S_OK);
+    ASSERT_EQ(runner.Wait(120000), S_OK);
     EXPECT_EQ(runner.Result(), E_ABORT);
     EXPECT_EQ(handler.lines.Count(MSGF_ABORTED), 1);
     EXPECT_EQ(handler.lines.Count(MSGF_FINISHED), 0);

@@ -1,5 +1,7 @@
 // One source to one file: containers and codecs, trims, resizing, stop.
 #include "JobTestUtil.h"
+#include "mediaeng/av/FfmpegLog.h"
+#include "mediaeng/core/EngineTexts.h"
 #include "mediaeng/job/transcode/FileTranscoder.h"
 #include "platform/TextConv.h"
 #include <algorithm>
@@ -210,6 +212,29 @@ TEST(ConvertSource, DamagedAndMissingSourcesFailWithAReason)
     // A cut-off file converts what it holds.
     const mediaeng::job::CTranscodeResult cut = Convert(SourceOf(set.truncated), out, dir / "out" / "cut.mp4");
     EXPECT_TRUE(cut.ok) << cut.error;
+}
+
+// "What could be read was converted" is said of a file that is kept, never of
+// one that failed after its source broke off.
+TEST(ConvertSource, ADamagedSourceIsSaidOfOnlyWhenItsFileIsKept)
+{
+    mediaeng::av::RouteFfmpegLog();  // as the engine does when it starts
+    const fs::path dir = TestFolder();
+    const fixtures::FixtureSet set = fixtures::WriteFixtureSet(dir / "src");
+    const std::wstring damaged = mediaeng::EngineText(mediaeng::text::kPartDamaged);
+    const auto saysDamaged = [&](const mediaeng::job::CTranscodeResult& r) {
+        return std::find(r.warnings.begin(), r.warnings.end(), damaged) != r.warnings.end();
+    };
+    CJobOutput out;
+    const mediaeng::job::CTranscodeResult kept = Convert(SourceOf(set.truncated), out, dir / "out" / "kept.mp4");
+    ASSERT_TRUE(kept.ok) << kept.error;
+    ASSERT_TRUE(saysDamaged(kept)) << "the cut-off source is not seen as damaged";
+    // A folder holds the output's name: the file cannot be placed.
+    fs::create_directories(dir / "out" / "lost.mp4" / "in the way");
+    const mediaeng::job::CTranscodeResult lost = Convert(SourceOf(set.truncated), out, dir / "out" / "lost.mp4");
+    ASSERT_FALSE(lost.ok);
+    EXPECT_FALSE(lost.error.empty());
+    EXPECT_FALSE(saysDamaged(lost));
 }
 
 TEST(ConvertSource, StillPictureBecomesClip)

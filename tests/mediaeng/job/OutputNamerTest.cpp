@@ -2,6 +2,7 @@
 // variable, duplicates and the never-replace-the-source rule.
 #include "JobTestUtil.h"
 #include "platform/PathText.h"
+#include "mediaeng/job/settings/NumberedNaming.h"
 #include "mediaeng/job/settings/OutputNamer.h"
 #include "mediaeng/job/transcode/OutputPlace.h"
 #include "platform/HiddenSibling.h"
@@ -120,6 +121,33 @@ TEST(OutputNamer, LongNamesAreCutBeforeTheNumberOnAWholeCharacter)
         EXPECT_GE(name.size(), 254u);  // one two-byte letter less than the limit at most
         EXPECT_TRUE(IsUtf8(name)) << name;
         EXPECT_EQ(name.substr(name.size() - std::strlen(c.tail)), c.tail);
+    }
+}
+
+// The parts of a split keep their numbers when the source's name must be cut,
+// whatever pattern puts the number after the name.
+TEST(OutputNamer, PartsOfALongNameKeepTheirNumbers)
+{
+    const fs::path dir = TestFolder();
+    const fs::path source = dir / (std::string(251, 'b') + ".avi");
+    const struct {
+        const wchar_t* pattern;
+        const char* tails[3];
+    } cases[] = {
+        {L"*.*", {"_00.mp4", "_01.mp4", "_02.mp4"}},
+        {L"%f-part%n.*", {"-part00.mp4", "-part01.mp4", "-part02.mp4"}},
+    };
+    for (const auto& c : cases) {
+        CNamingSettings s;
+        s.destinationFolder = WideFromPath(dir / "out");
+        s.pattern = c.pattern;
+        COutputNamer namer(mediaeng::job::NumberedNaming(s), L"mp4", 0);
+        for (const char* tail : c.tails) {
+            const std::string name = namer.MakeName(source, 0).filename().string();
+            EXPECT_LE(name.size(), 255u);
+            EXPECT_EQ(name.substr(0, 200), std::string(200, 'b'));
+            EXPECT_EQ(name.substr(name.size() - std::strlen(tail)), tail) << name;
+        }
     }
 }
 

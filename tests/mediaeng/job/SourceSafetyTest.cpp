@@ -30,6 +30,7 @@ struct Row {
     std::vector<std::string> outputs;  // what the folder gains or has replaced
     std::vector<std::pair<std::string, std::string>> links = {};  // hard links made before the run: name, file
     std::vector<std::string> marks = {};  // watermark files: a picture (.png) or a video
+    std::vector<std::string> unticked = {};  // shown as sources but left unticked
 };
 
 mediaeng::job::CJobSettings SettingsFor(const Row& row)
@@ -125,6 +126,12 @@ TEST(SourceSafety, NoOutputReplacesASourceOfTheRun)
         {"picture watermark", EOp::kImage, true, {"x.mp4"}, {}, {"x_01.png"}, {}, {"x.png"}},
         {"video watermark", EOp::kPlain, true, {"x.mkv"}, {}, {"x_01.mp4"}, {}, {"x.mp4"}},
         {"video watermark, split", EOp::kSplit, false, {"x.mkv"}, {}, {"x_00_01.mp4", "x_01.mp4"}, {}, {"x_00.mp4"}},
+        // Files the Sources pages show unticked are the user's too.
+        {"unticked file", EOp::kPlain, true, {"x.mkv"}, {}, {"x_01.mp4"}, {}, {}, {"x.mp4"}},
+        {"unticked file, join", EOp::kJoin, true, {"x.mkv", "y.mkv"}, {}, {"x_01.mp4"}, {}, {}, {"x.mp4"}},
+        {"unticked file, split", EOp::kSplit, true, {"x.mkv"}, {}, {"x_00_01.mp4", "x_01.mp4"}, {}, {}, {"x_00.mp4"}},
+        {"unticked file, stream copy", EOp::kStreamCopy, true, {"x.mp4"}, {}, {"x_02.mp4"}, {}, {}, {"x_01.mp4"}},
+        {"unticked file, image", EOp::kImage, true, {"x.mp4"}, {}, {"x_01.png"}, {}, {}, {"x.png"}},
     };
     const fs::path root = TestFolder();
     int n = 0;
@@ -148,6 +155,11 @@ TEST(SourceSafety, NoOutputReplacesASourceOfTheRun)
         for (const std::string& name : row.marks) {
             WriteShortSource(dir / name);
             before[dir / name] = Bytes(dir / name);
+        }
+        for (const std::string& name : row.unticked) {
+            WriteShortSource(dir / name);
+            before[dir / name] = Bytes(dir / name);
+            s.shownFiles.push_back(Utf8ToWide((dir / name).string()));
         }
         const EditChain chain = MarksOf(dir, row);
         s.alsoReads = mediaeng::job::WatermarkFiles(chain);

@@ -243,6 +243,7 @@ TEST(Join, StopLeavesNoFile)
     ASSERT_EQ(runner.Start(s, &handler), S_OK);
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
     runner.Stop();
+    ASSERT_EQ(runner.Wait(120000), S_OK);
     EXPECT_EQ(runner.Result(), E_ABORT);
     EXPECT_TRUE(!fs::exists(dir / "out") || FilesIn(dir / "out").empty());
 }

@@ -1,7 +1,9 @@
 #include "TransferFixture.h"
 #include "platform/PathText.h"
+#include "platform/TextConv.h"
 #include "model/job/JobMessages.h"
 #include "model/source/PropertyAccess.h"
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -259,6 +261,30 @@ TEST_F(FolderTransfer, WalksFilesFirstThenTickedSubFoldersDepthFirst)
     folder.SelectSubFolder(L"y");
     EXPECT_EQ(S_OK, project.TransferInputs());
     EXPECT_EQ((Lines{P("a.jpg"), P("x/b.jpg"), P("x/deep/d.jpg")}), Handed());
+}
+
+// The files the page shows unticked, those of an unticked folder and those
+// of the other pages reach the job, so no output is named after one.
+TEST_F(FolderTransfer, TellsTheJobEveryFileShownButLeftUnticked)
+{
+    CInputFolder& folder = project.InputFolder();
+    folder.ScanFolder();
+    folder.SelectFile(P("skip.jpg"));
+    folder.SelectSubFolder(L"y");
+    project.InputFiles().AddFile(L"/m/listed.mp4");
+    project.InputDVD().m_path = L"/m/disc.iso";
+    EXPECT_EQ(S_OK, project.TransferInputs());
+    const std::wstring shown = job->root->Value(L"FilesShownNames").AsString();
+    Lines names;
+    for (size_t at = 0, end; at < shown.size(); at = end + 1) {
+        end = shown.find(L'\0', at);
+        ASSERT_NE(std::wstring::npos, end) << "each name ends with a NUL";
+        names.push_back(shown.substr(at, end - at));
+    }
+    for (const std::wstring& name : {P("skip.jpg"), P("y/c.jpg"), std::wstring(L"/m/listed.mp4"), std::wstring(L"/m/disc.iso")})
+        EXPECT_NE(names.end(), std::find(names.begin(), names.end(), name)) << WideToUtf8(name);
+    for (const std::wstring& name : {P("a.jpg"), P("x/b.jpg")})
+        EXPECT_EQ(names.end(), std::find(names.begin(), names.end(), name)) << "handed over: " << WideToUtf8(name);
 }
 
 TEST_F(FolderTransfer, KeepsTheBrowsePositionAndTheEditedEntries)
