@@ -76,8 +76,9 @@ int TurnOfRotation(const int32_t* matrix)
 }
 
 // The turn that undoes a display matrix. A matrix that mirrors (its 2x2 part
-// has a negative determinant) is a rotation followed by a left-right flip of
-// what it shows; the rotation is read once that flip is taken off.
+// has a negative determinant) is a rotation followed by a left-right flip; the
+// rotation is read once that flip is taken off. A flip after a turn shows
+// what the opposite turn after the flip shows, and the flip comes first here.
 int TurnOfMatrix(const int32_t* matrix)
 {
     const double det = double(matrix[0]) * double(matrix[4]) - double(matrix[1]) * double(matrix[3]);

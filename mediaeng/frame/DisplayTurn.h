@@ -25,8 +25,9 @@ int UprightTurn(const AVStream* stream);
 int UprightTurn(const AVStream* stream, const AVFrame* frame);
 
 // The picture turned (a turn as above) into a new frame with its timing; null
-// when it cannot be done (no memory). 0 gives a reference to the same picture. A turned picture carries no turn of its own
-// any more, so nothing turns it twice.
+// when it cannot be done (no memory). 0 gives a reference to the same
+// picture. A turned picture carries no turn of its own any more, so nothing
+// turns it twice.
 AVFrame* TurnFrame(const AVFrame* frame, int turn);
 
 }  // namespace mediaeng

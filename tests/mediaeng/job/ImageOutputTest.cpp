@@ -173,7 +173,9 @@ TEST(ImageOutput, PicturesOfADvdTitle)
     EXPECT_EQ(files[0].filename(), "disc_title2_00.jpg");
     for (const fs::path& f : files) {
         const fixtures::MediaInfo info = fixtures::ReadMedia(f);
-        EXPECT_EQ(info.width, 720) << f;
+        // The disc's 720x576 pictures show 4:3: in square pixels, 768x576.
+        EXPECT_EQ(info.width, 768) << f;
+        EXPECT_EQ(info.height, 576) << f;
     }
 }
 

@@ -6,12 +6,14 @@
 #include "JobTestUtil.h"
 #include "../probe/ProbeFacts.h"
 #include "engine/MediaSourceGraph.h"
+#include "fixtures/PlaybackTestSupport.h"
 #include "fixtures/SourceMeaningFixtures.h"
 #include "mediaeng/job/transcode/FileTranscoder.h"
 #include "platform/ClassRegistry.h"
 #include "platform/PathText.h"
 #include "platform/TextConv.h"
 #include <cmath>
+#include <cstring>
 #include <strings.h>
 
 namespace {
@@ -58,10 +60,31 @@ fixtures::MediaInfo PictureOf(const fs::path& source, const fs::path& folder, in
 
 std::string SceneOf(const fixtures::MediaInfo& m) { return fixtures::SceneOf(m.firstFrameRgb.data(), m.width, m.height); }
 
+// The preview's still picture (bottom-up rows of blue, green, red) as packed RGB, top down.
+fixtures::MediaInfo PreviewOf(const fs::path& file)
+{
+    fixtures::MediaInfo m;
+    pbtest::CStillPicture still;
+    pbtest::ReadStill(file, 0, still);
+    if (FAILED(still.hr)) return m.error = WideToUtf8(still.error), m;
+    BITMAPINFOHEADER h;
+    std::memcpy(&h, still.format, sizeof h);
+    m.ok = true;
+    m.width = h.biWidth;
+    m.height = std::abs(h.biHeight);
+    const size_t stride = (size_t(m.width) * 3 + 3) & ~size_t(3);
+    for (int y = 0; y < m.height; ++y) {
+        const BYTE* row = still.data + stride * size_t(h.biHeight > 0 ? m.height - 1 - y : y);
+        for (int x = 0; x < m.width; ++x)
+            for (int c = 2; c >= 0; --c) m.firstFrameRgb.push_back(row[x * 3 + c]);
+    }
+    return m;
+}
+
 class ExifPhoto : public ::testing::TestWithParam<int> {};
 
 // Every orientation shows the upright scene at its upright size: in the
-// facts, in a picture, on a sheet and in a video. A JPEG made of a JPEG keeps
+// facts, in a picture, on a sheet, in the preview and in a video. A JPEG made of a JPEG keeps
 // the camera's tags, standing upright.
 TEST_P(ExifPhoto, ComesOutUprightOnEveryRoute)
 {
@@ -94,6 +117,12 @@ TEST_P(ExifPhoto, ComesOutUprightOnEveryRoute)
     EXPECT_EQ(ValueOfTag(exif, "DateTime"), fixtures::kCameraDate);
     const std::string turned = ValueOfTag(exif, "Orientation");  // the decoder pads it with blanks
     EXPECT_TRUE(turned.find_first_not_of(" 1") == std::string::npos) << turned;
+
+    const fixtures::MediaInfo preview = PreviewOf(photo);
+    ASSERT_TRUE(preview.ok) << preview.error;
+    EXPECT_EQ(preview.width, 64);
+    EXPECT_EQ(preview.height, 48);
+    EXPECT_EQ(SceneOf(preview), fixtures::kUprightScene);
 
     mediaeng::job::CJobSource still = SourceOf(photo);
     still.virtualVideo = true;
