@@ -54,11 +54,25 @@ wxRibbonPage* PageOf(wxWindow* w)
 CRibbonKeyboard::CRibbonKeyboard(wxWindow& frame, CKMRibbonBar& ribbon) : m_frame(frame), m_ribbon(ribbon)
 {
     m_frame.Bind(wxEVT_CHAR_HOOK, &CRibbonKeyboard::OnCharHook, this);
+    m_frame.Bind(wxEVT_ACTIVATE, &CRibbonKeyboard::OnActivate, this);
 }
 
 CRibbonKeyboard::~CRibbonKeyboard()
 {
     m_frame.Unbind(wxEVT_CHAR_HOOK, &CRibbonKeyboard::OnCharHook, this);
+    m_frame.Unbind(wxEVT_ACTIVATE, &CRibbonKeyboard::OnActivate, this);
+}
+
+// Another window takes the keys (Alt+Tab, say): the path is left.
+void CRibbonKeyboard::OnActivate(wxActivateEvent& event)
+{
+    event.Skip();
+    if (event.GetActive() || m_keys.GetMode() == CRibbonKeys::Mode::Off)
+        return;
+    m_keys.Leave();
+    HideTips();
+    m_ribbon.SetCanFocus(false);
+    m_focusBefore = nullptr;
 }
 
 void CRibbonKeyboard::SetTabTip(wxRibbonPage* page, const wxString& tip)

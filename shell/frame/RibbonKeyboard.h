@@ -11,6 +11,7 @@
 #include <wx/window.h>
 
 class CKMRibbonBar;
+class wxActivateEvent;
 class wxKeyEvent;
 class wxRibbonButtonBar;
 class wxRibbonPage;
@@ -45,6 +46,7 @@ private:
         wxRibbonPage* page = nullptr;
     };
     void OnCharHook(wxKeyEvent& event);
+    void OnActivate(wxActivateEvent& event);
     RibbonKey Classify(const wxKeyEvent& event, wchar_t& ch) const;
     size_t ShownTab() const;
     void Act(const RibbonKeyAction& action);
