@@ -67,6 +67,7 @@ void CListViewFrame::SetRows(const std::vector<FormatRow>& rows)
         m_list->SetItemData(at, rows[i].data);
     }
     m_list->Thaw();
+    Refresh(false);  // the band tells of the chosen row, which the new rows may not hold
 }
 
 void CListViewFrame::Fill()

@@ -16,6 +16,13 @@ void CKMRibbonBar::SetActiveCategory(wxRibbonPage* page)
     RunChange();
 }
 
+wxRect CKMRibbonBar::TabRect(size_t index) const
+{
+    if (index >= m_pages.GetCount() || !m_pages.Item(index).shown)
+        return {};
+    return m_pages.Item(index).rect;
+}
+
 void CKMRibbonBar::OnPageChanging(wxRibbonBarEvent& event)
 {
     CBaseView::SetPageSwitching(true);

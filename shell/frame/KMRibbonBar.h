@@ -13,6 +13,8 @@ public:
     void SetCategoryChangedHandler(std::function<void()> handler) { m_onChanged = std::move(handler); }
     // Shows page as the active tab and runs the change.
     void SetActiveCategory(wxRibbonPage* page);
+    // Where the tab of the page at index is drawn; empty when it is not.
+    wxRect TabRect(size_t index) const;
 
 private:
     void OnPageChanging(wxRibbonBarEvent& event);

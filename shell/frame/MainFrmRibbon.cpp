@@ -8,6 +8,7 @@
 #include "shell/frame/FileComboItems.h"
 #include "shell/frame/KMRibbonBar.h"
 #include "shell/frame/PageKinds.h"
+#include "shell/frame/RibbonKeyboard.h"
 #include <wx/choice.h>
 #include <wx/menu.h>
 #include <wx/ribbon/buttonbar.h>
@@ -51,6 +52,7 @@ void CMainFrmRibbon::BuildRibbon()
 {
     BuildQuickAccess();
     m_ribbon = new CKMRibbonBar(this, wxID_ANY);
+    m_keyboard = std::make_unique<CRibbonKeyboard>(*this, *m_ribbon);
     if (CKestrelMediaApp* app = CKestrelMediaApp::Get())
         m_ribbon->SetFont(app->GetDrawObjects().m_fontNormal);
     BuildFilePage();
@@ -60,6 +62,7 @@ void CMainFrmRibbon::BuildRibbon()
     BuildConversionCategory();
     BuildNewsCategory();
     m_ribbon->Realize();
+    m_keyboard->Finish();
 }
 
 // wxRibbonBar has no quick-access toolbar: a small toolbar above the ribbon
@@ -96,6 +99,13 @@ wxRibbonButtonBar* CMainFrmRibbon::AddPanel(wxRibbonPage* page, int labelId)
 void CMainFrmRibbon::AddButton(wxRibbonButtonBar* bar, int command, int labelId, int icon, int descriptionId)
 {
     CKMRibbonButton::Add(*bar, command, KM::Res::LoadString(labelId), CommandImage(icon), descriptionId);
+    m_keyboard->AddButton(bar, command, KM::Res::LoadString(labelId));
+}
+
+void CMainFrmRibbon::AddPlainButton(wxRibbonButtonBar* bar, int command, int labelId, int icon)
+{
+    bar->AddButton(command, KM::Res::LoadString(labelId), CommandImage(icon));
+    m_keyboard->AddButton(bar, command, KM::Res::LoadString(labelId));
 }
 
 // The "Convert" panel that the source, editing and output tabs share.
@@ -108,13 +118,15 @@ void CMainFrmRibbon::AddConvertPanel(wxRibbonPage* page)
 void CMainFrmRibbon::BuildFilePage()
 {
     m_filePage = BuildCategory(KM::Str::FileCategory);
+    m_keyboard->SetTabTip(m_filePage, "f");
     wxRibbonButtonBar* bar = AddPanel(m_filePage, KM::Str::FileCategory);
-    bar->AddButton(FileNew, KM::Res::LoadString(KM::Str::FileNew), CommandImage(0));
-    bar->AddButton(FileOpen, KM::Res::LoadString(KM::Str::FileOpen), CommandImage(2));
-    bar->AddButton(FileSave, KM::Res::LoadString(KM::Str::FileSave), CommandImage(20));
-    bar->AddButton(FileSaveAs, KM::Res::LoadString(KM::Str::FileSaveAs), CommandImage(20));
+    AddPlainButton(bar, FileNew, KM::Str::FileNew, 0);
+    AddPlainButton(bar, FileOpen, KM::Str::FileOpen, 2);
+    AddPlainButton(bar, FileSave, KM::Str::FileSave, 20);
+    AddPlainButton(bar, FileSaveAs, KM::Str::FileSaveAs, 20);
     bar->AddDropdownButton(kRecentFirst - 1, KM::Res::LoadString(KM::Str::RecentProjects), CommandImage(17));
-    bar->AddButton(AppExit, KM::Res::LoadString(KM::Str::FileExit), CommandImage(15));
+    m_keyboard->AddButton(bar, kRecentFirst - 1, KM::Res::LoadString(KM::Str::RecentProjects));
+    AddPlainButton(bar, AppExit, KM::Str::FileExit, 15);
     bar->Bind(wxEVT_RIBBONBUTTONBAR_DROPDOWN_CLICKED, [this, bar](wxRibbonButtonBarEvent&) { ShowRecentFiles(bar); },
               kRecentFirst - 1);
     bar->Bind(wxEVT_RIBBONBUTTONBAR_CLICKED, [this, bar](wxRibbonButtonBarEvent&) { ShowRecentFiles(bar); },
@@ -159,6 +171,7 @@ void CMainFrmRibbon::BuildEditingCategory()
     auto* column = new wxBoxSizer(wxVERTICAL);
     column->Add(new wxStaticText(panel, wxID_ANY, KM::Res::LoadString(KM::Str::CurrentFileLabel)), 0, wxBOTTOM, 4);
     m_fileCombo = new wxChoice(panel, CurrentFileCombo, wxDefaultPosition, wxSize(300, -1));
+    m_keyboard->AddWindow(m_fileCombo, KM::Res::LoadString(KM::Str::CurrentFileLabel));
     column->Add(m_fileCombo);
     sizer->Add(column, 0, wxALIGN_CENTER_VERTICAL | wxALL, 4);
     sizer->Add(new wxStaticLine(panel, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_VERTICAL), 0, wxEXPAND | wxALL, 4);
@@ -191,8 +204,9 @@ void CMainFrmRibbon::BuildNewsCategory()
 {
     m_categories[kCategoryNews] = BuildCategory(KM::Str::NewsCategory);
     wxRibbonButtonBar* bar = AddPanel(m_categories[kCategoryNews], KM::Str::UpdatesPanel);
-    bar->AddButton(CheckUpdatesNow, KM::Res::LoadString(KM::Str::CheckNowButton), CommandImage(4));
+    AddPlainButton(bar, CheckUpdatesNow, KM::Str::CheckNowButton, 4);
     CKMRibbonCheckBox::Add(*bar, KM::Res::LoadString(KM::Str::AutoCheckButton), CommandImage(17));
+    m_keyboard->AddButton(bar, AutoCheckUpdates, KM::Res::LoadString(KM::Str::AutoCheckButton));
 }
 
 int CMainFrmRibbon::CategoryPosition(const wxRibbonPage* page) const

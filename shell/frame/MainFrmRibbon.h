@@ -10,6 +10,7 @@
 
 class CKMFile;
 class CKMRibbonBar;
+class CRibbonKeyboard;
 class wxChoice;
 class wxImageList;
 class wxRibbonButtonBar;
@@ -30,6 +31,8 @@ public:
     wxRibbonPage* GetCategory(int position) const;
     wxChoice* GetFileCombo() const { return m_fileCombo; }
     wxToolBar* GetQuickAccessBar() const { return m_quickAccess; }
+    // The ribbon's keyboard path (null before the ribbon is built).
+    const CRibbonKeyboard* GetRibbonKeyboard() const { return m_keyboard.get(); }
 
     // Fills the editing tab's file choice from the project's sources and
     // selects the document's current entry.
@@ -46,6 +49,8 @@ private:
     wxRibbonPage* BuildCategory(int labelId);
     wxRibbonButtonBar* AddPanel(wxRibbonPage* page, int labelId);
     void AddButton(wxRibbonButtonBar* bar, int command, int labelId, int icon, int descriptionId);
+    // A button added straight to its bar, for the keyboard path.
+    void AddPlainButton(wxRibbonButtonBar* bar, int command, int labelId, int icon);
     void AddConvertPanel(wxRibbonPage* page);
     void BuildFilePage();
     void BuildQuickAccess();
@@ -62,4 +67,5 @@ private:
     std::array<wxRibbonPage*, 6> m_categories{};  // [1..5]; [0] unused
     wxChoice* m_fileCombo = nullptr;
     std::vector<CKMFile*> m_comboEntries;
+    std::unique_ptr<CRibbonKeyboard> m_keyboard;
 };

@@ -1,0 +1,284 @@
+#include "shell/frame/RibbonKeyboard.h"
+#include "shell/frame/KMRibbonBar.h"
+#include <wx/dcbuffer.h>
+#include <wx/ribbon/buttonbar.h>
+#include <wx/ribbon/page.h>
+#include <wx/settings.h>
+
+namespace {
+
+// A key tip: its letter in a small framed box, in the colours of a tooltip,
+// or of the selection for the tab or item the keys are on.
+class CKeyTipBadge : public wxWindow {
+public:
+    CKeyTipBadge(wxWindow* parent, const wxString& tip, bool focused) : m_tip(tip), m_focused(focused)
+    {
+        Create(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE);
+        SetBackgroundStyle(wxBG_STYLE_PAINT);
+        SetName("keytip");
+        const wxSize text = GetTextExtent(tip);
+        SetSize(text.x + 8, text.y + 4);
+        Bind(wxEVT_PAINT, [this](wxPaintEvent&) { Paint(); });
+    }
+    bool AcceptsFocus() const override { return false; }
+    const wxString& Tip() const { return m_tip; }
+
+private:
+    void Paint()
+    {
+        wxAutoBufferedPaintDC dc(this);
+        const wxColour back = wxSystemSettings::GetColour(m_focused ? wxSYS_COLOUR_HIGHLIGHT : wxSYS_COLOUR_INFOBK);
+        const wxColour text = wxSystemSettings::GetColour(m_focused ? wxSYS_COLOUR_HIGHLIGHTTEXT : wxSYS_COLOUR_INFOTEXT);
+        dc.SetBrush(wxBrush(back));
+        dc.SetPen(wxPen(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNSHADOW)));
+        dc.DrawRectangle(GetClientRect());
+        dc.SetFont(GetFont());
+        dc.SetTextForeground(text);
+        dc.DrawLabel(m_tip, GetClientRect(), wxALIGN_CENTER);
+    }
+
+    wxString m_tip;
+    bool m_focused;
+};
+
+wxRibbonPage* PageOf(wxWindow* w)
+{
+    for (; w; w = w->GetParent())
+        if (auto* page = dynamic_cast<wxRibbonPage*>(w))
+            return page;
+    return nullptr;
+}
+
+}  // namespace
+
+CRibbonKeyboard::CRibbonKeyboard(wxWindow& frame, CKMRibbonBar& ribbon) : m_frame(frame), m_ribbon(ribbon)
+{
+    m_frame.Bind(wxEVT_CHAR_HOOK, &CRibbonKeyboard::OnCharHook, this);
+    m_frame.Bind(wxEVT_ACTIVATE, &CRibbonKeyboard::OnActivate, this);
+}
+
+CRibbonKeyboard::~CRibbonKeyboard()
+{
+    m_frame.Unbind(wxEVT_CHAR_HOOK, &CRibbonKeyboard::OnCharHook, this);
+    m_frame.Unbind(wxEVT_ACTIVATE, &CRibbonKeyboard::OnActivate, this);
+}
+
+// Another window takes the keys (Alt+Tab, say): the path is left.
+void CRibbonKeyboard::OnActivate(wxActivateEvent& event)
+{
+    event.Skip();
+    if (event.GetActive() || m_keys.GetMode() == CRibbonKeys::Mode::Off)
+        return;
+    m_keys.Leave();
+    HideTips();
+    m_ribbon.SetCanFocus(false);
+    m_focusBefore = nullptr;
+}
+
+void CRibbonKeyboard::SetTabTip(wxRibbonPage* page, const wxString& tip)
+{
+    m_ownTips.emplace_back(page, tip);
+}
+
+void CRibbonKeyboard::AddButton(wxRibbonButtonBar* bar, int command, const wxString& label)
+{
+    m_items.push_back({bar, nullptr, command, label, nullptr});
+}
+
+void CRibbonKeyboard::AddWindow(wxWindow* window, const wxString& label)
+{
+    m_items.push_back({nullptr, window, window ? window->GetId() : 0, label, nullptr});
+}
+
+void CRibbonKeyboard::Finish()
+{
+    std::vector<RibbonKeyTab> tabs;
+    for (size_t i = 0; i < m_ribbon.GetPageCount(); ++i) {
+        wxRibbonPage* page = m_ribbon.GetPage(i);
+        RibbonKeyTab tab;
+        tab.label = page->GetLabel().ToStdWstring();
+        for (const auto& [tipPage, tip] : m_ownTips)
+            if (tipPage == page)
+                tab.tip = tip.ToStdWstring();
+        for (Item& item : m_items) {
+            item.page = PageOf(item.bar ? static_cast<wxWindow*>(item.bar) : item.window);
+            if (item.page == page)
+                tab.items.push_back({item.command, item.label.ToStdWstring()});
+        }
+        tabs.push_back(std::move(tab));
+    }
+    m_keys.SetTabs(std::move(tabs));
+}
+
+size_t CRibbonKeyboard::ShownTab() const
+{
+    const int active = m_ribbon.GetActivePage();
+    return active < 0 ? 0 : static_cast<size_t>(active);
+}
+
+RibbonKey CRibbonKeyboard::Classify(const wxKeyEvent& event, wchar_t& ch) const
+{
+    const int code = event.GetKeyCode();
+    const bool alt = event.GetModifiers() == wxMOD_ALT;
+    if ((code == WXK_F10 && event.GetModifiers() == wxMOD_NONE) || (code == WXK_ALT && alt))
+        return m_keys.GetMode() == CRibbonKeys::Mode::Off ? RibbonKey::Enter : RibbonKey::Leave;
+    if (event.GetModifiers() != wxMOD_NONE && !alt && !(event.GetModifiers() == wxMOD_SHIFT && code == WXK_TAB))
+        return RibbonKey::Other;
+    switch (code) {
+    case WXK_LEFT: case WXK_NUMPAD_LEFT: return RibbonKey::Left;
+    case WXK_RIGHT: case WXK_NUMPAD_RIGHT: return RibbonKey::Right;
+    case WXK_UP: case WXK_NUMPAD_UP: return RibbonKey::Up;
+    case WXK_DOWN: case WXK_NUMPAD_DOWN: return RibbonKey::Down;
+    case WXK_TAB: return event.ShiftDown() ? RibbonKey::Left : RibbonKey::Right;
+    case WXK_RETURN: case WXK_NUMPAD_ENTER: case WXK_SPACE: return RibbonKey::Press;
+    case WXK_ESCAPE: return RibbonKey::Back;
+    default: break;
+    }
+    const wxChar c = event.GetUnicodeKey();
+    if (c != WXK_NONE && wxIsalnum(c)) {
+        ch = static_cast<wchar_t>(c);
+        return RibbonKey::Char;
+    }
+    return RibbonKey::Other;
+}
+
+void CRibbonKeyboard::OnCharHook(wxKeyEvent& event)
+{
+    wchar_t ch = 0;
+    const RibbonKey key = Classify(event, ch);
+    const bool wasOff = m_keys.GetMode() == CRibbonKeys::Mode::Off;
+    RibbonKeyAction action;
+    if (wasOff && key == RibbonKey::Char && event.GetModifiers() == wxMOD_ALT) {
+        // Alt with a tab's key tip goes straight into that tab.
+        m_keys.Key(RibbonKey::Enter, ShownTab());
+        action = m_keys.Key(RibbonKey::Char, ShownTab(), ch);
+        if (action.showTab < 0) {
+            m_keys.Leave();
+            event.Skip();
+            return;
+        }
+    } else {
+        action = m_keys.Key(key, ShownTab(), ch);
+    }
+    if (!action.handled) {
+        if (!wasOff) {
+            HideTips();
+            ReturnFocus();
+        }
+        event.Skip();
+        return;
+    }
+    if (wasOff && m_keys.GetMode() != CRibbonKeys::Mode::Off) {
+        // The ribbon holds the keys while they are on it: the window that
+        // had them may be hidden when another tab shows its page.
+        m_focusBefore = wxWindow::FindFocus();
+        m_ribbon.SetCanFocus(true);
+        m_ribbon.SetFocus();
+    }
+    Act(action);
+}
+
+void CRibbonKeyboard::Act(const RibbonKeyAction& action)
+{
+    if (action.showTab >= 0 && static_cast<size_t>(action.showTab) != ShownTab())
+        m_ribbon.SetActiveCategory(m_ribbon.GetPage(static_cast<size_t>(action.showTab)));
+    if (m_keys.GetMode() == CRibbonKeys::Mode::Off) {
+        HideTips();
+        ReturnFocus();
+        if (action.press)
+            Press(action.press);
+        return;
+    }
+    ShowTips();
+}
+
+// The keys go back to the window that had them when it is still shown, else
+// to the shown page.
+void CRibbonKeyboard::ReturnFocus()
+{
+    m_ribbon.SetCanFocus(false);
+    if (m_focusBefore && m_focusBefore->IsShownOnScreen())
+        m_focusBefore->SetFocus();
+    else
+        m_frame.SetFocus();
+    m_focusBefore = nullptr;
+}
+
+void CRibbonKeyboard::Press(int command)
+{
+    wxRibbonPage* page = m_ribbon.GetPage(m_keys.FocusTab());
+    for (const Item& item : m_items) {
+        if (item.page != page || item.command != command)
+            continue;
+        if (item.window) {
+            item.window->SetFocus();
+            return;
+        }
+        // As a click: a button the update pass turned off does nothing.
+        wxUpdateUIEvent state(command);
+        state.SetEventObject(item.bar);
+        m_frame.GetEventHandler()->ProcessEvent(state);
+        if (state.GetSetEnabled() && !state.GetEnabled())
+            return;
+        wxRibbonButtonBarEvent click(wxEVT_RIBBONBUTTONBAR_CLICKED, command, item.bar, item.bar->GetItemById(command));
+        click.SetEventObject(item.bar);
+        item.bar->ProcessWindowEvent(click);
+        return;
+    }
+}
+
+void CRibbonKeyboard::ShowTips()
+{
+    HideTips();
+    const size_t focusTab = m_keys.FocusTab();
+    const bool onTabs = m_keys.GetMode() == CRibbonKeys::Mode::Tabs;
+    for (size_t i = 0; i < m_keys.Tabs().size(); ++i) {
+        const wxRect r = m_ribbon.TabRect(i);
+        if (!r.IsEmpty())
+            Badge(&m_ribbon, m_keys.TabTip(i), wxPoint(r.x + r.width / 2, r.GetBottom() - 4), onTabs && i == focusTab);
+    }
+    if (onTabs)
+        return;
+    wxRibbonPage* page = m_ribbon.GetPage(focusTab);
+    size_t n = 0;
+    for (const Item& item : m_items) {
+        if (item.page != page)
+            continue;
+        const bool focused = n == m_keys.FocusItem();
+        const wxString tip = m_keys.ItemTip(focusTab, n++);
+        if (item.bar) {
+            const wxRect r = item.bar->GetItemRect(item.command);
+            if (!r.IsEmpty())
+                Badge(item.bar, tip, wxPoint(r.x + r.width / 2, r.GetBottom() - 6), focused);
+        } else if (item.window) {
+            const wxRect r = item.window->GetRect();
+            Badge(item.window->GetParent(), tip, wxPoint(r.x + r.width / 2, r.GetBottom()), focused);
+        }
+    }
+}
+
+void CRibbonKeyboard::HideTips()
+{
+    for (wxWeakRef<wxWindow>& badge : m_badges)
+        if (badge)
+            badge->Destroy();
+    m_badges.clear();
+}
+
+void CRibbonKeyboard::Badge(wxWindow* parent, const wxString& tip, const wxPoint& centre, bool focused)
+{
+    auto* badge = new CKeyTipBadge(parent, tip, focused);
+    const wxSize size = badge->GetSize();
+    badge->Move(centre.x - size.x / 2, centre.y - size.y / 2);
+    badge->Raise();
+    m_badges.emplace_back(badge);
+}
+
+std::vector<wxString> CRibbonKeyboard::ShownTips() const
+{
+    std::vector<wxString> tips;
+    for (const wxWeakRef<wxWindow>& badge : m_badges)
+        if (auto* b = dynamic_cast<CKeyTipBadge*>(badge.get()))
+            tips.push_back(b->Tip());
+    return tips;
+}

@@ -1,0 +1,66 @@
+#pragma once
+// The ribbon's keyboard path in the window (the path itself is CRibbonKeys):
+// the frame's keys reach it before the focused window; while the path is
+// entered, each tab and each item of the shown tab carries its key tip, the
+// one the keys are on drawn in the selection's colours. An item is pressed as
+// a click presses it; a window item (the file choice) takes the focus.
+#include "shell/frame/RibbonKeys.h"
+#include <vector>
+#include <wx/string.h>
+#include <wx/weakref.h>
+#include <wx/window.h>
+
+class CKMRibbonBar;
+class wxActivateEvent;
+class wxKeyEvent;
+class wxRibbonButtonBar;
+class wxRibbonPage;
+class wxWindow;
+
+class CRibbonKeyboard {
+public:
+    // frame: the window whose keys are heard; ribbon: its ribbon.
+    CRibbonKeyboard(wxWindow& frame, CKMRibbonBar& ribbon);
+    ~CRibbonKeyboard();
+    CRibbonKeyboard(const CRibbonKeyboard&) = delete;
+    CRibbonKeyboard& operator=(const CRibbonKeyboard&) = delete;
+
+    // The tab of page has its own key tip.
+    void SetTabTip(wxRibbonPage* page, const wxString& tip);
+    // Items in the order the ribbon shows them: a button of a bar, or a window.
+    void AddButton(wxRibbonButtonBar* bar, int command, const wxString& label);
+    void AddWindow(wxWindow* window, const wxString& label);
+    // Builds the path once every tab and item is in.
+    void Finish();
+
+    const CRibbonKeys& Keys() const { return m_keys; }
+    // The key tips shown now, in the order of the tabs then the items.
+    std::vector<wxString> ShownTips() const;
+
+private:
+    struct Item {
+        wxRibbonButtonBar* bar = nullptr;  // a button of this bar, or
+        wxWindow* window = nullptr;        // a window
+        int command = 0;
+        wxString label;
+        wxRibbonPage* page = nullptr;
+    };
+    void OnCharHook(wxKeyEvent& event);
+    void OnActivate(wxActivateEvent& event);
+    RibbonKey Classify(const wxKeyEvent& event, wchar_t& ch) const;
+    size_t ShownTab() const;
+    void Act(const RibbonKeyAction& action);
+    void Press(int command);
+    void ReturnFocus();
+    void ShowTips();
+    void HideTips();
+    void Badge(wxWindow* parent, const wxString& tip, const wxPoint& centre, bool focused);
+
+    wxWindow& m_frame;
+    CKMRibbonBar& m_ribbon;
+    CRibbonKeys m_keys;
+    std::vector<Item> m_items;
+    std::vector<std::pair<wxRibbonPage*, wxString>> m_ownTips;
+    std::vector<wxWeakRef<wxWindow>> m_badges;
+    wxWeakRef<wxWindow> m_focusBefore;
+};
