@@ -113,7 +113,8 @@
     X(kOutputGotNoPicture, 7420, L"the output got no picture from the source's video") \
     X(kOutputGotNoSound, 7421, L"the output got no sound from the source's audio") \
     X(kPartDamaged, 7422, L"Part of the file is damaged: what could be read was converted, some pictures or sound may be missing.") \
-    X(kLengthGuessed, 7423, L"The file does not state its length: it was worked out and may be inaccurate.")
+    X(kLengthGuessed, 7423, L"The file does not state its length: it was worked out and may be inaccurate.") \
+    X(kOutputEmpty, 7440, L"the output came out empty")
 
 namespace mediaeng::text {
 
