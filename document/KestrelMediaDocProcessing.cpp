@@ -60,6 +60,13 @@ void CKestrelMediaDocProcessing::BroadcastClearMessages()
     for (IMessageMngHandler* l : m_listeners) l->ClearMessages();
 }
 
+void CKestrelMediaDocProcessing::SetFilesDone(int count)
+{
+    if (count == m_nFilesDone) return;
+    m_nFilesDone = count;
+    BroadcastFilesDone(count);
+}
+
 void CKestrelMediaDocProcessing::BroadcastFilesDone(int count)
 {
     for (IMessageMngHandler* l : m_listeners) l->SetFilesDone(count);
@@ -300,9 +307,8 @@ int CKestrelMediaDocProcessing::OnEngineMessage(const wchar_t* rawText, DWORD fl
     } else if (flags & MSGF_NOTE) {
         WriteLine(IDS_ENGINE_NOTE, LOG_NOTE, {TextArg(text)});
     } else if (flags & MSGF_FILE_DONE) {
+        // One line an output; the count is of sources (MSGE_FILES_CONVERTED).
         WriteLine(IDS_FILE_DONE, LOG_FILE_DONE);
-        ++m_nFilesDone;
-        BroadcastFilesDone(m_nFilesDone);
     } else if (flags & MSGF_ERROR) {
         NotifyListeners(text, LOG_ERROR);
     } else if (flags & MSGF_WARNING) {
@@ -337,6 +343,9 @@ void CKestrelMediaDocProcessing::HandleNotifyMessage(DWORD id, DWORD value, DWOR
         break;
     case MSGE_FILE_POS:
         OnFileProgress(value, extra);
+        break;
+    case MSGE_FILES_CONVERTED:
+        SetFilesDone(signedValue);
         break;
     case MSGE_RUN_COUNTS:
         m_runSummary.converted = signedValue;

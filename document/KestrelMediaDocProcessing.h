@@ -63,6 +63,8 @@ public:
     void BroadcastProgressPos(int pos);
     void BroadcastClearMessages();
     void BroadcastFilesDone(int count);
+    // The run's count of sources converted so far, told to the listeners when it changes.
+    void SetFilesDone(int count);
     void BroadcastAborted();
     void BroadcastFinished();
     void BroadcastCurrentFileChanged();

@@ -34,6 +34,7 @@ enum : DWORD {
     MSGE_PASS = 1374,          // value: pass weight in millionths, -1 resets
     MSGE_RUN_COUNTS = 1380,    // just before the end of a run: value converted, extra sources in all
     MSGE_RUN_SHORTENED = 1381, // just before the end of a run: value outputs shorter than their source
+    MSGE_FILES_CONVERTED = 1382, // while a run goes: value sources converted so far, extra sources in all
     MSGE_TEXT_FLAGS = 11024,   // a text with flags: sent through OnNotifyText
 };
 

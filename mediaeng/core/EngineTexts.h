@@ -114,6 +114,7 @@
     X(kOutputGotNoSound, 7421, L"the output got no sound from the source's audio") \
     X(kPartDamaged, 7422, L"Part of the file is damaged: what could be read was converted, some pictures or sound may be missing.") \
     X(kLengthGuessed, 7423, L"The file does not state its length: it was worked out and may be inaccurate.") \
+    X(kOutputEmpty, 7424, L"the output came out empty") \
     X(kFileDamaged, 7430, L"the file is damaged or incomplete") \
     X(kClockJumped, 7440, L"Part of the file is damaged: its clock jumps far past its end after %.2f s; the jump was skipped.")
 

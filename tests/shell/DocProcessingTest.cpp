@@ -4,6 +4,7 @@
 #include "ShellTestSupport.h"
 #include "document/KestrelMediaDoc.h"
 #include "document/ShellStrings.h"
+#include "platform/TextConv.h"
 #include <gtest/gtest.h>
 
 using namespace shelltest;
@@ -68,7 +69,7 @@ TEST_F(DocProcessing, EngineFlagsDecideInFixedOrder)
         {0x800 | 0x10, {}},  // a stop's word on a file: held for the end of the run
         {0x80, {Msg(LOG_PLAIN, ShellText(IDS_ENGINE_TEXT, {TextArg(t)}))}},
         {0x200, {Msg(LOG_NOTE, ShellText(IDS_ENGINE_NOTE, {TextArg(t)}))}},
-        {0x20, {Msg(LOG_FILE_DONE, ShellText(IDS_FILE_DONE)), L"done|1"}},
+        {0x20, {Msg(LOG_FILE_DONE, ShellText(IDS_FILE_DONE))}},  // an output: the count is of sources
         {0x08, {Msg(8, t)}},
         {0x10, {Msg(16, t)}},
         {0x00, {Msg(0, t)}},
@@ -83,7 +84,7 @@ TEST_F(DocProcessing, EngineFlagsDecideInFixedOrder)
         fresh.AddListener(&heard);
         fresh.OnTextMessage(t.c_str(), c.flags);
         EXPECT_EQ(heard.events, c.expected);
-        EXPECT_EQ(fresh.GetFilesDone(), c.flags == 0x20 ? 1 : 0);
+        EXPECT_EQ(fresh.GetFilesDone(), 0);
     }
 }
 
@@ -221,6 +222,7 @@ TEST_F(DocRun, FinishedJobIsReleasedAndTheRunEnds)
 {
     ASSERT_EQ(doc.StartConversion(), S_OK);
     doc.OnTextMessage(L"", MSGF_FILE_DONE);
+    doc.OnNotifyMessage(MSGE_FILES_CONVERTED, 1, 1);
     clock.tick += 65000;
     listener.Take();
     doc.OnTextMessage(L"", MSGF_FINISHED);
@@ -262,6 +264,32 @@ TEST_F(DocRun, TheEndOfARunSaysHowManyWereConvertedLeftOutAndCutShort)
     }
 }
 
+// The bar counts sources converted, as the end line does: a source split in
+// three outputs counts once, and a source cut off by a stop not at all.
+TEST_F(DocRun, TheBarCountsWhatTheEndLineCounts)
+{
+    const struct {
+        const char* name;
+        int outputs;   // "Saved" lines of the first source
+        DWORD told;    // the engine's count of sources converted
+        bool stopped;
+    } cases[] = {{"split in three", 3, 1, false}, {"pictures, then a stop", 2, 0, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(doc.StartConversion(), S_OK);
+        for (int i = 0; i < c.outputs; ++i) doc.OnTextMessage(L"/out/a_0.mp4", MSGF_FILE_DONE);
+        if (c.told) doc.OnNotifyMessage(MSGE_FILES_CONVERTED, c.told, 1);
+        doc.OnNotifyMessage(MSGE_RUN_COUNTS, c.told, 1);
+        doc.OnNotifyMessage(MSGE_RUN_SHORTENED, 0, 0);
+        listener.Take();
+        doc.OnTextMessage(L"", c.stopped ? MSGF_ABORTED : MSGF_FINISHED);
+        EXPECT_EQ(doc.GetFilesDone(), int(c.told));
+        EXPECT_EQ(doc.GetFilesDone(), doc.GetRunSummary().converted);
+        const std::wstring ofOne = std::to_wstring(c.told) + L" of 1";
+        EXPECT_NE(doc.GetRunSummary().Text().find(ofOne), std::wstring::npos) << WideToUtf8(doc.GetRunSummary().Text());
+    }
+}
+
 // A stop ends the run with the counts of what was written before it; the
 // sources not reached were not left out by a fault.
 TEST_F(DocRun, TheEndOfAStoppedRunSaysWhatWasConvertedBeforeTheStop)
@@ -286,6 +314,7 @@ template <class Engine>
 void SayStopped(Engine& engine)
 {
     engine.OnTextMessage(L"/out/a.mp4", MSGF_FILE_DONE);
+    engine.OnNotifyMessage(MSGE_FILES_CONVERTED, 1, 3);
     engine.OnTextMessage(L"b.mp4: stopped while converting; nothing of it was kept.", MSGF_WARNING | MSGF_STOP_REPORT);
     engine.OnTextMessage(L"c.mp4: not started.", MSGF_WARNING | MSGF_STOP_REPORT);
     engine.OnNotifyMessage(MSGE_RUN_COUNTS, 1, 3);

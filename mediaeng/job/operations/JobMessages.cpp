@@ -66,8 +66,25 @@ std::wstring JobText(unsigned id, const wchar_t* fallback)
     return text.empty() ? fallback : text;
 }
 
+void CJobMessages::SetConvertedCount(std::function<int()> convertedSoFar, int total)
+{
+    m_convertedSoFar = std::move(convertedSoFar);
+    m_total = total;
+    m_told = 0;
+}
+
+void CJobMessages::TellConverted() const
+{
+    if (!m_convertedSoFar || !m_handler) return;
+    const int now = m_convertedSoFar();
+    if (now == m_told) return;
+    m_told = now;
+    m_handler->OnNotifyMessage(MSGE_FILES_CONVERTED, DWORD(std::max(now, 0)), DWORD(std::max(m_total, 0)));
+}
+
 void CJobMessages::Text(const std::wstring& text, DWORD flags) const
 {
+    TellConverted();
     if (m_handler) m_handler->OnTextMessage(text.c_str(), flags);
 }
 
@@ -152,6 +169,7 @@ void CJobMessages::Progress(double share) const
 
 void CJobMessages::Counts(int converted, int total, int shortened) const
 {
+    TellConverted();
     if (m_handler) {
         m_handler->OnNotifyMessage(MSGE_RUN_COUNTS, DWORD(std::max(converted, 0)), DWORD(std::max(total, 0)));
         m_handler->OnNotifyMessage(MSGE_RUN_SHORTENED, DWORD(std::max(shortened, 0)), 0);

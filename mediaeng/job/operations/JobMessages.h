@@ -3,6 +3,7 @@
 // a start line per file, a link line to each finished output, warnings and
 // errors naming the file, progress over the whole batch, and the end of the run.
 #include "engine/MsgMng.h"
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -39,6 +40,10 @@ public:
     // source of the run has the same name, as the output's name cannot tell
     // them apart.
     void SetRunSources(const std::vector<std::wstring>& sources);
+    // Where the count of sources converted so far is read (the run's
+    // ledger), and the run's total: a change goes out as MSGE_FILES_CONVERTED
+    // before the next line, so the program counts sources, not outputs.
+    void SetConvertedCount(std::function<int()> convertedSoFar, int total);
     void BatchStart() const;
     // share of the batch done, 0 to 1.
     void Progress(double share) const;
@@ -51,8 +56,12 @@ public:
 private:
     void Text(const std::wstring& text, DWORD flags) const;
     void Counts(int converted, int total, int shortened) const;
+    void TellConverted() const;
 
     IMsgHandler* m_handler;
+    std::function<int()> m_convertedSoFar;
+    int m_total = 0;
+    mutable int m_told = 0;  // the count last sent (the worker alone sends)
     std::set<std::wstring> m_sharedStems;  // names (no extension) two sources of the run share
 };
 

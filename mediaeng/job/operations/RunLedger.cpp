@@ -25,10 +25,18 @@ void CRunLedger::Kept(size_t source, const std::wstring& output)
     if (source < m_entries.size()) m_entries[source].written.push_back(output);
 }
 
+void CRunLedger::SetFate(size_t source, EFate fate)
+{
+    EFate& now = m_entries[source].fate;
+    if (now != EFate::kConverted && fate == EFate::kConverted) ++m_convertedNow;
+    if (now == EFate::kConverted && fate != EFate::kConverted) --m_convertedNow;
+    now = fate;
+}
+
 void CRunLedger::Converted(size_t source, bool shortened)
 {
     if (source >= m_entries.size()) return;
-    m_entries[source].fate = EFate::kConverted;
+    SetFate(source, EFate::kConverted);
     m_entries[source].shortened = shortened;
 }
 
@@ -62,12 +70,12 @@ void CRunLedger::Saved(const std::vector<size_t>& sources, const std::wstring& o
 
 void CRunLedger::Failed(size_t source)
 {
-    if (source < m_entries.size()) m_entries[source].fate = EFate::kFailed;
+    if (source < m_entries.size()) SetFate(source, EFate::kFailed);
 }
 
 void CRunLedger::Stopped(size_t source)
 {
-    if (source < m_entries.size()) m_entries[source].fate = EFate::kStopped;
+    if (source < m_entries.size()) SetFate(source, EFate::kStopped);
 }
 
 int CRunLedger::ConvertedCount() const

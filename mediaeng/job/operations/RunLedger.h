@@ -13,6 +13,7 @@
 // file's thread has been joined.
 #include "mediaeng/job/operations/JobMessages.h"
 #include "mediaeng/job/settings/JobSettings.h"
+#include <atomic>
 #include <functional>
 #include <string>
 #include <vector>
@@ -56,6 +57,8 @@ public:
     void Stopped(size_t source);
 
     int ConvertedCount() const;
+    // The same while the run goes: safe to read from any thread.
+    int ConvertedSoFar() const { return m_convertedNow.load(); }
     int ShortenedCount() const;
     int Total() const { return int(m_entries.size()); }
 
@@ -64,7 +67,10 @@ public:
     void Report(const CJobMessages& msg, bool stopped) const;
 
 private:
+    void SetFate(size_t source, EFate fate);
+
     std::vector<CLedgerEntry> m_entries;
+    std::atomic<int> m_convertedNow{0};
 };
 
 }  // namespace mediaeng::job

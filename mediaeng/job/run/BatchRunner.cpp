@@ -240,6 +240,7 @@ void CBatchRunner::Work(IMsgHandler* handler)
     // Sources refused before the run count in the total: a batch with files
     // left out is not a plain success.
     CRunLedger ledger(m_settings);
+    msg.SetConvertedCount([&ledger] { return ledger.ConvertedSoFar(); }, ledger.Total());
     if (m_settings.operations.image.enabled)
         ConvertPictures(msg, ledger);
     else if (COperationBatch::Needed(m_settings))

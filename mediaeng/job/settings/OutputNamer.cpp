@@ -208,6 +208,8 @@ fs::path COutputNamer::MakeName(const fs::path& source, int index, std::wstring*
     if (m_settings.webSafe) {
         name = MakeWebSafe(name);
         after = MakeWebSafe(after);
+        // One underscore where the two parts meet, as in a name made whole.
+        if (!name.empty() && name.back() == L'_' && !after.empty() && after.front() == L'_') after.erase(0, 1);
         ext = MakeWebSafe(ext);
     }
 

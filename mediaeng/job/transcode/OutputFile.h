@@ -2,7 +2,11 @@
 // One output file being written: the muxer writes, through the descriptor
 // that created it, a hidden file beside the final name (created exclusively,
 // so no other writer shares it), which is put under the final name only when
-// the file is complete, as the naming settings say (PlaceOutput). Every
+// the file is complete and has passed its checks, as the naming settings say
+// (PlaceOutput). The checks every output passes: something was written;
+// every picture and sound stream the muxer was given holds a packet; then
+// the checks its route adds (what the file must cover). A file that fails
+// one is removed, with the reason in words. Every
 // muxer goes this way: a picture muxer that would open its own files
 // (image2) is replaced by its one-file form. A file that is not committed (a
 // stop, a failure, a full disk) is removed when this object goes, so no
@@ -12,7 +16,9 @@
 #include "mediaeng/job/transcode/PacketSink.h"
 #include "platform/HiddenSibling.h"
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace mediaeng::job {
 
@@ -33,6 +39,10 @@ public:
         m_naming = naming;
         m_namer = namer;
     }
+    // A check the finished file must pass before it is placed: given the
+    // hidden file's path once it is closed, false with the reason in words.
+    using Check = std::function<bool(const std::filesystem::path& written, std::string& error)>;
+    void AddCheck(Check check) { m_checks.push_back(std::move(check)); }
     // A muxer that writes nowhere (a first encoding pass).
     bool CreateNull(std::string& error);
     AVFormatContext* Context() { return m_oc.get(); }
@@ -52,6 +62,10 @@ private:
     };
     void CloseMuxer();
     void Discard();
+    // The first picture or sound stream that got no packet, as the user's words; empty when none.
+    std::string MissingStream() const;
+    // The route's checks on the closed hidden file; error gets the first failure's words.
+    bool PassesChecks(std::string& error);
 
     CHiddenFile m_temp;
     std::unique_ptr<AVIOContext, IoFree> m_io;
@@ -61,6 +75,8 @@ private:
     COutputNamer* m_namer = nullptr;
     bool m_committed = false;
     std::string m_writeError;
+    std::vector<int64_t> m_packets;  // written, by stream index
+    std::vector<Check> m_checks;
 };
 
 }  // namespace mediaeng::job

@@ -8,6 +8,7 @@
 #include "RecordingHandler.h"
 #include "mediaeng/job/run/BatchRunner.h"
 #include "fixtures/StillFixtures.h"
+#include "mediaeng/core/EngineTexts.h"
 #include "mediaeng/job/operations/StreamCopy.h"
 #include "mediaeng/job/transcode/JobInput.h"
 #include "mediaeng/job/transcode/OutputFile.h"
@@ -313,6 +314,72 @@ TEST(FinishedFile, AStillCopyNeverWritesStraightToItsName)
     EXPECT_TRUE(Bytes(target) == older);
     EXPECT_EQ(HiddenFiles(target.parent_path()), 0);
     EXPECT_EQ(FilesIn(target.parent_path()).size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// A finished file is placed only when it holds what it is meant to: a packet
+// in every picture and sound stream it was given, and whatever its route
+// checks (given the hidden file); else it is removed with the reason in words.
+TEST(FinishedFile, IsPlacedOnlyWhenItPassesItsChecks)
+{
+    const fs::path dir = TestFolder();
+    const fs::path clip = fixtures::WriteClip(dir / "in" / "clip.mkv");
+    const std::string refused = "it does not cover the range asked";
+    const struct {
+        const char* name;
+        bool audioPackets;
+        bool checkPasses;
+        std::string error;  // empty: placed
+    } rows[] = {
+        {"every check passes", true, true, ""},
+        {"a sound stream got no packet", false, true, mediaeng::EngineTextUtf8(mediaeng::text::kOutputGotNoSound)},
+        {"the route's check refuses", true, false, refused},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const fs::path target = dir / "out" / "x.mkv";
+        fs::remove_all(target.parent_path());
+        mediaeng::job::COutputFile out;
+        std::string error;
+        ASSERT_TRUE(out.Create(target, "matroska", error)) << error;
+        fs::path checked;
+        out.AddCheck([&](const fs::path& written, std::string& why) {
+            checked = written;
+            EXPECT_GT(fs::file_size(written), 0u);
+            if (!row.checkPasses) why = refused;
+            return row.checkPasses;
+        });
+        mediaeng::job::CJobInput in;
+        ASSERT_TRUE(in.Open(clip.string(), error)) << error;
+        ASSERT_GE(avformat_find_stream_info(in.get(), nullptr), 0);
+        std::vector<AVStream*> streams;
+        for (unsigned i = 0; i < in->nb_streams; ++i) {
+            AVStream* st = avformat_new_stream(out.Context(), nullptr);
+            ASSERT_GE(avcodec_parameters_copy(st->codecpar, in->streams[i]->codecpar), 0);
+            st->codecpar->codec_tag = 0;
+            streams.push_back(st);
+        }
+        ASSERT_TRUE(out.Begin(error)) << error;
+        mediaeng::av::PacketPtr pkt = mediaeng::av::MakePacket();
+        for (int n = 0; n < 20 && av_read_frame(in.get(), pkt.get()) >= 0; ++n) {
+            const AVStream* from = in->streams[pkt->stream_index];
+            if (row.audioPackets || from->codecpar->codec_type != AVMEDIA_TYPE_AUDIO) {
+                ASSERT_TRUE(out.WritePacket(pkt.get(), streams[size_t(pkt->stream_index)], from->time_base));
+            }
+            av_packet_unref(pkt.get());
+        }
+        EXPECT_EQ(out.Commit(error), row.error.empty());
+        EXPECT_EQ(error, row.error);
+        EXPECT_EQ(fs::exists(target), row.error.empty());
+        EXPECT_EQ(HiddenFiles(target.parent_path()), 0);
+        // The route's check sees the finished file, before it has its name.
+        if (row.audioPackets) {
+            EXPECT_NE(checked.filename(), target.filename());
+        }
+    }
 }
 
 }  // namespace

@@ -64,6 +64,8 @@ INSTANTIATE_TEST_SUITE_P(Patterns, OutputName, ::testing::Values(
     NameCase{L"*.*", 2, 1, false, true, "Clip.avi", "CLIP.mp4"},
     NameCase{L"*.*", 1, 2, false, true, "Clip.avi", "clip.MP4"},
     NameCase{L"*.*", 0, 0, true, true, "Café au lait (1)!.avi", "Cafe_au_lait_1_.mp4"},
+    NameCase{L"*_%n.*", 0, 0, true, true, "Café (1)!.avi", "Cafe_1_005.mp4"},
+    NameCase{L"%f (small)", 2, 0, false, true, "clip.avi", "CLIP (SMALL).mp4"},
     NameCase{L"a/b\\c", 0, 0, false, true, "clip.avi", "a_b_c.mp4"},
     NameCase{L"", 0, 0, false, true, "clip.avi", "clip.mp4"}));
 

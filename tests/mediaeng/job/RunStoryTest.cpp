@@ -358,6 +358,15 @@ TEST(RunStory, EveryRouteKeepsEverySourceAndNamesWhatBecameOfIt)
         // The left-out source counts in the total, stopped or not.
         const std::wstring counts = std::to_wstring(converted) + L" of " + std::to_wstring(sources.size() + 1);
         EXPECT_NE(last.find(counts), std::wstring::npos) << WideToUtf8(last) << ", expected " << WideToUtf8(counts);
+        // The count the program shows while the run goes is of sources, and
+        // ends where the end line does, however many outputs there were.
+        DWORD told = 0;
+        for (const auto& e : log.Events()) {
+            if (e.id != MSGE_FILES_CONVERTED) continue;
+            told = e.value;
+            EXPECT_EQ(e.extra, DWORD(sources.size() + 1));
+        }
+        EXPECT_EQ(told, DWORD(converted)) << saved << " outputs";
         EXPECT_EQ(last.find(L"stopped") != std::wstring::npos, row.stop != EStop::kNone) << WideToUtf8(last);
         if (row.stop == EStop::kBeforeFirst) {
             EXPECT_EQ(saved, 0);

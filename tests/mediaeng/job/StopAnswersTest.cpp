@@ -32,7 +32,7 @@ private:
     int m_stopAt;
 };
 
-mediaeng::av::FramePtr GreyPicture()
+mediaeng::av::FramePtr HeldPicture()
 {
     mediaeng::av::FramePtr f = mediaeng::av::MakeFrame();
     f->format = AV_PIX_FMT_YUV420P;
@@ -67,8 +67,8 @@ TEST(StopAnswers, ARepeatedPictureLooksAtStopBeforeEveryFrame)
         CStoppingSink sink(control, kStopAt);
         CConstantRate rate(enc, sink, &control);
 
-        ASSERT_TRUE(rate.Show(GreyPicture(), 0, error)) << error;
-        const bool went = row.late ? rate.Show(GreyPicture(), 3600, error) : rate.HoldTo(3600, error);
+        ASSERT_TRUE(rate.Show(HeldPicture(), 0, error)) << error;
+        const bool went = row.late ? rate.Show(HeldPicture(), 3600, error) : rate.HoldTo(3600, error);
         EXPECT_FALSE(went);
         EXPECT_TRUE(error.empty()) << error;  // a stop is no failure
         // The frame being encoded when the stop came is the last one.
@@ -103,7 +103,7 @@ TEST(StopAnswers, ARepeatedPictureHoldsWhilePaused)
         std::atomic<int> packets{0};
     } sink(control);
     CConstantRate rate(enc, sink, &control);
-    ASSERT_TRUE(rate.Show(GreyPicture(), 0, error)) << error;
+    ASSERT_TRUE(rate.Show(HeldPicture(), 0, error)) << error;
     std::thread repeat([&] { rate.HoldTo(3600, error); });
     // The pause is seen by the repeat before its next frame; the stop ends it.
     while (!control.IsPaused()) std::this_thread::yield();
