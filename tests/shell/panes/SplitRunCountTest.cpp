@@ -1,6 +1,6 @@
 // A source split into parts is one file converted: the bar's count of files
 // converted and the log's end line give the same number, that of the
-// sources. It waits for the document to count the files done per source.
+// sources.
 #include "shell/panes/EditingPageFixture.h"
 #include "wx/WxTestSupport.h"
 #include "controls/convert/ConvertProgressCtrl.h"
@@ -14,7 +14,7 @@ namespace {
 
 using SplitRunCountTest = EditingPageFixture;
 
-TEST_F(SplitRunCountTest, DISABLED_TheBarCountsTheSourcesAsTheLogsEndLineDoes)
+TEST_F(SplitRunCountTest, TheBarCountsTheSourcesAsTheLogsEndLineDoes)
 {
     CVideoFileAdvObj& adv = Project().GetVideoOutput()->m_adv;
     adv.adv_operation = ADV_OPERATION_SPLIT;
