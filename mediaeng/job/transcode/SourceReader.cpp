@@ -109,6 +109,9 @@ bool CSourceReader::Open(const std::filesystem::path& file, const CJobSource& so
         if (source.virtualVideo && !DecodePicture(error)) return false;
         m_turn = mediaeng::UprightTurn(m_video.st, m_picture.get());
         if ((m_turn == 90 || m_turn == 270) && m_sar.num > 0 && m_sar.den > 0) m_sar = AVRational{m_sar.den, m_sar.num};
+        const AVFieldOrder fields = m_video.st->codecpar->field_order;
+        m_interlaced = !source.virtualVideo && (fields == AV_FIELD_TT || fields == AV_FIELD_BB ||
+                                                fields == AV_FIELD_TB || fields == AV_FIELD_BT);
         if (m_video.ctx->width <= 0 || m_video.ctx->height <= 0) {
             error = EngineTextUtf8(text::kNoPictureSize);
             return false;
@@ -328,6 +331,7 @@ bool CSourceReader::SeekTo(double time)
         rc = av::SeekAtOrBefore(m_input.get(), ts, time <= 0);
     if (HasVideo()) avcodec_flush_buffers(m_video.ctx.get());
     if (HasAudio()) avcodec_flush_buffers(m_audio.ctx.get());
+    m_deinterlacer.Reset();
     return rc >= 0;
 }
 
@@ -376,8 +380,14 @@ CReadStep CSourceReader::Decode(Stream& s, const AVPacket* pkt, RangeState& r, I
     for (;;) {
         const int rc = avcodec_receive_frame(s.ctx.get(), frame.get());
         if (rc == AVERROR(ENOMEM)) return error = EngineTextUtf8(text::kOutOfMemory), CReadStep::Fail;
-        if (rc < 0) return CReadStep::GoOn;
-        const CReadStep step = &s == &m_video ? TakeVideo(frame.get(), r, sink, error) : TakeAudio(frame.get(), r, sink, error);
+        if (rc < 0) {
+            // Drained: the deinterlacer's last picture goes on too.
+            if (!pkt && &s == &m_video && m_interlaced) return TakeInterlaced(nullptr, r, sink, error);
+            return CReadStep::GoOn;
+        }
+        const CReadStep step = &s != &m_video ? TakeAudio(frame.get(), r, sink, error)
+                               : m_interlaced ? TakeInterlaced(frame.get(), r, sink, error)
+                                              : TakeVideo(frame.get(), r, sink, error);
         av_frame_unref(frame.get());
         if (step != CReadStep::GoOn) return step;
     }
@@ -403,6 +413,17 @@ CReadStep CSourceReader::TakeVideo(AVFrame* f, RangeState& r, IReaderSink& sink,
     av::FramePtr copy = Shown(f);
     if (!copy) return error = EngineTextUtf8(text::kOutOfMemory), CReadStep::Fail;
     return sink.OnVideo(std::move(copy), r.outOffset + std::max(t, r.start) - r.start);
+}
+
+CReadStep CSourceReader::TakeInterlaced(AVFrame* f, RangeState& r, IReaderSink& sink, std::string& error)
+{
+    if (!(f ? m_deinterlacer.Push(*f, m_video.st->time_base) : m_deinterlacer.Flush()))
+        return error = EngineTextUtf8(text::kOutOfMemory), CReadStep::Fail;
+    while (av::FramePtr picture = m_deinterlacer.Take()) {
+        const CReadStep step = TakeVideo(picture.get(), r, sink, error);
+        if (step != CReadStep::GoOn) return step;
+    }
+    return CReadStep::GoOn;
 }
 
 CReadStep CSourceReader::PadSilence(int64_t samples, IReaderSink& sink, std::string& error)

@@ -129,6 +129,34 @@ TEST_P(ColourKinds, KeepTheirColoursAndSayWhichMatrix)
     for (int ch = 0; ch < 3; ++ch) EXPECT_EQ(got.white[ch], 255) << "white, channel " << ch;
 }
 
+// An interlaced source goes to a progressive output deinterlaced, at its
+// own size and scaled: flagged progressive, no combs on a moving edge.
+class InterlacedSource : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(InterlacedSource, ComesOutProgressiveWithoutCombs)
+{
+    const fs::path dir = TestFolder();
+    const fs::path src = fixtures::WriteInterlacedBar(dir / "576i.mkv", 720, 576, 9);
+    ASSERT_FALSE(src.empty());
+    ASSERT_GT(fixtures::MeanRowDifference(src), 4.0);  // the woven fields comb
+    CJobOutput out;
+    out.audio.enabled = false;
+    out.video.bitrateKbps = 4000;
+    out.video.resize = Utf8ToWide(GetParam());
+    const fs::path target = dir / "out.mp4";
+    const CTranscodeResult r = Convert(SourceOf(src), out, target);
+    ASSERT_TRUE(r.ok) << r.error;
+    const fixtures::MediaInfo info = fixtures::ReadMedia(target);
+    EXPECT_EQ(info.frames, 9);
+    EXPECT_EQ(fixtures::ReadCardColours(target).fieldOrder, int(AV_FIELD_PROGRESSIVE));
+    EXPECT_LT(fixtures::MeanRowDifference(target), 1.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Routes, InterlacedSource, ::testing::Values("100%", "50%"),
+                         [](const ::testing::TestParamInfo<const char*>& i) {
+                             return std::string(i.param) == "100%" ? "Unscaled" : "Scaled";
+                         });
+
 constexpr int kSd = AVCOL_SPC_SMPTE170M;
 constexpr int kHd = AVCOL_SPC_BT709;
 
