@@ -279,7 +279,9 @@ CReadStep CSourceReader::RunRange(IReaderSink& sink, double start, double end, d
         if (ts != AV_NOPTS_VALUE) {
             const AVRational tb = m_input->streams[pkt->stream_index]->time_base;
             const double until = Seconds(ts + std::max<int64_t>(pkt->duration, 0), tb);
-            jumped = IsClockJump(until, r.reached);
+            // Only the streams read speak of damage; another's late clock is just not counted.
+            const bool read = pkt->stream_index == m_video.index || pkt->stream_index == m_audio.index;
+            jumped = read ? IsClockJump(until, r.reached) : m_lastTime != kNoTime && until > m_lastTime;
             if (!jumped) r.reached = std::max(r.reached, until);
         }
         Stream* s = pkt->stream_index == m_video.index ? &m_video : pkt->stream_index == m_audio.index ? &m_audio : nullptr;

@@ -70,6 +70,24 @@ INSTANTIATE_TEST_SUITE_P(
         SignalCase{"TimestampAnHourLate", [](const fs::path& d) { return LateStampTs(d, 3600.0); }, 2.0, true}),
     [](const ::testing::TestParamInfo<SignalCase>& i) { return std::string(i.param.name); });
 
+// The join route reads each source's sound frame by frame too.
+TEST(SignalJoin, SoundThatChangesItsChannelsJoinsWhole)
+{
+    const fs::path dir = TestFolder();
+    mediaeng::job::CJobSettings s;
+    s.output.naming.destinationFolder = Utf8ToWide((dir / "out").string());
+    s.sources = {SourceOf(fixtures::WriteLayoutChangeTs(dir / "a.ts", {6, 2, 6}, 1.0)),
+                 SourceOf(fixtures::WriteLayoutChangeTs(dir / "b.ts", {2, 6}, 1.0))};
+    s.operations.join.use = true;
+    EXPECT_EQ(RunBatch(s), S_OK);
+    const auto files = FilesIn(dir / "out");
+    ASSERT_EQ(files.size(), 1u);
+    const fixtures::MediaInfo info = fixtures::ReadMedia(files[0]);
+    ASSERT_TRUE(info.ok) << info.error;
+    EXPECT_NEAR(info.audioDuration, 5.0, 0.15);
+    EXPECT_GT(fixtures::QuietestWindowDb(files[0], 0.1), -30.0);
+}
+
 // A colour card through the transcoding route, at its own size and scaled
 // (the picture routes use the same scaler): the output says its matrix and
 // range, and decoded with them shows the card's colours.
