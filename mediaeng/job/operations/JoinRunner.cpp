@@ -49,18 +49,19 @@ public:
         m_fifo.reset(av_audio_fifo_alloc(m_format.format, m_format.layout.nb_channels, kChunk * 4));
         return bool(m_fifo);
     }
+    CJoinAudio(const CJoinAudio&) = delete;
+    CJoinAudio& operator=(const CJoinAudio&) = delete;
+    ~CJoinAudio() { av_channel_layout_uninit(&m_inLayout); }
     bool BeginSource(const AVCodecContext* dec)
     {
         m_swr.reset();
-        if (!dec) return true;
-        m_swr = av::MakeResampler(m_format.layout, m_format.format, m_format.sampleRate, dec->ch_layout, dec->sample_fmt,
-                                  dec->sample_rate);
-        return bool(m_swr);
+        m_hasSound = dec != nullptr;
+        return true;
     }
     bool Push(const AVFrame* in, std::string& error)
     {
-        if (!m_swr) return true;
-        if (!Convert(in)) return error = EngineTextUtf8(text::kSoundNotConverted), false;
+        if (!m_hasSound) return true;
+        if (!Follow(*in) || !Convert(in)) return error = EngineTextUtf8(text::kSoundNotConverted), false;
         const int64_t hold = std::llround(kHoldBackSeconds * m_format.sampleRate);
         return Write(av_audio_fifo_size(m_fifo.get()) - hold, error);
     }
@@ -78,6 +79,22 @@ public:
     int64_t Pending() const { return av_audio_fifo_size(m_fifo.get()); }
 
 private:
+    // A resampler for frames described as in is (sound may change its
+    // channels, format or rate part-way); what the last one holds goes first.
+    bool Follow(const AVFrame& in)
+    {
+        if (m_swr && in.format == m_inFormat && in.sample_rate == m_inRate &&
+            !av_channel_layout_compare(&in.ch_layout, &m_inLayout))
+            return true;
+        if (m_swr && !Convert(nullptr)) return false;
+        av_channel_layout_uninit(&m_inLayout);
+        if (av_channel_layout_copy(&m_inLayout, &in.ch_layout) < 0) return false;
+        m_inFormat = in.format;
+        m_inRate = in.sample_rate;
+        m_swr = av::MakeResampler(m_format.layout, m_format.format, m_format.sampleRate, in.ch_layout,
+                                  AVSampleFormat(in.format), in.sample_rate);
+        return bool(m_swr);
+    }
     bool Convert(const AVFrame* in)
     {
         const int inCount = in ? in->nb_samples : 0;
@@ -131,6 +148,9 @@ private:
     IPacketSink& m_sink;
     const CAudioInput& m_format;
     av::SwrPtr m_swr;
+    bool m_hasSound = false;  // the current source's sound is joined
+    AVChannelLayout m_inLayout{};
+    int m_inFormat = -1, m_inRate = 0;  // what m_swr reads
     std::unique_ptr<AVAudioFifo, FifoFree> m_fifo;
     int64_t m_written = 0;
 };

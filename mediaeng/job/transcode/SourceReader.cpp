@@ -109,6 +109,9 @@ bool CSourceReader::Open(const std::filesystem::path& file, const CJobSource& so
         if (source.virtualVideo && !DecodePicture(error)) return false;
         m_turn = mediaeng::UprightTurn(m_video.st, m_picture.get());
         if ((mediaeng::TurnSwapsSides(m_turn)) && m_sar.num > 0 && m_sar.den > 0) m_sar = AVRational{m_sar.den, m_sar.num};
+        const AVFieldOrder fields = m_video.st->codecpar->field_order;
+        m_interlaced = !source.virtualVideo && (fields == AV_FIELD_TT || fields == AV_FIELD_BB ||
+                                                fields == AV_FIELD_TB || fields == AV_FIELD_BT);
         if (m_video.ctx->width <= 0 || m_video.ctx->height <= 0) {
             error = EngineTextUtf8(text::kNoPictureSize);
             return false;
@@ -276,7 +279,9 @@ CReadStep CSourceReader::RunRange(IReaderSink& sink, double start, double end, d
         if (ts != AV_NOPTS_VALUE) {
             const AVRational tb = m_input->streams[pkt->stream_index]->time_base;
             const double until = Seconds(ts + std::max<int64_t>(pkt->duration, 0), tb);
-            jumped = IsClockJump(until, r.reached);
+            // Only the streams read speak of damage; another's late clock is just not counted.
+            const bool read = pkt->stream_index == m_video.index || pkt->stream_index == m_audio.index;
+            jumped = read ? IsClockJump(until, r.reached) : m_lastTime != kNoTime && until > m_lastTime;
             if (!jumped) r.reached = std::max(r.reached, until);
         }
         Stream* s = pkt->stream_index == m_video.index ? &m_video : pkt->stream_index == m_audio.index ? &m_audio : nullptr;
@@ -328,6 +333,7 @@ bool CSourceReader::SeekTo(double time)
         rc = av::SeekAtOrBefore(m_input.get(), ts, time <= 0);
     if (HasVideo()) avcodec_flush_buffers(m_video.ctx.get());
     if (HasAudio()) avcodec_flush_buffers(m_audio.ctx.get());
+    m_deinterlacer.Reset();
     return rc >= 0;
 }
 
@@ -376,8 +382,14 @@ CReadStep CSourceReader::Decode(Stream& s, const AVPacket* pkt, RangeState& r, I
     for (;;) {
         const int rc = avcodec_receive_frame(s.ctx.get(), frame.get());
         if (rc == AVERROR(ENOMEM)) return error = EngineTextUtf8(text::kOutOfMemory), CReadStep::Fail;
-        if (rc < 0) return CReadStep::GoOn;
-        const CReadStep step = &s == &m_video ? TakeVideo(frame.get(), r, sink, error) : TakeAudio(frame.get(), r, sink, error);
+        if (rc < 0) {
+            // Drained: the deinterlacer's last picture goes on too.
+            if (!pkt && &s == &m_video && m_interlaced) return TakeInterlaced(nullptr, r, sink, error);
+            return CReadStep::GoOn;
+        }
+        const CReadStep step = &s != &m_video ? TakeAudio(frame.get(), r, sink, error)
+                               : m_interlaced ? TakeInterlaced(frame.get(), r, sink, error)
+                                              : TakeVideo(frame.get(), r, sink, error);
         av_frame_unref(frame.get());
         if (step != CReadStep::GoOn) return step;
     }
@@ -403,6 +415,17 @@ CReadStep CSourceReader::TakeVideo(AVFrame* f, RangeState& r, IReaderSink& sink,
     av::FramePtr copy = Shown(f);
     if (!copy) return error = EngineTextUtf8(text::kOutOfMemory), CReadStep::Fail;
     return sink.OnVideo(std::move(copy), r.outOffset + std::max(t, r.start) - r.start);
+}
+
+CReadStep CSourceReader::TakeInterlaced(AVFrame* f, RangeState& r, IReaderSink& sink, std::string& error)
+{
+    if (!(f ? m_deinterlacer.Push(*f, m_video.st->time_base) : m_deinterlacer.Flush()))
+        return error = EngineTextUtf8(text::kOutOfMemory), CReadStep::Fail;
+    while (av::FramePtr picture = m_deinterlacer.Take()) {
+        const CReadStep step = TakeVideo(picture.get(), r, sink, error);
+        if (step != CReadStep::GoOn) return step;
+    }
+    return CReadStep::GoOn;
 }
 
 CReadStep CSourceReader::PadSilence(int64_t samples, IReaderSink& sink, std::string& error)

@@ -6,7 +6,9 @@
 // then decoding and dropping up to it) and audio is cut to the sample and
 // padded with silence where the file has a gap, so sound and picture stay in
 // step across every cut. A still picture becomes a clip of a given length.
+// An interlaced source's pictures are deinterlaced: outputs are progressive.
 #include "mediaeng/av/AvHandles.h"
+#include "mediaeng/av/Deinterlacer.h"
 #include "mediaeng/frame/AlphaFlatten.h"
 #include "mediaeng/job/transcode/JobInput.h"
 #include "mediaeng/job/settings/JobSettings.h"
@@ -85,6 +87,9 @@ private:
     bool SeekBefore(double start, bool first, std::string& error);
     CReadStep Decode(Stream& s, const AVPacket* pkt, RangeState& r, IReaderSink& sink, std::string& error);
     CReadStep TakeVideo(AVFrame* f, RangeState& r, IReaderSink& sink, std::string& error);
+    // A decoded picture of an interlaced source through the deinterlacer
+    // (null: the decoder is drained, the deinterlacer hands on what it holds).
+    CReadStep TakeInterlaced(AVFrame* f, RangeState& r, IReaderSink& sink, std::string& error);
     CReadStep TakeAudio(AVFrame* f, RangeState& r, IReaderSink& sink, std::string& error);
     CReadStep PadSilence(int64_t samples, IReaderSink& sink, std::string& error);
     void NoteEnd(CPacketRead how, const RangeState& r);
@@ -113,6 +118,10 @@ private:
     double m_origin = 0;  // container start time, seconds
     int m_turn = 0;       // clockwise degrees that show the pictures upright
     av::FramePtr m_picture;  // a still's picture, read as the source opens
+    // The source's pictures are interlaced fields: every output is
+    // progressive, so they are deinterlaced as they are read.
+    bool m_interlaced = false;
+    av::CDeinterlacer m_deinterlacer;
     mutable mediaeng::CAlphaFlattener m_flattener;  // Shown's scaler, kept from picture to picture
 };
 

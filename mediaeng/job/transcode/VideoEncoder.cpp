@@ -197,6 +197,7 @@ bool CVideoEncoder::Open(AVFormatContext* oc, const CVideoOutput& s, const CVide
         gop = fixed;
     }
     c->gop_size = gop;
+    c->field_order = AV_FIELD_PROGRESSIVE;  // interlaced sources are deinterlaced as they are read
     c->thread_count = 0;  // all cores
     if (oc->oformat->flags & AVFMT_GLOBALHEADER) c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     if (codec->id == AV_CODEC_ID_MPEG2VIDEO || codec->id == AV_CODEC_ID_MPEG1VIDEO) c->max_b_frames = 2;

@@ -70,6 +70,24 @@ INSTANTIATE_TEST_SUITE_P(
         SignalCase{"TimestampAnHourLate", [](const fs::path& d) { return LateStampTs(d, 3600.0); }, 2.0, true}),
     [](const ::testing::TestParamInfo<SignalCase>& i) { return std::string(i.param.name); });
 
+// The join route reads each source's sound frame by frame too.
+TEST(SignalJoin, SoundThatChangesItsChannelsJoinsWhole)
+{
+    const fs::path dir = TestFolder();
+    mediaeng::job::CJobSettings s;
+    s.output.naming.destinationFolder = Utf8ToWide((dir / "out").string());
+    s.sources = {SourceOf(fixtures::WriteLayoutChangeTs(dir / "a.ts", {6, 2, 6}, 1.0)),
+                 SourceOf(fixtures::WriteLayoutChangeTs(dir / "b.ts", {2, 6}, 1.0))};
+    s.operations.join.use = true;
+    EXPECT_EQ(RunBatch(s), S_OK);
+    const auto files = FilesIn(dir / "out");
+    ASSERT_EQ(files.size(), 1u);
+    const fixtures::MediaInfo info = fixtures::ReadMedia(files[0]);
+    ASSERT_TRUE(info.ok) << info.error;
+    EXPECT_NEAR(info.audioDuration, 5.0, 0.15);
+    EXPECT_GT(fixtures::QuietestWindowDb(files[0], 0.1), -30.0);
+}
+
 // A colour card through the transcoding route, at its own size and scaled
 // (the picture routes use the same scaler): the output says its matrix and
 // range, and decoded with them shows the card's colours.
@@ -128,6 +146,34 @@ TEST_P(ColourKinds, KeepTheirColoursAndSayWhichMatrix)
         for (int ch = 0; ch < 3; ++ch) EXPECT_NEAR(p.got[ch], p.want[ch], 6) << p.name << " channel " << ch;
     for (int ch = 0; ch < 3; ++ch) EXPECT_EQ(got.white[ch], 255) << "white, channel " << ch;
 }
+
+// An interlaced source goes to a progressive output deinterlaced, at its
+// own size and scaled: flagged progressive, no combs on a moving edge.
+class InterlacedSource : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(InterlacedSource, ComesOutProgressiveWithoutCombs)
+{
+    const fs::path dir = TestFolder();
+    const fs::path src = fixtures::WriteInterlacedBar(dir / "576i.mkv", 720, 576, 9);
+    ASSERT_FALSE(src.empty());
+    ASSERT_GT(fixtures::MeanRowDifference(src), 4.0);  // the woven fields comb
+    CJobOutput out;
+    out.audio.enabled = false;
+    out.video.bitrateKbps = 4000;
+    out.video.resize = Utf8ToWide(GetParam());
+    const fs::path target = dir / "out.mp4";
+    const CTranscodeResult r = Convert(SourceOf(src), out, target);
+    ASSERT_TRUE(r.ok) << r.error;
+    const fixtures::MediaInfo info = fixtures::ReadMedia(target);
+    EXPECT_EQ(info.frames, 9);
+    EXPECT_EQ(fixtures::ReadCardColours(target).fieldOrder, int(AV_FIELD_PROGRESSIVE));
+    EXPECT_LT(fixtures::MeanRowDifference(target), 1.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Routes, InterlacedSource, ::testing::Values("100%", "50%"),
+                         [](const ::testing::TestParamInfo<const char*>& i) {
+                             return std::string(i.param) == "100%" ? "Unscaled" : "Scaled";
+                         });
 
 constexpr int kSd = AVCOL_SPC_SMPTE170M;
 constexpr int kHd = AVCOL_SPC_BT709;
