@@ -80,6 +80,9 @@ const LaneCase kLaneCases[] = {
     {"sound beside small videos", ELaneOutput::kVideo, {{10, 0, 0, true}, {10, 320, 240}}, 8, 8 * kLaneGiB, 8},
     {"sound beside one 1080p video", ELaneOutput::kVideo, {{10, 0, 0, true}, {1, 1920, 1080}}, 8, 8 * kLaneGiB, 2},
     {"an empty batch", ELaneOutput::kVideo, {}, 8, 8 * kLaneGiB, 1},
+    // A 4K lane holds about 0.8 GB on 8 cores: half of an 8 GB machine runs two.
+    {"4K videos on a machine of 8 GB", ELaneOutput::kVideo, {{10, 3840, 2160}}, 8, 4 * kLaneGiB, 2},
+    {"4K videos with room for one lane", ELaneOutput::kVideo, {{10, 3840, 2160}}, 8, kLaneGiB, 1},
 };
 
 TEST(LanePlan, FilesAtOnceFollowTheKindOfWorkTheCoresAndTheMemory)
@@ -88,7 +91,7 @@ TEST(LanePlan, FilesAtOnceFollowTheKindOfWorkTheCoresAndTheMemory)
         SCOPED_TRACE(c.what);
         const CJobSettings settings = LaneSettingsFor(c);
         std::vector<CFileWork> work;
-        for (const CJobSource& s : settings.sources) work.push_back(WorkOf(s, settings));
+        for (const CJobSource& s : settings.sources) work.push_back(WorkOf(s, settings, c.cores));
         EXPECT_EQ(LanesFor(work, {c.cores, c.budget}), c.lanes);
     }
 }
