@@ -15,21 +15,24 @@ constexpr uint64_t kSmallVideoPixels = 640 * 480;
 // A sound file's decoded buffers, queues and encoder: far below a picture's.
 constexpr uint64_t kSoundBytes = 32u << 20;
 
-// What a video file holds at once, by where its pictures wait (measured per
-// lane with bench/lane_memory). At the source's size, YUV 4:2:0 at a byte and
-// a half a pixel: one picture in each of the decoder's frame threads (a core
-// and one more, at most 16), its reference pictures, and the queue from the
-// reading thread to the encoding thread (12, and one in hand at each end).
-constexpr uint64_t kDecoderReferences = 6;
+// What a video file holds at once, by where its pictures wait; the figures
+// are set a little above what bench/lane_memory measures a lane to use (1080p
+// H.264 on 2 cores: 485 MB; 4K: 1.7 GB, or 0.6 GB when it is made 1080p).
+// At the source's size, YUV 4:2:0 at a byte and a half a pixel: a picture in
+// each of the decoder's frame threads (a core and one more, at most 16), its
+// reference pictures, and the queue from the reading thread to the encoding
+// thread (FileTranscoder's 12, and one in hand at each end).
+constexpr uint64_t kDecoderReferences = 4;
 constexpr uint64_t kQueuedPictures = 14;
-// At the output's size: the encoder's look-ahead, B-frames and references
-// (libx264's default preset), and a picture in each of its frame threads (a
-// core and a half); each with its reduced copy and, for references, its
-// half-pel planes: kEncoderBytesPerPixel a pixel on average.
+// At the output's size: libx264's look-ahead (40 pictures in its default
+// preset), B-frames and references, and a picture in each of its frame
+// threads (one and a half a core); each with its reduced copy for the
+// look-ahead and, for references, its half-pel planes: about 4.2 bytes a
+// pixel on average (measured 3.8).
 constexpr uint64_t kEncoderPictures = 40 + 3 + 3;
-constexpr double kEncoderBytesPerPixel = 3.0;
-// Codec tables, the muxer, the sound and the threads' stacks.
-constexpr uint64_t kVideoBaseBytes = 48u << 20;
+constexpr double kEncoderBytesPerPixel = 4.2;
+// Codec tables, the muxer, the sound and the threads' stacks (measured 60 MB).
+constexpr uint64_t kVideoBaseBytes = 64u << 20;
 
 uint64_t VideoBytes(uint64_t sourcePixels, uint64_t outputPixels, unsigned cores)
 {
