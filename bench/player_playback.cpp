@@ -18,6 +18,7 @@
 #include "fixtures/QueuePoster.h"
 #include "mediaeng/playback/PlaybackGraphBuilder.h"
 #include "player/Player.h"
+#include "BenchReport.h"
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -40,6 +41,7 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
+using bench::Median;
 using kmtest::CQueuePoster;
 
 class CCountingCtrl : public CPlayerCtrlImpl {
@@ -141,16 +143,13 @@ RunResult RunGrab(const fs::path& clip, IFrameDraw* draw, const std::function<vo
     return r;
 }
 
-// The player's share of the engine's frames for one clip; false when a run
-// ended early (said why) or nothing reached the control.
-bool MeasureClip(const char* label, const fs::path& clip, int frames)
+// The player's share of the engine's frames for one clip, the two run in turn
+// `rounds` times (so drift of a shared machine falls on both) and their
+// median rates compared; false when a run ended early (said why) or nothing
+// reached the control.
+bool MeasureClip(const char* label, const fs::path& clip, int frames, int rounds)
 {
     RunGrab(clip, nullptr, [] {});  // warm-up: file cache and decoder threads
-    RunResult engine = RunGrab(clip, nullptr, [] {});
-    if (const std::string early = EarlyEnd(engine, frames); !early.empty())
-        return std::printf("%s engine decode + delivery: %s; no rate\n", label, early.c_str()), false;
-    const double engineFps = engine.grabbed / engine.seconds;
-
     CQueuePoster poster;
     CPlayer player(poster);
     CCountingCtrl ctrl;
@@ -164,18 +163,28 @@ bool MeasureClip(const char* label, const fs::path& clip, int frames)
     for (auto until = Clock::now() + std::chrono::seconds(10); ctrl.frames == 0 && Clock::now() < until;) poster.Drain();
     player.Stop();
     player.CloseGraph();  // its frames would count too
-    const int before = ctrl.frames;
-    RunResult ours = RunGrab(clip, player.AsFrameDraw(), [&] { poster.Drain(); });
-    const int handed = ctrl.frames - before;
+    std::vector<double> engineFps, playerFps;
+    int handed = 0, grabbed = 0;
+    for (int round = 0; round < rounds; ++round) {
+        const RunResult engine = RunGrab(clip, nullptr, [] {});
+        if (const std::string early = EarlyEnd(engine, frames); !early.empty())
+            return std::printf("%s engine decode + delivery: %s; no rate\n", label, early.c_str()), false;
+        const int before = ctrl.frames;
+        const RunResult ours = RunGrab(clip, player.AsFrameDraw(), [&] { poster.Drain(); });
+        if (const std::string early = EarlyEnd(ours, frames); !early.empty())
+            return std::printf("%s frames to the control: %s; no rate\n", label, early.c_str()), false;
+        handed += ctrl.frames - before;
+        grabbed += ours.grabbed;
+        engineFps.push_back(engine.grabbed / engine.seconds);
+        playerFps.push_back((ctrl.frames - before) / ours.seconds);
+    }
     player.Attach(nullptr, nullptr, nullptr);
-    if (const std::string early = EarlyEnd(ours, frames); !early.empty())
-        return std::printf("%s frames to the control: %s; no rate\n", label, early.c_str()), false;
     if (handed == 0) return std::fprintf(stderr, "FAILED: no frame reached the control\n"), false;
-    const double playerFps = handed / ours.seconds;
-    std::printf("%s frames to the control: player %.1f fps (%d of %d frames), engine decode + delivery "
-                "%.1f fps (%d frames), ratio %.2f, frames shown %.2f (goal >= 0.95)\n",
-                label, playerFps, handed, ours.grabbed, engineFps, engine.grabbed, playerFps / engineFps,
-                double(handed) / ours.grabbed);
+    const double engineRate = Median(engineFps), playerRate = Median(playerFps);
+    std::printf("%s frames to the control: player %.1f fps, engine decode + delivery %.1f fps (medians of %d runs "
+                "each), ratio %.2f; frames shown %d of %d (%.2f, goal >= 0.95)\n",
+                label, playerRate, engineRate, rounds, playerRate / engineRate, handed, grabbed,
+                double(handed) / grabbed);
     std::fflush(stdout);
     return true;
 }
@@ -206,8 +215,8 @@ int main(int argc, char** argv)
     fs::create_directories(dir);
     const fs::path clip = dir / "bench1080.mp4", clip4k = dir / "bench2160.mp4";
     if (!WriteBenchClip(clip, 1920, 1080, seconds) || !WriteBenchClip(clip4k, 3840, 2160, seconds)) return 1;
-    bool ok = MeasureClip("1080p", clip, frames);
-    ok = MeasureClip("4K", clip4k, frames) && ok;
+    bool ok = MeasureClip("1080p", clip, frames, 3);
+    ok = MeasureClip("4K", clip4k, frames, 3) && ok;
 
     // Seek (paused) to the frame at the control.
     CQueuePoster poster;
