@@ -1,6 +1,8 @@
-// Frames per second the preview player hands to its control for a 1080p clip,
-// beside the engine's own decode-and-deliver figure for the same clip, and the
-// time from a paused Seek to the frame at the control.
+// Frames per second the preview player hands to its control for a 1080p and
+// a 4K clip, beside the engine's own decode-and-deliver figure for the same
+// clip, and the time from a paused Seek to the frame at the control. A run
+// that ends before the clip's last frame (the graph failed or gave up) says
+// so and gives no rate.
 //
 // Both figures run the engine's grab graph unpaced: the engine's figure
 // counts the frames its grabber sees; the player's figure feeds the same
@@ -8,7 +10,7 @@
 // what reaches the control on the "user-interface" thread, which drains the
 // player's poster in a loop.
 //
-// Usage: player_playback [seconds of 1080p clip, default 6]
+// Usage: player_playback [seconds of each clip, default 6]
 #include "engine/PlaybackGrabber.h"
 #include "platform/PathText.h"
 #include "engine/PlaybackHelpers.h"
@@ -16,6 +18,7 @@
 #include "fixtures/QueuePoster.h"
 #include "mediaeng/playback/PlaybackGraphBuilder.h"
 #include "player/Player.h"
+#include "BenchReport.h"
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -25,6 +28,7 @@
 #include <filesystem>
 #include <mutex>
 #include <random>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -37,6 +41,7 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
+using bench::Median;
 using kmtest::CQueuePoster;
 
 class CCountingCtrl : public CPlayerCtrlImpl {
@@ -86,7 +91,20 @@ private:
 struct RunResult {
     int grabbed = 0;
     double seconds = 0;
+    LONG code = 0;       // the graph event that ended the run
+    LONG_PTR param = 0;  // its first value (the failure's result code)
+    bool Complete(int frames) const { return code == EC_COMPLETE && grabbed == frames; }
 };
+
+// Empty when the run went through the clip's frames; else what ended it.
+std::string EarlyEnd(const RunResult& r, int frames)
+{
+    if (r.Complete(frames)) return {};
+    char text[160];
+    std::snprintf(text, sizeof text, "ended early after %d of %d frames in %.1f s (event 0x%lx, 0x%lx)", r.grabbed,
+                  frames, r.seconds, static_cast<unsigned long>(r.code), static_cast<unsigned long>(r.param));
+    return text;
+}
 
 // Runs the clip's grab graph to its end; while it runs, spin() is called.
 RunResult RunGrab(const fs::path& clip, IFrameDraw* draw, const std::function<void()>& spin)
@@ -118,9 +136,73 @@ RunResult RunGrab(const fs::path& clip, IFrameDraw* draw, const std::function<vo
     RunResult r;
     r.seconds = std::chrono::duration<double>(Clock::now() - t0).count();
     r.grabbed = cb->m_frames;
+    r.code = code;
+    r.param = p1;
     grabber.As<ISampleGrabber>()->SetCallback(nullptr, 0);
     ClearGraphFull(graph.Get());
     return r;
+}
+
+// The player's share of the engine's frames for one clip, the two run in turn
+// `rounds` times (so drift of a shared machine falls on both) and their
+// median rates compared; false when a run ended early (said why) or nothing
+// reached the control.
+bool MeasureClip(const char* label, const fs::path& clip, int frames, int rounds)
+{
+    RunGrab(clip, nullptr, [] {});  // warm-up: file cache and decoder threads
+    CQueuePoster poster;
+    CPlayer player(poster);
+    CCountingCtrl ctrl;
+    CKMFilePtr entry = CKMFile::Create(WideFromPath(clip), 0);
+    if (entry->OpenMediaSource(WideFromPath(clip)) != S_OK) {
+        std::fprintf(stderr, "cannot open the clip as an entry\n");
+        return false;
+    }
+    player.Attach(&ctrl, nullptr, entry.get());
+    player.Seek(0);  // the entry's playback record exists from here on
+    for (auto until = Clock::now() + std::chrono::seconds(10); ctrl.frames == 0 && Clock::now() < until;) poster.Drain();
+    player.Stop();
+    player.CloseGraph();  // its frames would count too
+    std::vector<double> engineFps, playerFps;
+    int handed = 0, grabbed = 0;
+    for (int round = 0; round < rounds; ++round) {
+        const RunResult engine = RunGrab(clip, nullptr, [] {});
+        if (const std::string early = EarlyEnd(engine, frames); !early.empty())
+            return std::printf("%s engine decode + delivery: %s; no rate\n", label, early.c_str()), false;
+        const int before = ctrl.frames;
+        const RunResult ours = RunGrab(clip, player.AsFrameDraw(), [&] { poster.Drain(); });
+        if (const std::string early = EarlyEnd(ours, frames); !early.empty())
+            return std::printf("%s frames to the control: %s; no rate\n", label, early.c_str()), false;
+        handed += ctrl.frames - before;
+        grabbed += ours.grabbed;
+        engineFps.push_back(engine.grabbed / engine.seconds);
+        playerFps.push_back((ctrl.frames - before) / ours.seconds);
+    }
+    player.Attach(nullptr, nullptr, nullptr);
+    if (handed == 0) return std::fprintf(stderr, "FAILED: no frame reached the control\n"), false;
+    const double engineRate = Median(engineFps), playerRate = Median(playerFps);
+    std::printf("%s frames to the control: player %.1f fps, engine decode + delivery %.1f fps (medians of %d runs "
+                "each), ratio %.2f; frames shown %d of %d (%.2f, goal >= 0.95)\n",
+                label, playerRate, engineRate, rounds, playerRate / engineRate, handed, grabbed,
+                double(handed) / grabbed);
+    std::fflush(stdout);
+    return true;
+}
+
+bool WriteBenchClip(const fs::path& clip, int width, int height, double seconds)
+{
+    fixtures::ClipDesc desc;
+    desc.width = width;
+    desc.height = height;
+    desc.seconds = seconds;
+    desc.audio = false;
+    std::string error;
+    std::printf("writing a %.0f s %dx%d H.264 clip...\n", seconds, width, height);
+    if (fixtures::WriteClip(clip, desc, &error).empty()) {
+        std::fprintf(stderr, "cannot write the clip: %s\n", error.c_str());
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -128,26 +210,15 @@ RunResult RunGrab(const fs::path& clip, IFrameDraw* draw, const std::function<vo
 int main(int argc, char** argv)
 {
     const double seconds = argc > 1 ? std::atof(argv[1]) : 6.0;
+    const int frames = static_cast<int>(seconds * 25 + 0.5);
     const fs::path dir = fs::temp_directory_path() / "km_bench_player";
     fs::create_directories(dir);
-    const fs::path clip = dir / "bench1080.mp4";
-    fixtures::ClipDesc desc;
-    desc.width = 1920;
-    desc.height = 1080;
-    desc.seconds = seconds;
-    desc.audio = false;
-    std::string error;
-    std::printf("writing a %.0f s 1920x1080 H.264 clip...\n", seconds);
-    if (fixtures::WriteClip(clip, desc, &error).empty()) {
-        std::fprintf(stderr, "cannot write the clip: %s\n", error.c_str());
-        return 1;
-    }
+    const fs::path clip = dir / "bench1080.mp4", clip4k = dir / "bench2160.mp4";
+    if (!WriteBenchClip(clip, 1920, 1080, seconds) || !WriteBenchClip(clip4k, 3840, 2160, seconds)) return 1;
+    bool ok = MeasureClip("1080p", clip, frames, 3);
+    ok = MeasureClip("4K", clip4k, frames, 3) && ok;
 
-    RunGrab(clip, nullptr, [] {});  // warm-up: file cache and decoder threads
-    RunResult engine = RunGrab(clip, nullptr, [] {});
-    if (engine.grabbed == 0) return std::fprintf(stderr, "FAILED: the grab graph delivered no frames\n"), 1;
-    const double engineFps = engine.grabbed / engine.seconds;
-
+    // Seek (paused) to the frame at the control.
     CQueuePoster poster;
     CPlayer player(poster);
     CCountingCtrl ctrl;
@@ -157,26 +228,12 @@ int main(int argc, char** argv)
         return 1;
     }
     player.Attach(&ctrl, nullptr, entry.get());
-    player.Seek(0);  // the entry's playback record exists from here on
-    for (auto until = Clock::now() + std::chrono::seconds(10); ctrl.frames == 0 && Clock::now() < until;) poster.Drain();
-    player.Stop();
-    player.CloseGraph();  // its frames would count too
-    const int before = ctrl.frames;
-    RunResult ours = RunGrab(clip, player.AsFrameDraw(), [&] { poster.Drain(); });
-    const int handed = ctrl.frames - before;
-    if (handed == 0) return std::fprintf(stderr, "FAILED: no frame reached the control\n"), 1;
-    const double playerFps = handed / ours.seconds;
-    std::printf("1080p frames to the control: player %.1f fps (%d of %d frames), engine decode + delivery "
-                "%.1f fps (%d frames), ratio %.2f (goal >= 0.95)\n",
-                playerFps, handed, ours.grabbed, engineFps, engine.grabbed, playerFps / engineFps);
-
-    // Seek (paused) to the frame at the control.
     std::mt19937 rng(12345);
     std::uniform_real_distribution<double> at(0.0, seconds - 0.1);
     std::vector<double> ms;
     int missed = 0;
     player.Seek(0);
-    for (auto until = Clock::now() + std::chrono::seconds(10); Clock::now() < until && ctrl.frames == before + handed;)
+    for (auto until = Clock::now() + std::chrono::seconds(10); Clock::now() < until && ctrl.frames == 0;)
         poster.Drain();
     for (int i = 0; i < 50; ++i) {
         const int count = ctrl.frames;
@@ -195,5 +252,5 @@ int main(int argc, char** argv)
     player.Attach(nullptr, nullptr, nullptr);
     fs::remove_all(dir);
     if (missed) return std::fprintf(stderr, "FAILED: %d seeks showed no frame\n", missed), 1;
-    return 0;
+    return ok ? 0 : 1;
 }

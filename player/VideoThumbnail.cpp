@@ -240,9 +240,11 @@ void CVideoThumbnail::DeliverStaged()
     if (position) m_pItem->m_currentPosition = pos;
     // Each in its turn: the control may change the player from OnFrame.
     for (StagedFrame& f : frames) ShowStaged(f);
+    // The blocks go back for the next frames: a frame's block is made once,
+    // not each time (at most kStagedFrames and two more exist).
     std::lock_guard<std::mutex> lk(m_csFrame);
     for (StagedFrame& f : frames)
-        if (m_staged.spare.size() < 1 && f.data.size()) m_staged.spare.push_back(std::move(f.data));
+        if (m_staged.spare.size() < kStagedFrames && f.data.size()) m_staged.spare.push_back(std::move(f.data));
 }
 
 void CVideoThumbnail::ShowStaged(StagedFrame& f)

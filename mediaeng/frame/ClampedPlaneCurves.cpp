@@ -1,7 +1,6 @@
 #include "mediaeng/frame/ClampedPlaneCurves.h"
 #include "mediaeng/frame/ParallelRows.h"
 #include <algorithm>
-#include <cmath>
 #include <vector>
 
 namespace mediaeng::frame {
@@ -10,7 +9,7 @@ namespace {
 
 BYTE ClampToByte(float v)
 {
-    return static_cast<BYTE>(std::clamp(std::lround(v), 0L, 255L));
+    return v <= 0.0f ? BYTE(0) : v >= 255.0f ? BYTE(255) : static_cast<BYTE>(v + 0.5f);
 }
 
 // BT.601, as libswscale converts when no matrix is set.
@@ -48,6 +47,18 @@ YuvValue BgrToYuv(const BYTE* bgr, bool fullRange)
 void MarkOutside(const BYTE* r, int n, BYTE low, BYTE high, BYTE* marks)
 {
     for (int i = 0; i < n; ++i) marks[i] = static_cast<BYTE>(marks[i] | (r[i] < low) | (r[i] > high));
+}
+
+// Whether every byte of n at r lies within [low, high]; a reduction without
+// a branch, so it runs many bytes at a time.
+bool AllWithin(const BYTE* r, int n, BYTE low, BYTE high)
+{
+    BYTE least = 255, most = 0;
+    for (int i = 0; i < n; ++i) {
+        least = std::min(least, r[i]);
+        most = std::max(most, r[i]);
+    }
+    return least >= low && most <= high;
 }
 
 bool AnyMarked(const BYTE* marks, int n)
@@ -111,6 +122,7 @@ private:
         s.blocks.clear();
         s.bgr.clear();
         const int w = m_src.width, cw = m_src.PlaneWidth(1), sx = m_src.chromaShiftX;
+        if (RowsWithin(cy, y0, rows)) return;  // most rows of most pictures
         s.lumaMarks.assign(size_t(w), 0);
         s.chromaMarks.assign(size_t(cw), 0);
         if (!m_luma.ExactEverywhere())
@@ -128,11 +140,20 @@ private:
             s.blocks.push_back(cx);
             for (int y = y0; y < y0 + rows; ++y)
                 for (int x = x0; x < x1; ++x) {
-                    BYTE bgr[3];
-                    YuvToBgr(m_src.Row(0, y)[x], u[cx], v[cx], m_src.fullRange, bgr);
-                    s.bgr.insert(s.bgr.end(), bgr, bgr + 3);
+                    s.bgr.resize(s.bgr.size() + 3);
+                    YuvToBgr(m_src.Row(0, y)[x], u[cx], v[cx], m_src.fullRange, &s.bgr[s.bgr.size() - 3]);
                 }
         }
+    }
+
+    bool RowsWithin(int cy, int y0, int rows) const
+    {
+        const int w = m_src.width, cw = m_src.PlaneWidth(1);
+        for (int y = y0; y < y0 + rows; ++y)
+            if (!AllWithin(m_src.Row(0, y), w, m_luma.exactLow, m_luma.exactHigh)) return false;
+        for (int p = 1; p < 3; ++p)
+            if (!AllWithin(m_src.Row(p, cy), cw, m_chroma.exactLow, m_chroma.exactHigh)) return false;
+        return true;
     }
 
     // The edited pixels back into dst: luma one by one, chroma the mean of the block's.

@@ -349,6 +349,14 @@ bool CPlaybackSession::GrabExpired() const
            std::chrono::steady_clock::now() - m_lastProgress > m_grabLimit;
 }
 
+void CPlaybackSession::NoteGrabProgress()
+{
+    // Each picture decoded or grabbed is progress: the limit runs from here again.
+    if (m_kind != SessionKind::Grab || m_applied != State_Running) return;
+    m_lastProgress = std::chrono::steady_clock::now();
+    m_demux.SetDeadline(m_lastProgress + m_grabLimit);
+}
+
 CPlaybackSession::SeekResult CPlaybackSession::DecodeTo(const Snapshot& s, REFERENCE_TIME target, bool mayRetry)
 {
     // Decode up to the frame that is on screen at the target; the one after it
@@ -385,6 +393,7 @@ CPlaybackSession::SeekResult CPlaybackSession::DecodeTo(const Snapshot& s, REFER
             QueueSound(s, f);
             continue;
         }
+        NoteGrabProgress();  // a picture on the way to the target
         if (f.time <= target) {
             prev = std::move(f);
             havePrev = true;
@@ -551,9 +560,7 @@ void CPlaybackSession::CallSinks(const Snapshot& s, const CDecodedFrame& f)
             draw->DrawFrame(m_picture.FormatSize(), m_picture.Format(), m_picture.DataSize(), m_picture.Data(), &rel, 0);
         return;
     }
-    // Each grabbed frame is progress: the limit runs from here again.
-    m_lastProgress = std::chrono::steady_clock::now();
-    m_demux.SetDeadline(m_lastProgress + m_grabLimit);
+    NoteGrabProgress();
     m_sinks->SetGrabbedHeader(m_picture.Header());
     LONG which = 0;
     if (ComPtr<ISampleGrabberCB> cb = m_sinks->Grabber(&which)) {

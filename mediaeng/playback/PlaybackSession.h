@@ -3,7 +3,7 @@
 // paces and delivers. A playback session shows each frame at its time
 // (sound through SDL2 sets the clock when there is sound); a grab session
 // delivers frames to the sample grabber as fast as they decode, and gives up
-// only when none comes for a while. Control calls never wait for the worker beyond a frame in flight
+// only when no picture comes for a while. Control calls never wait for the worker beyond a frame in flight
 // (bounded); Close joins it, so sinks must not close or release the last
 // reference of their graph from inside a callback.
 //
@@ -55,9 +55,9 @@ public:
     const BITMAPINFOHEADER& OutputHeader() const { return m_outHeader; }
     std::wstring LastError() const;
 
-    // Longest a grab may go without handing a frame on before it gives up
-    // (EC_ENGINE_FAILED with E_ABORT): a slow machine that still delivers
-    // frames grabs to the end.
+    // Longest a grab may go without decoding or handing on a picture before it
+    // gives up (EC_ENGINE_FAILED with E_ABORT): a slow machine that still
+    // decodes grabs to the end.
     void SetGrabTimeLimit(std::chrono::milliseconds limit) { m_grabLimit = limit; }
 
 private:
@@ -92,6 +92,7 @@ private:
     void CallSinks(const Snapshot& s, const CDecodedFrame& f);
     bool SeekOverridden();
     bool GrabExpired() const;
+    void NoteGrabProgress();
     void Finish(const Snapshot& s, LONG code, LONG_PTR param);
     void SetError(const std::wstring& text);
     void ReportPosition(const Snapshot& s);
@@ -145,7 +146,7 @@ private:
     std::deque<CDecodedFrame> m_pending;  // video frames decoded ahead
     bool m_videoDone = false, m_audioDone = false;
     std::chrono::steady_clock::time_point m_runStart;
-    std::chrono::steady_clock::time_point m_lastProgress;  // the run's start or its last grabbed frame
+    std::chrono::steady_clock::time_point m_lastProgress;  // the run's start or its last picture
     std::chrono::steady_clock::time_point m_nextReport;
 };
 

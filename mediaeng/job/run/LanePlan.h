@@ -30,8 +30,11 @@ struct CMachine {
     static CMachine This();
 };
 
-// What converting source asks of the machine, from its probed facts.
+// What converting source asks of the machine, from its probed facts, on this
+// machine's cores, or on cores ones (the decoder's and encoder's threads each
+// hold pictures).
 CFileWork WorkOf(const CJobSource& source, const CJobSettings& settings);
+CFileWork WorkOf(const CJobSource& source, const CJobSettings& settings, unsigned cores);
 // The files converted at once for a batch of files (at least 1).
 unsigned LanesFor(const std::vector<CFileWork>& files, const CMachine& machine);
 

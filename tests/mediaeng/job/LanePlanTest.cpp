@@ -35,11 +35,13 @@ struct LaneCase {
     unsigned cores;
     uint64_t budget;
     unsigned lanes;
+    const wchar_t* resize = L"100%";  // the output's size
 };
 
 CJobSettings LaneSettingsFor(const LaneCase& c)
 {
     CJobSettings s;
+    s.output.video.resize = c.resize;
     if (c.output == ELaneOutput::kPictures) {
         s.operations.image.enabled = true;
         s.output.video.enabled = false;
@@ -80,6 +82,11 @@ const LaneCase kLaneCases[] = {
     {"sound beside small videos", ELaneOutput::kVideo, {{10, 0, 0, true}, {10, 320, 240}}, 8, 8 * kLaneGiB, 8},
     {"sound beside one 1080p video", ELaneOutput::kVideo, {{10, 0, 0, true}, {1, 1920, 1080}}, 8, 8 * kLaneGiB, 2},
     {"an empty batch", ELaneOutput::kVideo, {}, 8, 8 * kLaneGiB, 1},
+    // A 4K source made 1080p holds under 1 GB on 8 cores: half of an 8 GB
+    // machine runs two; at its own size the encoder's pictures are four times
+    // as large, and one runs.
+    {"4K made 1080p on a machine of 8 GB", ELaneOutput::kVideo, {{10, 3840, 2160}}, 8, 4 * kLaneGiB, 2, L"1920x1080"},
+    {"4K at its size on a machine of 8 GB", ELaneOutput::kVideo, {{10, 3840, 2160}}, 8, 4 * kLaneGiB, 1},
 };
 
 TEST(LanePlan, FilesAtOnceFollowTheKindOfWorkTheCoresAndTheMemory)
@@ -88,7 +95,7 @@ TEST(LanePlan, FilesAtOnceFollowTheKindOfWorkTheCoresAndTheMemory)
         SCOPED_TRACE(c.what);
         const CJobSettings settings = LaneSettingsFor(c);
         std::vector<CFileWork> work;
-        for (const CJobSource& s : settings.sources) work.push_back(WorkOf(s, settings));
+        for (const CJobSource& s : settings.sources) work.push_back(WorkOf(s, settings, c.cores));
         EXPECT_EQ(LanesFor(work, {c.cores, c.budget}), c.lanes);
     }
 }
