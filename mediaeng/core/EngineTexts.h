@@ -113,7 +113,11 @@
     X(kOutputGotNoPicture, 7420, L"the output got no picture from the source's video") \
     X(kOutputGotNoSound, 7421, L"the output got no sound from the source's audio") \
     X(kPartDamaged, 7422, L"Part of the file is damaged: what could be read was converted, some pictures or sound may be missing.") \
-    X(kLengthGuessed, 7423, L"The file does not state its length: it was worked out and may be inaccurate.")
+    X(kLengthGuessed, 7423, L"The file does not state its length: it was worked out and may be inaccurate.") \
+    X(kCopyHoldsNothing, 7480, L"the copy of %ls would hold nothing") \
+    X(kCopyMissesRange, 7481, L"the copy of %ls would hold nothing of %ls s to %ls s") \
+    X(kCopyStartsLate, 7482, L"the copy of %ls would begin at %ls s, after the asked start %ls s") \
+    X(kDamagedBlock, 7483, L"the file is damaged: a block of it states a size no file can have")
 
 namespace mediaeng::text {
 

@@ -1,0 +1,29 @@
+#include "mediaeng/job/transcode/OutputCoverage.h"
+#include "mediaeng/core/EngineTexts.h"
+#include <cmath>
+#include <cwchar>
+
+namespace mediaeng::job {
+
+namespace {
+std::wstring Seconds(double s)
+{
+    wchar_t buf[32];
+    std::swprintf(buf, 32, L"%.2f", s);
+    return buf;
+}
+}  // namespace
+
+std::string CoverageFault(const COutputCoverage& c, const std::wstring& name, double step)
+{
+    constexpr double eps = 1e-3;
+    if (c.packets == 0) return EngineTextUtf8(text::kCopyHoldsNothing, name);
+    if (c.heldTo <= c.start + eps || c.heldFrom >= c.end - eps)
+        return EngineTextUtf8(text::kCopyMissesRange, name, Seconds(c.start),
+                              std::isinf(c.end) ? std::wstring(L"\u221e") : Seconds(c.end));
+    if (c.start > 0 && c.heldFrom > c.start + (step > 0 ? step : 0.0) + eps)
+        return EngineTextUtf8(text::kCopyStartsLate, name, Seconds(c.heldFrom), Seconds(c.start));
+    return {};
+}
+
+}  // namespace mediaeng::job
