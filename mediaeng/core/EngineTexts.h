@@ -116,8 +116,7 @@
     X(kLengthGuessed, 7423, L"The file does not state its length: it was worked out and may be inaccurate.") \
     X(kCopyHoldsNothing, 7480, L"the copy of %ls would hold nothing") \
     X(kCopyMissesRange, 7481, L"the copy of %ls would hold nothing of %ls s to %ls s") \
-    X(kCopyStartsLate, 7482, L"the copy of %ls would begin at %ls s, after the asked start %ls s") \
-    X(kDamagedBlock, 7483, L"the file is damaged: a block of it states a size no file can have")
+    X(kCopyStartsLate, 7482, L"the copy of %ls would begin at %ls s, after the asked start %ls s")
 
 namespace mediaeng::text {
 

@@ -18,9 +18,11 @@ std::string CoverageFault(const COutputCoverage& c, const std::wstring& name, do
 {
     constexpr double eps = 1e-3;
     if (c.packets == 0) return EngineTextUtf8(text::kCopyHoldsNothing, name);
-    if (c.heldTo <= c.start + eps || c.heldFrom >= c.end - eps)
-        return EngineTextUtf8(text::kCopyMissesRange, name, Seconds(c.start),
-                              std::isinf(c.end) ? std::wstring(L"\u221e") : Seconds(c.end));
+    // A packet that states no length (a still) lasts a step.
+    const double heldTo = c.heldTo > c.heldFrom ? c.heldTo : c.heldFrom + (step > 0 ? step : 0.0);
+    if (heldTo <= c.start + eps || c.heldFrom >= c.end - eps)
+        return std::isinf(c.end) ? EngineTextUtf8(text::kNothingFrom, name, Seconds(c.start))
+                                 : EngineTextUtf8(text::kCopyMissesRange, name, Seconds(c.start), Seconds(c.end));
     if (c.start > 0 && c.heldFrom > c.start + (step > 0 ? step : 0.0) + eps)
         return EngineTextUtf8(text::kCopyStartsLate, name, Seconds(c.heldFrom), Seconds(c.start));
     return {};

@@ -27,6 +27,11 @@ mediaeng::job::CJobSettings CopyTo(const fs::path& out)
     return s;
 }
 
+// A clip's encoder may put a keyframe a picture or two after its interval
+// (MPEG-2 closes its B-frame group first), and AVI shows each picture one
+// place later: a part's last picture is one of the two before its end.
+constexpr int kEndSlack = 2;
+
 // The pictures of a file run on one by one (counters wrap at 256) from a
 // picture between firstLo and firstHi to one at or after lastLo; the frame
 // numbers of the source.
@@ -38,16 +43,15 @@ void ExpectPicturesFrom(const fs::path& file, int firstLo, int firstHi, int last
     int first = info.counters.front();
     while (first < firstLo) first += 256;
     EXPECT_LE(first, firstHi) << file << " begins at picture " << first;
-    for (size_t i = 1; i < info.counters.size(); ++i)
+    // Past the range's end come only pictures its last ones refer to.
+    const size_t inRange = size_t(std::max(1, lastLo - first + 1));
+    ASSERT_GE(info.counters.size(), inRange) << file << " ends too soon";
+    for (size_t i = 1; i < inRange; ++i)
         ASSERT_EQ(info.counters[i], (info.counters[i - 1] + 1) % 256) << file << " picture " << i;
-    EXPECT_GE(first + int(info.counters.size()) - 1, lastLo) << file << " ends too soon";
+    EXPECT_LE(info.counters.size(), inRange + 3 * kEndSlack) << file << " runs on past its end";
     EXPECT_EQ(info.decodeErrors, 0) << file;
 }
 
-// A clip's encoder may put a keyframe a picture or two after its interval
-// (MPEG-2 closes its B-frame group first), and AVI shows each picture one
-// place later: a part's last picture is one of the two before its end.
-constexpr int kEndSlack = 2;
 
 class LongGopRoutes : public ::testing::TestWithParam<const char*> {
 protected:
@@ -100,24 +104,32 @@ TEST_P(LongGopRoutes, TrimInsideAKeyframeIntervalHoldsTheRange)
     EXPECT_LE(info.audioDuration, info.videoDuration + 0.1);
 }
 
-// Parts by count cover the whole source, each from the keyframe before its
-// start to its end; none is empty.
-TEST_P(LongGopRoutes, SplitByCountCoversTheWholeSource)
+// Parts by count and by time cover the whole source, each from the keyframe
+// before its start to its end; none is empty.
+TEST_P(LongGopRoutes, SplitCoversTheWholeSource)
 {
-    mediaeng::job::CJobSettings s = CopyTo(m_dir / "out");
-    s.sources = {SourceOf(m_clip)};
-    s.operations.split = {true, mediaeng::job::kSplitByCount, 3, 10, 700, 0, true};
-    EXPECT_EQ(RunBatch(s), S_OK);
-    const auto files = FilesIn(m_dir / "out");
-    ASSERT_EQ(files.size(), 3u);
-    for (size_t i = 0; i < files.size(); ++i) {
-        const double start = kLongGopSeconds * double(i) / 3, end = kLongGopSeconds * double(i + 1) / 3;
-        const double key = fixtures::LongGopKeyBefore(start);
-        ExpectPicturesFrom(files[i], FrameAt(key), std::max(0, FrameAt(start)), FrameAt(end) - kEndSlack);
+    struct Split {
+        int type, count, step;
+        std::vector<double> bounds;  // where the parts start, and the end
+    } splits[] = {{mediaeng::job::kSplitByCount, 3, 10, {0, kLongGopSeconds / 3, kLongGopSeconds * 2 / 3, kLongGopSeconds}},
+                  {mediaeng::job::kSplitByTime, 2, 7, {0, 7, 14, 21, kLongGopSeconds}}};
+    for (const Split& split : splits) {
+        const fs::path out = m_dir / NumberedName("split", split.type);
+        mediaeng::job::CJobSettings s = CopyTo(out);
+        s.sources = {SourceOf(m_clip)};
+        s.operations.split = {true, split.type, split.count, split.step, 700, 0, true};
+        EXPECT_EQ(RunBatch(s), S_OK);
+        const auto files = FilesIn(out);
+        ASSERT_EQ(files.size(), split.bounds.size() - 1);
+        for (size_t i = 0; i < files.size(); ++i) {
+            const double start = split.bounds[i], end = split.bounds[i + 1];
+            const double key = fixtures::LongGopKeyBefore(start);
+            ExpectPicturesFrom(files[i], FrameAt(key), std::max(0, FrameAt(start)), FrameAt(end) - kEndSlack);
+        }
+        const fixtures::MediaInfo last = fixtures::ReadMedia(files.back());
+        ASSERT_FALSE(last.counters.empty());
+        EXPECT_EQ(last.counters.back(), (kClipFrames - 1) % 256);  // the source's last picture
     }
-    const fixtures::MediaInfo last = fixtures::ReadMedia(files.back());
-    ASSERT_FALSE(last.counters.empty());
-    EXPECT_EQ(last.counters.back(), (kClipFrames - 1) % 256);  // the source's last picture
 }
 
 // Pictures every 3 s show the pictures of those times, not the next keyframe.
@@ -203,6 +215,29 @@ TEST(LongGopCopy, SeveralRangesKeepPictureAndSoundInStep)
     }
 }
 
+// A copy join of MP4s adds no encoder priming as sound at its seams: its
+// sound is the sources' sounds, no more and no less.
+TEST(LongGopCopy, JoinOfMp4sKeepsPictureAndSoundInStep)
+{
+    const fs::path dir = TestFolder();
+    fixtures::ClipDesc desc;
+    desc.seconds = 2;
+    mediaeng::job::CJobSettings s = CopyTo(dir / "out");
+    int64_t sourceSamples = 0;
+    for (const char* name : {"a.mp4", "b.mp4", "c.mp4"}) {
+        const fs::path clip = fixtures::WriteClip(dir / name, desc);
+        ASSERT_FALSE(clip.empty());
+        sourceSamples += fixtures::ReadMedia(clip).audioSamples;
+        s.sources.push_back(SourceOf(clip));
+    }
+    s.operations.join.use = true;
+    EXPECT_EQ(RunBatch(s), S_OK);
+    const fixtures::MediaInfo info = fixtures::ReadMedia(dir / "out" / "a.mp4");
+    ASSERT_TRUE(info.ok) << info.error;
+    EXPECT_EQ(info.frames, 150);
+    EXPECT_EQ(info.audioSamples, sourceSamples);
+}
+
 // What a phone clip means comes through a copy: its turn, its tags, its
 // sound's language and its cover.
 TEST(LongGopCopy, TagsCoverAndTurnComeThrough)
@@ -276,6 +311,7 @@ TEST(OutputCoverage, KeepsOnlyWhatHoldsItsRange)
         {"only pictures before the range", 4, 10, 0, 3.5, 80, false},
         {"begins after the start", 4, 10, 6, 10, 100, false},
         {"begins within one picture", 4, 10, 4.04, 10, 149, true},
+        {"a still, one picture of no length", 0, INFINITY, 0, 0, 1, true},
     };
     for (const Case& c : cases) {
         mediaeng::job::COutputCoverage cover;
