@@ -116,7 +116,10 @@
     X(kLengthGuessed, 7423, L"The file does not state its length: it was worked out and may be inaccurate.") \
     X(kOutputEmpty, 7424, L"the output came out empty") \
     X(kFileDamaged, 7430, L"the file is damaged or incomplete") \
-    X(kClockJumped, 7440, L"Part of the file is damaged: its clock jumps far past its end after %.2f s; the jump was skipped.")
+    X(kClockJumped, 7440, L"Part of the file is damaged: its clock jumps far past its end after %.2f s; the jump was skipped.") \
+    X(kCopyHoldsNothing, 7480, L"the copy of %ls would hold nothing") \
+    X(kCopyMissesRange, 7481, L"the copy of %ls would hold nothing of %ls s to %ls s") \
+    X(kCopyStartsLate, 7482, L"the copy of %ls would begin at %ls s, after the asked start %ls s")
 
 namespace mediaeng::text {
 

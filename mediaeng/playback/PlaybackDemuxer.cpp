@@ -247,7 +247,7 @@ HRESULT CPlaybackDemuxer::Seek(REFERENCE_TIME t)
     }
     int64_t ts = av_rescale_q(t + m_origin, kMediaTimeBase, AVRational{1, AV_TIME_BASE});
     int err = av::SeekAtOrBefore(m_fmt, ts, t <= 0);
-    if (err < 0 && t <= 0) err = av_seek_frame(m_fmt, -1, 0, AVSEEK_FLAG_BYTE);
+    if (err < 0 && t <= 0) err = av::SeekToFirstByte(m_fmt);
     if (m_video) avcodec_flush_buffers(m_video.get());
     if (m_audio) avcodec_flush_buffers(m_audio.get());
     m_eof = m_videoDrained = m_audioDrained = false;

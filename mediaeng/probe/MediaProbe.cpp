@@ -1,5 +1,6 @@
 #include "mediaeng/probe/MediaProbe.h"
 #include "mediaeng/frame/DisplayTurn.h"
+#include "mediaeng/av/KeyframeSeek.h"
 #include "mediaeng/av/StillFormat.h"
 #include "mediaeng/av/StreamDecoder.h"
 #include "mediaeng/probe/StreamNumbering.h"
@@ -176,7 +177,7 @@ bool SeekBefore(AVFormatContext* ctx, double needed)
 {
     const int64_t base = ctx->start_time != AV_NOPTS_VALUE ? ctx->start_time : 0;
     const int64_t from = base + static_cast<int64_t>(std::max(0.0, needed - 1.0) * AV_TIME_BASE);
-    return av_seek_frame(ctx, -1, from, AVSEEK_FLAG_BACKWARD) >= 0;
+    return av::SeekAtOrBefore(ctx, from, false) >= 0;
 }
 
 // Reads on to the end of the file (however many packets that is: keyframes

@@ -3,6 +3,7 @@
 #include "mediaeng/av/PaddedBuffer.h"
 #include "mediaeng/av/AvHandles.h"
 #include "mediaeng/av/FrameScaler.h"
+#include "mediaeng/av/KeyframeSeek.h"
 #include "mediaeng/av/StreamDecoder.h"
 #include "platform/TextConv.h"
 #include <cmath>
@@ -34,6 +35,7 @@ struct CMediaFrameSource::Impl {
     double lastTime = -1;  // time of the frame held in `held`
     bool ended = false;
     bool moving = false;
+    bool keySeen = true;  // after a seek: pictures are decoded from the keyframe on
     BgraPicture held;
     av::CPaddedBuffer rows;  // what libswscale writes, before it goes into held
 
@@ -67,7 +69,7 @@ struct CMediaFrameSource::Impl {
                 const int last = avcodec_receive_frame(dec.get(), frame.get());
                 return last == 0;
             }
-            if (pkt->stream_index == stream) avcodec_send_packet(dec.get(), pkt.get());
+            if (pkt->stream_index == stream && av::FromKeyOn(pkt.get(), keySeen)) avcodec_send_packet(dec.get(), pkt.get());
             av_packet_unref(pkt.get());
         }
     }
@@ -94,9 +96,9 @@ struct CMediaFrameSource::Impl {
 
     void SeekTo(double t)
     {
-        const int64_t ts = static_cast<int64_t>(t / (timeBase > 0 ? timeBase : 1e-6));
-        av_seek_frame(fmt.get(), stream, ts, AVSEEK_FLAG_BACKWARD);
+        av::SeekToKeyframeBefore(fmt.get(), stream, t);
         avcodec_flush_buffers(dec.get());
+        keySeen = false;
         ended = false;
         lastTime = -1;
     }

@@ -1,4 +1,5 @@
 #include "mediaeng/job/operations/FrameGrabber.h"
+#include "mediaeng/av/KeyframeSeek.h"
 #include "mediaeng/av/StreamDecoder.h"
 #include "mediaeng/core/EngineTexts.h"
 #include "mediaeng/frame/DisplayTurn.h"
@@ -55,6 +56,7 @@ av::FramePtr CFrameGrabber::GrabStored(double time)
 {
     AVStream* st = m_input->streams[m_index];
     av::FramePtr prev, frame = av::MakeFrame();
+    bool keySeen = true;  // after a seek: pictures are decoded from the keyframe on
     if (IsPicture()) {
         // Read once, from where the open left it: a seek leaves a picture
         // nothing to read. Every later time shows the same picture.
@@ -67,8 +69,9 @@ av::FramePtr CFrameGrabber::GrabStored(double time)
         if (m_input.IsDvdTitle())
             m_input.Rewind();
         else
-            av_seek_frame(m_input.get(), m_index, int64_t((time + m_origin) / av_q2d(st->time_base)), AVSEEK_FLAG_BACKWARD);
+            av::SeekToKeyframeBefore(m_input.get(), m_index, time + m_origin);
         avcodec_flush_buffers(m_ctx.get());
+        keySeen = m_input.IsDvdTitle();  // a title read from its start decodes what it can
     }
     m_lastTime = time;
     av::PacketPtr pkt = av::MakePacket();
@@ -94,7 +97,7 @@ av::FramePtr CFrameGrabber::GrabStored(double time)
             avcodec_send_packet(m_ctx.get(), nullptr);
             continue;
         }
-        if (pkt->stream_index == m_index) avcodec_send_packet(m_ctx.get(), pkt.get());
+        if (pkt->stream_index == m_index && av::FromKeyOn(pkt.get(), keySeen)) avcodec_send_packet(m_ctx.get(), pkt.get());
         av_packet_unref(pkt.get());
     }
 }

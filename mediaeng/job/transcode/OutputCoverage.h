@@ -1,0 +1,31 @@
+#pragma once
+// Whether a finished output holds what it was meant to: something at all, and
+// of the range it was cut from. A copy may begin at the keyframe before its
+// start (it says so); one that begins after its start, or holds nothing of its
+// range, is not kept.
+#include <limits>
+#include <string>
+
+namespace mediaeng::job {
+
+// One range of an output, seconds of its source.
+struct COutputCoverage {
+    double start = 0;                                          // asked for
+    double end = std::numeric_limits<double>::infinity();
+    double heldFrom = std::numeric_limits<double>::infinity();  // what the written packets show
+    double heldTo = -std::numeric_limits<double>::infinity();
+    long long packets = 0;                                     // written
+
+    void Hold(double from, double to)
+    {
+        ++packets;
+        heldFrom = from < heldFrom ? from : heldFrom;
+        heldTo = to > heldTo ? to : heldTo;
+    }
+};
+
+// Empty when the range is held; else why not, in words (UTF-8). name: the
+// source's file name; step: the length of one packet, the slack at the start.
+std::string CoverageFault(const COutputCoverage& c, const std::wstring& name, double step);
+
+}  // namespace mediaeng::job
