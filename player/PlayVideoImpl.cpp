@@ -138,15 +138,22 @@ HRESULT CPlayVideoImpl::Seek(const int64_t& position)
     m_pItem->m_resumePosition = p;
     if (m_pSeeking) {
         LONGLONG pos = p, stop = StopTimeOf(m_pItem.get());
+        // Frames staged before the seek are stale now. Before the seek, not
+        // after it: the graph's thread may hand over the new position's
+        // first frame (a paused graph's only one) before SetPositions returns.
+        StartSegment(p);
         m_pSeeking->SetPositions(&pos, AM_SEEKING_AbsolutePositioning, &stop, AM_SEEKING_AbsolutePositioning);
         m_pGraph->SetDefaultSyncSource();
-        // Frames staged before the seek are stale now.
-        NewFrameGeneration();
-        CCritSecLock lock(m_csPosition);
-        m_llPosition = p;
         m_pItem->m_currentPosition = p;
     }
     return 0;
+}
+
+void CPlayVideoImpl::StartSegment(int64_t position)
+{
+    NewFrameGeneration();
+    CCritSecLock lock(m_csPosition);
+    m_llPosition = position;
 }
 
 HRESULT CPlayVideoImpl::SeekToItemPosition()
@@ -154,12 +161,18 @@ HRESULT CPlayVideoImpl::SeekToItemPosition()
     if (m_bConverting) return 1;
     if (!m_pSeeking || !FindCurrentResult()) return 0;
     LONGLONG pos = m_pItem->m_currentPosition, stop = StopTimeOf(m_pItem.get());
-    if (FAILED(m_pSeeking->SetPositions(&pos, AM_SEEKING_AbsolutePositioning, &stop, AM_SEEKING_AbsolutePositioning)))
+    int64_t before = 0;
+    {
+        CCritSecLock lock(m_csPosition);
+        before = m_llPosition;
+    }
+    StartSegment(pos);
+    if (FAILED(m_pSeeking->SetPositions(&pos, AM_SEEKING_AbsolutePositioning, &stop, AM_SEEKING_AbsolutePositioning))) {
+        CCritSecLock lock(m_csPosition);
+        m_llPosition = before;
         return 0;
+    }
     m_pGraph->SetDefaultSyncSource();
-    NewFrameGeneration();
     m_pItem->m_currentPosition = pos;
-    CCritSecLock lock(m_csPosition);
-    m_llPosition = pos;
     return 0;
 }

@@ -25,4 +25,7 @@ protected:
     HRESULT AttachVideoWindow(bool hasVideo);
     HRESULT HookFrameDraw(bool hasVideo);
     void SetFilterMode();
+    // Before a seek to position: frames staged so far are stale, and the
+    // new segment's frames are timed from position.
+    void StartSegment(int64_t position);
 };

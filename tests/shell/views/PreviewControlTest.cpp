@@ -56,9 +56,9 @@ protected:
     }
     void TearDown() override
     {
-        if (host)
-            host->Destroy();
-        kmtest::PumpFor(std::chrono::milliseconds(20));
+        // Gone now, not at some later idle time: the control points at an
+        // entry of the project that the program's end frees.
+        delete host;
         shelltest::StopProgram(app);
     }
     CProject& Project() { return *app.GetDocument()->GetProject(); }
