@@ -197,8 +197,11 @@ void CRibbonKeyboard::Act(const RibbonKeyAction& action)
 void CRibbonKeyboard::ReturnFocus()
 {
     m_ribbon.SetCanFocus(false);
+    wxWindow* page = m_shownPage ? m_shownPage() : nullptr;
     if (m_focusBefore && m_focusBefore->IsShownOnScreen())
         m_focusBefore->SetFocus();
+    else if (page && page->IsShownOnScreen())
+        page->SetFocus();  // a page gives the keys to its first control
     else
         m_frame.SetFocus();
     m_focusBefore = nullptr;
