@@ -238,7 +238,8 @@ void CRibbonKeyboard::ShowTips()
     for (size_t i = 0; i < m_keys.Tabs().size(); ++i) {
         const wxRect r = m_ribbon.TabRect(i);
         if (!r.IsEmpty())
-            Badge(&m_ribbon, m_keys.TabTip(i), wxPoint(r.x + r.width / 2, r.GetBottom() - 4), onTabs && i == focusTab);
+            Badge(&m_ribbon, m_keys.TabTip(i), wxPoint(r.x + r.width / 2, r.GetBottom() + 1), onTabs && i == focusTab,
+                  true);
     }
     if (onTabs)
         return;
@@ -268,11 +269,11 @@ void CRibbonKeyboard::HideTips()
     m_badges.clear();
 }
 
-void CRibbonKeyboard::Badge(wxWindow* parent, const wxString& tip, const wxPoint& centre, bool focused)
+void CRibbonKeyboard::Badge(wxWindow* parent, const wxString& tip, const wxPoint& centre, bool focused, bool below)
 {
     auto* badge = new CKeyTipBadge(parent, tip, focused);
     const wxSize size = badge->GetSize();
-    badge->Move(centre.x - size.x / 2, centre.y - size.y / 2);
+    badge->Move(centre.x - size.x / 2, below ? centre.y : centre.y - size.y / 2);
     badge->Raise();
     m_badges.emplace_back(badge);
 }

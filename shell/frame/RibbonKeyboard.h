@@ -58,7 +58,8 @@ private:
     void ReturnFocus();
     void ShowTips();
     void HideTips();
-    void Badge(wxWindow* parent, const wxString& tip, const wxPoint& centre, bool focused);
+    // A badge centred on centre, or hanging below it (a tab's, clear of its label).
+    void Badge(wxWindow* parent, const wxString& tip, const wxPoint& centre, bool focused, bool below = false);
 
     wxWindow& m_frame;
     CKMRibbonBar& m_ribbon;
