@@ -38,6 +38,8 @@ public:
     bool Create(wxWindow* parent, IResizeHandler* handler, const std::wstring& profileKey, int defaultValue);
     // Paints the bar at once.
     void RedrawNow();
+    // A bar is dragged with the pointer: Tab passes it by.
+    bool AcceptsFocusFromKeyboard() const override { return false; }
 
     // What a drag of the pointer (in the parent's client coordinates) does;
     // the events call these.

@@ -47,6 +47,15 @@ CPropertiesCtrl::CPropertiesCtrl(wxWindow* parent, wxWindowID id, const wxPoint&
     : wxPropertyGrid(parent, id, pos, size, wxPG_DEFAULT_STYLE | wxPG_SPLITTER_AUTO_CENTER)
 {
     Bind(wxEVT_PG_CHANGED, [this](wxPropertyGridEvent& e) { OnPropertyChanged(e.GetProperty()); });
+    // A grid without an open editor passes Tab on to the next control
+    // instead of keeping it.
+    Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) {
+        if (e.GetKeyCode() != WXK_TAB || e.ControlDown() || e.AltDown() || GetEditorControl()) {
+            e.Skip();
+            return;
+        }
+        Navigate(e.ShiftDown() ? wxNavigationKeyEvent::IsBackward : wxNavigationKeyEvent::IsForward);
+    });
 }
 
 CPropertiesCtrl::~CPropertiesCtrl() { Clear(); }

@@ -7,6 +7,8 @@ class CProfileListHeader : public wxHeaderCtrl {
 public:
     CProfileListHeader(wxWindow* parent, const wxString& title);
     void SetColumnWidth(int width);
+    // The heading is clicked with the pointer: Tab passes it by.
+    bool AcceptsFocusFromKeyboard() const override { return false; }
     wxString GetTitle() const { return m_column.GetTitle(); }
     int GetColumnWidth() const { return m_column.GetWidth(); }
 

@@ -1,4 +1,5 @@
 #include "shell/frame/MainFrame.h"
+#include "shell/frame/RibbonKeyboard.h"
 #include "controls/ids/CommandIds.h"
 #include "controls/ids/StringIds.h"
 #include "controls/ids/WindowMessages.h"
@@ -108,6 +109,7 @@ CMainFrame::CMainFrame(CKestrelMediaApp& app)
     CreateGroups();
     BindCommands();
     GetRibbon()->SetCategoryChangedHandler([this] { OnRibbonCategoryChanged(); });
+    GetRibbonKeyboard()->SetShownPage([this] { return GetActiveView(); });
     if (CKestrelMediaDoc* doc = Document()) {
         doc->AddListener(this);  // after the conversion view, which registers as it is made
         m_projectRegistration = doc->GetProjectReplacedNotice().Register(this);

@@ -33,6 +33,7 @@ public:
     wxToolBar* GetQuickAccessBar() const { return m_quickAccess; }
     // The ribbon's keyboard path (null before the ribbon is built).
     const CRibbonKeyboard* GetRibbonKeyboard() const { return m_keyboard.get(); }
+    CRibbonKeyboard* GetRibbonKeyboard() { return m_keyboard.get(); }
 
     // Fills the editing tab's file choice from the project's sources and
     // selects the document's current entry.

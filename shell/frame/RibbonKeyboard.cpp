@@ -197,8 +197,11 @@ void CRibbonKeyboard::Act(const RibbonKeyAction& action)
 void CRibbonKeyboard::ReturnFocus()
 {
     m_ribbon.SetCanFocus(false);
+    wxWindow* page = m_shownPage ? m_shownPage() : nullptr;
     if (m_focusBefore && m_focusBefore->IsShownOnScreen())
         m_focusBefore->SetFocus();
+    else if (page && page->IsShownOnScreen())
+        page->SetFocus();  // a page gives the keys to its first control
     else
         m_frame.SetFocus();
     m_focusBefore = nullptr;
@@ -235,7 +238,8 @@ void CRibbonKeyboard::ShowTips()
     for (size_t i = 0; i < m_keys.Tabs().size(); ++i) {
         const wxRect r = m_ribbon.TabRect(i);
         if (!r.IsEmpty())
-            Badge(&m_ribbon, m_keys.TabTip(i), wxPoint(r.x + r.width / 2, r.GetBottom() - 4), onTabs && i == focusTab);
+            Badge(&m_ribbon, m_keys.TabTip(i), wxPoint(r.x + r.width / 2, r.GetBottom() + 1), onTabs && i == focusTab,
+                  true);
     }
     if (onTabs)
         return;
@@ -265,11 +269,11 @@ void CRibbonKeyboard::HideTips()
     m_badges.clear();
 }
 
-void CRibbonKeyboard::Badge(wxWindow* parent, const wxString& tip, const wxPoint& centre, bool focused)
+void CRibbonKeyboard::Badge(wxWindow* parent, const wxString& tip, const wxPoint& centre, bool focused, bool below)
 {
     auto* badge = new CKeyTipBadge(parent, tip, focused);
     const wxSize size = badge->GetSize();
-    badge->Move(centre.x - size.x / 2, centre.y - size.y / 2);
+    badge->Move(centre.x - size.x / 2, below ? centre.y : centre.y - size.y / 2);
     badge->Raise();
     m_badges.emplace_back(badge);
 }

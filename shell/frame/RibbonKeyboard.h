@@ -5,6 +5,7 @@
 // one the keys are on drawn in the selection's colours. An item is pressed as
 // a click presses it; a window item (the file choice) takes the focus.
 #include "shell/frame/RibbonKeys.h"
+#include <functional>
 #include <vector>
 #include <wx/string.h>
 #include <wx/weakref.h>
@@ -30,6 +31,9 @@ public:
     // Items in the order the ribbon shows them: a button of a bar, or a window.
     void AddButton(wxRibbonButtonBar* bar, int command, const wxString& label);
     void AddWindow(wxWindow* window, const wxString& label);
+    // The page shown, which takes the keys when the path is left and the
+    // window that had them before is no longer shown (another tab is up).
+    void SetShownPage(std::function<wxWindow*()> shownPage) { m_shownPage = std::move(shownPage); }
     // Builds the path once every tab and item is in.
     void Finish();
 
@@ -54,7 +58,8 @@ private:
     void ReturnFocus();
     void ShowTips();
     void HideTips();
-    void Badge(wxWindow* parent, const wxString& tip, const wxPoint& centre, bool focused);
+    // A badge centred on centre, or hanging below it (a tab's, clear of its label).
+    void Badge(wxWindow* parent, const wxString& tip, const wxPoint& centre, bool focused, bool below = false);
 
     wxWindow& m_frame;
     CKMRibbonBar& m_ribbon;
@@ -63,4 +68,5 @@ private:
     std::vector<std::pair<wxRibbonPage*, wxString>> m_ownTips;
     std::vector<wxWeakRef<wxWindow>> m_badges;
     wxWeakRef<wxWindow> m_focusBefore;
+    std::function<wxWindow*()> m_shownPage;
 };

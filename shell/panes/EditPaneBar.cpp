@@ -2,6 +2,7 @@
 #include "controls/res/ResourceBridge.h"
 #include "shell/panes/EditPaneTable.h"
 #include <wx/dcbuffer.h>
+#include <wx/renderer.h>
 #include <wx/settings.h>
 #include <algorithm>
 
@@ -20,6 +21,13 @@ bool CEditPaneBar::Create(wxWindow* parent)
     Bind(wxEVT_PAINT, &CEditPaneBar::OnPaint, this);
     Bind(wxEVT_LEFT_UP, &CEditPaneBar::OnLeftUp, this);
     Bind(wxEVT_MOTION, &CEditPaneBar::OnMotion, this);
+    Bind(wxEVT_KEY_DOWN, &CEditPaneBar::OnKeyDown, this);
+    auto repaint = [this](wxFocusEvent& e) {
+        e.Skip();
+        Refresh();
+    };
+    Bind(wxEVT_SET_FOCUS, repaint);
+    Bind(wxEVT_KILL_FOCUS, repaint);
     return true;
 }
 
@@ -38,6 +46,7 @@ void CEditPaneBar::SetButtons(const std::vector<int>& commands)
         }
         m_buttons.push_back(b);
     }
+    m_keys.SetCommands(commands, m_checked);
     Refresh();
 }
 
@@ -46,6 +55,7 @@ void CEditPaneBar::SetChecked(int command)
     if (m_checked == command)
         return;
     m_checked = command;
+    m_keys.MarkCommand(command);
     Refresh();
 }
 
@@ -69,12 +79,49 @@ int CEditPaneBar::CommandAt(const wxPoint& point) const
 
 void CEditPaneBar::OnLeftUp(wxMouseEvent& event)
 {
-    const int command = CommandAt(event.GetPosition());
+    Press(CommandAt(event.GetPosition()));
+}
+
+void CEditPaneBar::Press(int command)
+{
     if (!command)
         return;
+    m_keys.MarkCommand(command);
     wxCommandEvent click(wxEVT_MENU, command);
     click.SetEventObject(this);
     GetParent()->GetEventHandler()->ProcessEvent(click);
+}
+
+void CEditPaneBar::OnKeyDown(wxKeyEvent& event)
+{
+    PaneBarKey key = PaneBarKey::Other;
+    if (event.GetModifiers() == wxMOD_NONE) {
+        switch (event.GetKeyCode()) {
+        case WXK_UP:
+        case WXK_LEFT:
+        case WXK_NUMPAD_UP:
+        case WXK_NUMPAD_LEFT: key = PaneBarKey::Previous; break;
+        case WXK_DOWN:
+        case WXK_RIGHT:
+        case WXK_NUMPAD_DOWN:
+        case WXK_NUMPAD_RIGHT: key = PaneBarKey::Next; break;
+        case WXK_HOME:
+        case WXK_NUMPAD_HOME: key = PaneBarKey::First; break;
+        case WXK_END:
+        case WXK_NUMPAD_END: key = PaneBarKey::Last; break;
+        case WXK_RETURN:
+        case WXK_NUMPAD_ENTER:
+        case WXK_SPACE: key = PaneBarKey::Press; break;
+        default: break;
+        }
+    }
+    const PaneBarKeyAction action = m_keys.Key(key);
+    if (!action.handled) {
+        event.Skip();
+        return;
+    }
+    Refresh();
+    Press(action.press);
 }
 
 // Buttons without their label name themselves when the pointer rests on them.
@@ -103,6 +150,8 @@ void CEditPaneBar::OnPaint(wxPaintEvent&)
             dc.SetPen(wxPen(wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT)));
             dc.DrawRectangle(r);
         }
+        if (HasFocus() && b.command == m_keys.FocusCommand())
+            wxRendererNative::Get().DrawFocusRect(this, dc, wxRect(r).Deflate(2));
         if (!labels) {
             dc.DrawBitmap(b.icon, r.x + (r.width - 32) / 2, r.y + (r.height - 32) / 2, true);
             continue;

@@ -4,7 +4,9 @@
 // active pane's button marked. A click sends the button's command to the
 // parent as a menu command. In a short window the buttons shrink so that
 // every one stays in sight; too short for labels, they show the image alone
-// and name themselves in a tooltip.
+// and name themselves in a tooltip. The bar takes the focus with Tab and
+// answers the keys of CPaneBarKeys, the marked button framed.
+#include "shell/panes/PaneBarKeys.h"
 #include <vector>
 #include <wx/bitmap.h>
 #include <wx/window.h>
@@ -33,6 +35,8 @@ public:
     // The command of the button at a point of the bar, 0 for none.
     int CommandAt(const wxPoint& point) const;
     wxRect ButtonRect(size_t index) const;
+    // The button the keys are on.
+    int FocusCommand() const { return m_keys.FocusCommand(); }
 
 private:
     struct Button {
@@ -43,9 +47,12 @@ private:
     void OnPaint(wxPaintEvent& event);
     void OnLeftUp(wxMouseEvent& event);
     void OnMotion(wxMouseEvent& event);
+    void OnKeyDown(wxKeyEvent& event);
+    void Press(int command);
     int ButtonHeight() const;
 
     std::vector<int> m_commands;
     std::vector<Button> m_buttons;
     int m_checked = 0;
+    CPaneBarKeys m_keys;
 };

@@ -36,6 +36,8 @@ bool CEditingView::Create(wxWindow* parent, wxWindowID id)
     m_bar = new CEditPaneBar;
     m_bar->Create(this);
     m_bar->SetButtons(BarCommands(kBarAll));
+    // Tab reaches the bar before the pane beside it.
+    m_bar->MoveBeforeInTabOrder(m_splitters[0]);
 
     CKestrelMediaDoc* doc = GetDocument();
     auto splitter = [this](int key) {
@@ -82,6 +84,8 @@ void CEditingView::ShowActivePane()
 {
     if (!m_switch.ShowDue())
         return;
+    wxWindow* focus = FindFocus();
+    const bool paneHadKeys = focus && focus != m_bar && IsDescendant(focus);
     if (CBaseEditPane* previous = GetPane(m_switch.Previous()))
         previous->Hide();
     CBaseEditPane* pane = ActivePane();
@@ -94,6 +98,21 @@ void CEditingView::ShowActivePane()
     pane->Show();
     if (m_bar)
         m_bar->SetChecked(PaneByKey(m_switch.Active())->command);
+    if (paneHadKeys)
+        GiveKeysToShownPane();
+}
+
+// The keys were in the pane just hidden: they go to the first control of the
+// pane shown, or to the bar when it has none.
+void CEditingView::GiveKeysToShownPane()
+{
+    for (wxWindow* child : GetChildren())
+        if (child != m_bar && child->IsShown() && child->CanAcceptFocusFromKeyboard()) {
+            child->SetFocus();
+            return;
+        }
+    if (m_bar)
+        m_bar->SetFocus();
 }
 
 void CEditingView::AdaptPaneBar(CKestrelMediaDoc* doc)
@@ -133,6 +152,14 @@ void CEditingView::OnCharHook(wxKeyEvent& event)
     CBaseEditPane* pane = ActivePane();
     if (pane && pane->PreTranslateMessage(event))
         return;
+    // Ctrl+1 .. Ctrl+6 choose the bar's panes, top to bottom.
+    const int code = event.GetKeyCode();
+    if (m_bar && event.GetModifiers() == wxMOD_CONTROL && code >= '1' && code <= '9') {
+        if (const int command = CPaneBarKeys::ByDigit(m_bar->Commands(), code - '0')) {
+            OnExecuteCommand(command);
+            return;
+        }
+    }
     // Ctrl+Page Down and Ctrl+Page Up step through the files as the ribbon's arrows do.
     if (event.GetModifiers() == wxMOD_CONTROL &&
         (event.GetKeyCode() == WXK_PAGEDOWN || event.GetKeyCode() == WXK_PAGEUP)) {

@@ -45,6 +45,7 @@ public:
 private:
     void RegisterCommands();
     void ShowActivePane();
+    void GiveKeysToShownPane();
     void AdaptPaneBar(CKestrelMediaDoc* doc);
     void OnPropertiesChanged(KM::CWindowMessageEvent& event);
     void OnCharHook(wxKeyEvent& event);

@@ -1,0 +1,103 @@
+// Tab goes round the controls of the Sources and Output pages, and no control
+// keeps it, pressed on the X server as the
+// user presses it in a program with empty settings. The pointer is moved, so
+// this runs alone.
+#include "shell/frame/WindowPlacementSupport.h"
+#include "shell/ShellTestSupport.h"
+#include "controls/grid/PropertiesCtrl.h"
+#include "controls/grid/PropertiesEditCtrl.h"
+#include "controls/preview/PreviewPlayerCtrl.h"
+#include "controls/profile/ProfileListControl.h"
+#include "shell/KestrelMediaApp.h"
+#include "shell/frame/KMRibbonBar.h"
+#include "shell/frame/PageKinds.h"
+#include "shell/views/OutputView.h"
+#include "shell/views/SourceTypeFileView.h"
+#include "wx/WxTestSupport.h"
+#include <gtest/gtest.h>
+#include <wx/listctrl.h>
+#include <wx/uiaction.h>
+
+namespace {
+
+using PageTabOrderSerialTest = windowtest::OwnSettingsTest;
+
+template <class T>
+T* FindShown(wxWindow* root)
+{
+    for (wxWindow* child : root->GetChildren()) {
+        if (auto* found = dynamic_cast<T*>(child); found && found->IsShownOnScreen())
+            return found;
+        if (T* found = FindShown<T>(child))
+            return found;
+    }
+    return nullptr;
+}
+
+// The windows Tab gives the keys to, from the focused one until it is back
+// (at most presses); the last is the start again when Tab went round.
+std::vector<wxWindow*> TabRound(wxUIActionSimulator& sim, int presses)
+{
+    wxWindow* start = wxWindow::FindFocus();
+    std::vector<wxWindow*> seen;
+    for (int i = 0; i < presses; ++i) {
+        wxWindow* before = wxWindow::FindFocus();
+        sim.Char(WXK_TAB);
+        kmtest::PumpUntil([&] { return wxWindow::FindFocus() != before; });
+        wxWindow* now = wxWindow::FindFocus();
+        seen.push_back(now);
+        if (now == start)
+            break;
+    }
+    return seen;
+}
+
+size_t Place(const std::vector<wxWindow*>& seen, const wxWindow* window)
+{
+    return static_cast<size_t>(std::find(seen.begin(), seen.end(), window) - seen.begin());
+}
+
+TEST_F(PageTabOrderSerialTest, TabGoesRoundTheSourcesAndOutputPages)
+{
+    windowtest::WithProgram([&](CMainFrame& frame) {
+        wxUIActionSimulator sim;
+        auto* files = dynamic_cast<CSourceTypeFileView*>(frame.FindMainView(kPageFiles));
+        ASSERT_NE(files, nullptr);
+        wxListCtrl* list = files->GetList();
+        ASSERT_TRUE(kmtest::PumpUntil([&] { return list->IsShownOnScreen() && list->GetSize().x > 4; }));
+        const wxRect r = list->GetScreenRect();
+        sim.MouseMove(r.x + r.width / 2, r.y + r.height / 2);
+        kmtest::PumpFor(std::chrono::milliseconds(30));
+        sim.MouseClick();
+        ASSERT_TRUE(kmtest::PumpUntil([&] { return list->HasFocus(); }));
+        {
+            SCOPED_TRACE("Sources");
+            auto* preview = FindShown<CPreviewPlayerCtrl>(&frame);
+            auto* facts = FindShown<CPropertiesCtrl>(&frame);
+            ASSERT_NE(preview, nullptr);
+            ASSERT_NE(facts, nullptr);
+            const std::vector<wxWindow*> seen = TabRound(sim, 12);
+            ASSERT_FALSE(seen.empty());
+            EXPECT_EQ(seen.back(), list) << "Tab comes back to the file list";
+            EXPECT_LT(Place(seen, preview), Place(seen, facts)) << "the preview, then the file's facts";
+            EXPECT_LT(Place(seen, facts), seen.size() - 1) << "the facts are reached and let Tab go";
+        }
+
+        frame.GetRibbon()->SetActiveCategory(frame.GetCategory(kCategoryOutput));
+        auto* output = dynamic_cast<COutputView*>(frame.FindMainView(kPageOutput));
+        ASSERT_NE(output, nullptr);
+        ASSERT_TRUE(kmtest::PumpUntil([&] { return output->IsShownOnScreen(); }));
+        output->GetProfileCombo()->SetFocus();
+        ASSERT_TRUE(kmtest::PumpUntil([&] { return output->GetProfileCombo()->HasFocus(); }));
+        {
+            SCOPED_TRACE("Output");
+            const std::vector<wxWindow*> seen = TabRound(sim, 16);
+            ASSERT_FALSE(seen.empty());
+            EXPECT_EQ(seen.back(), output->GetProfileCombo()) << "Tab comes back to the profile box";
+            EXPECT_LT(Place(seen, output->GetGrid()), seen.size() - 1) << "the settings are reached and let Tab go";
+            EXPECT_LT(Place(seen, output->GetProfileList()), seen.size() - 1) << "the profiles are reached and let Tab go";
+        }
+    });
+}
+
+}  // namespace
