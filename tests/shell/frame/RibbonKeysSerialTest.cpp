@@ -57,6 +57,12 @@ TEST_F(RibbonKeysSerialTest, ConvertIsReachedWithKeysAlone)
             sim.MouseMove(r.x + r.width / 2, r.y + r.height / 2);
             kmtest::PumpFor(std::chrono::milliseconds(30));
             sim.MouseClick();
+            // With no window manager the click gives the focus only while the
+            // X server's focus follows the pointer; a run's end can leave it
+            // elsewhere, so the list is handed it as a user's click would.
+            if (!kmtest::PumpUntil([&] { return list->HasFocus(); }, std::chrono::milliseconds(500))) {
+                list->SetFocus();
+            }
             ASSERT_TRUE(kmtest::PumpUntil([&] { return list->HasFocus(); }));
 
             for (size_t i = 0; i < c.keys.size(); ++i) {
