@@ -5,6 +5,7 @@
 #include "fixtures/MediaFixtures.h"
 #include "fixtures/StillFixtures.h"
 #include "model/source/KMFile.h"
+#include "platform/ClassRegistry.h"
 #include "platform/PathText.h"
 #include "wx/WxTestSupport.h"
 #include <gtest/gtest.h>
