@@ -32,8 +32,14 @@ CJobSettings SettingsFor(const fs::path& dir, int count, bool shared)
     s.output.naming.destinationFolder = WideFromPath(dir / "out");
     s.output.naming.overwrite = false;
     for (int i = 0; i < count; ++i) {
-        const fs::path file = shared ? dir / ("d" + std::to_string(i)) / "clip.avi"
-                                     : dir / "in" / ("clip" + std::to_string(i) + ".avi");
+        // Names are appended in steps: GCC 12 at -O3 takes "d" + to_string()
+        // for an overlapping copy.
+        std::string folder = "d";
+        folder += std::to_string(i);
+        std::string name = "clip";
+        name += std::to_string(i);
+        name += ".avi";
+        const fs::path file = shared ? dir / folder / "clip.avi" : dir / "in" / name;
         fs::create_directories(file.parent_path());
         std::ofstream(file) << "x";
         CJobSource source;
