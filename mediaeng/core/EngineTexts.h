@@ -115,6 +115,7 @@
     X(kPartDamaged, 7422, L"Part of the file is damaged: what could be read was converted, some pictures or sound may be missing.") \
     X(kLengthGuessed, 7423, L"The file does not state its length: it was worked out and may be inaccurate.") \
     X(kOutputEmpty, 7424, L"the output came out empty") \
+    X(kTimesOutOfOrder, 7425, L"the file is damaged: its timestamps go back, and the output cannot hold them in that order") \
     X(kFileDamaged, 7430, L"the file is damaged or incomplete") \
     X(kClockJumped, 7440, L"Part of the file is damaged: its clock jumps far past its end after %.2f s; the jump was skipped.") \
     X(kCopyHoldsNothing, 7480, L"the copy of %ls would hold nothing") \

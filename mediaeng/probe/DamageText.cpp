@@ -13,6 +13,7 @@ bool IsDamageError(int averror)
     case AVERROR_BUG:
     case AVERROR_BUG2:
     case AVERROR(EPERM):  // -1: what many demuxers return when a seek or read finds nothing it can use
+    case AVERROR(ENOMEM):  // a chunk or packet length no file can have, taken at its word
         return true;
     default:
         return false;

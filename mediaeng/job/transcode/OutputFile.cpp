@@ -155,7 +155,9 @@ bool COutputFile::WritePacket(AVPacket* pkt, AVStream* stream, AVRational encode
     ++m_packets[size_t(stream->index)];
     const int rc = av_interleaved_write_frame(m_oc.get(), pkt);
     if (rc < 0) {
-        m_writeError = WriteFailureText(rc);
+        // A muxer refuses a packet whose times go back with EINVAL before it
+        // writes a byte: the source's clock is damaged, the disk is not at fault.
+        m_writeError = rc == AVERROR(EINVAL) ? EngineTextUtf8(text::kTimesOutOfOrder) : WriteFailureText(rc);
         return false;
     }
     if (m_oc->pb && m_oc->pb->error < 0) {

@@ -1,4 +1,5 @@
 #include "mediaeng/job/transcode/SourceReader.h"
+#include "mediaeng/probe/DamageText.h"
 #include "mediaeng/core/EngineTexts.h"
 #include "mediaeng/av/FfmpegLog.h"
 #include "mediaeng/av/KeyframeSeek.h"
@@ -264,7 +265,7 @@ CReadStep CSourceReader::RunRange(IReaderSink& sink, double start, double end, d
         const int rc = m_input.ReadPacket(pkt.get());
         const CPacketRead how = ClassifyRead(rc, r.lastCorrupt);
         if (how == CPacketRead::Failed) {
-            error = EngineTextUtf8(text::kReadError, av::AvErrorText(rc));
+            error = EngineTextUtf8(text::kReadError, ReadErrorText(rc));
             return CReadStep::Fail;
         }
         if (how != CPacketRead::Packet) {

@@ -383,3 +383,34 @@ TEST(FinishedFile, IsPlacedOnlyWhenItPassesItsChecks)
 }
 
 }  // namespace
+
+// A packet whose time goes back is refused by the muxer before it writes a
+// byte: that is the source's damage, said as such, not a fault of the disk.
+TEST(FinishedFile, TimesThatGoBackAreSaidAsDamageNotADiskFault)
+{
+    const fs::path dir = TestFolder();
+    const fs::path still = fixtures::WriteStill(dir / "in" / "photo.jpg", {.width = 64, .height = 48, .counter = 1});
+    ASSERT_FALSE(still.empty());
+    fs::create_directories(dir / "out");
+    mediaeng::job::COutputFile out;
+    std::string error;
+    ASSERT_TRUE(out.Create(dir / "out" / "clip.mkv", "matroska", error)) << error;
+    mediaeng::job::CJobInput in;
+    ASSERT_TRUE(in.Open(still.string(), error)) << error;
+    ASSERT_GE(avformat_find_stream_info(in.get(), nullptr), 0);
+    AVStream* st = avformat_new_stream(out.Context(), nullptr);
+    ASSERT_GE(avcodec_parameters_copy(st->codecpar, in->streams[0]->codecpar), 0);
+    st->codecpar->codec_tag = 0;
+    ASSERT_TRUE(out.Begin(error)) << error;
+    mediaeng::av::PacketPtr pkt = mediaeng::av::MakePacket();
+    ASSERT_GE(av_read_frame(in.get(), pkt.get()), 0);
+    const AVRational ms{1, 1000};
+    mediaeng::av::PacketPtr again = mediaeng::av::MakePacket();
+    ASSERT_GE(av_packet_ref(again.get(), pkt.get()), 0);
+    pkt->pts = pkt->dts = 5000;
+    ASSERT_TRUE(out.WritePacket(pkt.get(), st, ms)) << out.WriteError();
+    again->pts = again->dts = 1000;
+    EXPECT_FALSE(out.WritePacket(again.get(), st, ms));
+    EXPECT_NE(out.WriteError().find("damaged"), std::string::npos) << out.WriteError();
+    EXPECT_EQ(out.WriteError().find("Invalid argument"), std::string::npos) << out.WriteError();
+}

@@ -20,7 +20,7 @@ constexpr const char* kDamageWords = "damaged";
 // Codes a damaged file provokes read as damage; others keep their own text.
 TEST(DamageText, DamageCodesReadAsDamage)
 {
-    for (const int code : {AVERROR_INVALIDDATA, AVERROR_PATCHWELCOME, AVERROR(EPERM), AVERROR_BUG}) {
+    for (const int code : {AVERROR_INVALIDDATA, AVERROR_PATCHWELCOME, AVERROR(EPERM), AVERROR_BUG, AVERROR(ENOMEM)}) {
         EXPECT_TRUE(mediaeng::IsDamageError(code)) << code;
         EXPECT_NE(mediaeng::ReadErrorText(code).find(kDamageWords), std::string::npos) << code;
     }
