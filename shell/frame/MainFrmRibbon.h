@@ -4,13 +4,13 @@
 // editing, output, conversion, news and help), and the editing tab's choice
 // of the current file.
 #include "shell/frame/MainFrmStatusBar.h"
+#include "shell/frame/RibbonKeyboard.h"
 #include <array>
 #include <memory>
 #include <vector>
 
 class CKMFile;
 class CKMRibbonBar;
-class CRibbonKeyboard;
 class wxChoice;
 class wxImageList;
 class wxRibbonButtonBar;
