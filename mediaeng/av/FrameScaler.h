@@ -9,13 +9,9 @@
 // One matrix rule: YUV written from YUV keeps the source's matrix, whatever
 // the size; an untagged picture's matrix is the usual guess by its size
 // (BT.709 for HD, BT.601 below). The frame written says which.
-#include "mediaeng/av/AvHandles.h"
+#include "mediaeng/av/ScaleRows.h"
 
 namespace mediaeng::av {
-
-// The matrix a picture's YUV samples are in: its tag when libswscale knows
-// it, else BT.709 for HD (wider than 1024 or taller than 576) and BT.601 below.
-AVColorSpace MatrixOf(AVColorSpace tagged, int width, int height);
 
 // A rectangle of a picture as a frame of its own, on the picture's memory;
 // a palette stays whole. Null when the rectangle is not inside the picture.
@@ -37,19 +33,10 @@ public:
                     AVColorSpace dstMatrix = AVCOL_SPC_UNSPECIFIED);
 
 private:
-    // The matrix YUV written from src is in: the source's own, or for an
-    // RGB source dstMatrix (the guess for w x h when unspecified).
-    static AVColorSpace WrittenMatrix(const AVFrame& src, int w, int h, AVColorSpace dstMatrix);
-
-    // What m_ctx was made for: libswscale changes a context's own record of
-    // its formats (a YUVJ format reads as YUV), so its cache would make a
-    // new context for every JPEG picture.
-    struct Key {
-        int srcW = 0, srcH = 0, srcFormat = -1, w = 0, h = 0, format = -1, flags = 0, range = -1, matrix = -1;
-        bool operator==(const Key&) const = default;
-    };
-    SwsPtr m_ctx;
-    Key m_key;
+    // Keyed by what it was asked for: libswscale changes a context's own
+    // record of its formats (a YUVJ format reads as YUV), so its own cache
+    // would make a new context for every JPEG picture.
+    CScalerCache m_cache;
 };
 
 }  // namespace mediaeng::av

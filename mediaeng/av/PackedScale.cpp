@@ -7,7 +7,6 @@
 extern "C" {
 #include <libavutil/common.h>
 #include <libavutil/frame.h>
-#include <libswscale/swscale.h>
 }
 
 namespace mediaeng::av {
@@ -24,7 +23,7 @@ bool ScalePacked(SwsContext* sws, const AVFrame* frame, uint8_t* dst, int dstStr
         if (!room.Resize(static_cast<size_t>(outStride[0]) * static_cast<size_t>(h))) return false;
         out[0] = room.data();
     }
-    if (ScaleSlice(sws, frame->data, frame->linesize, 0, h, out, outStride) != h) return false;
+    if (!ScaleRows(sws, frame->data, frame->linesize, h, out, outStride, h)) return false;
     if (!direct)
         for (int y = 0; y < h; ++y)
             std::memcpy(dst + static_cast<std::ptrdiff_t>(dstStride) * y,

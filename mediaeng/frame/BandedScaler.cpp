@@ -18,6 +18,14 @@ namespace mediaeng::frame {
 
 namespace {
 
+// A same-size conversion in libswscale's default colours (BT.601 tables, the
+// formats' own ranges): the edit chain's trips into RGB and back are one
+// another's inverse in them, whatever the picture's matrix.
+av::SwsPtr MakeSameSize(int width, int height, AVPixelFormat src, AVPixelFormat dst, int flags)
+{
+    return av::MakeScaler(av::ScaleSpec{width, height, src, width, height, dst, flags});
+}
+
 struct ScalerKey {
     int width = 0, height = 0;
     AVPixelFormat src = AV_PIX_FMT_NONE, dst = AV_PIX_FMT_NONE;
@@ -44,8 +52,7 @@ struct ScalerCache {
             if (contexts[i] && keys[i] == k) return contexts[i].get();
         size_t slot = next++ % kSlots;
         if (keep && contexts[slot].get() == keep) slot = next++ % kSlots;
-        contexts[slot].reset(
-            sws_getContext(k.width, k.height, k.src, k.width, k.height, k.dst, k.flags, nullptr, nullptr, nullptr));
+        contexts[slot] = MakeSameSize(k.width, k.height, k.src, k.dst, k.flags);
         keys[slot] = k;
         return contexts[slot].get();
     }
@@ -227,8 +234,8 @@ std::vector<uint8_t> GreyRoundTrip(AVPixelFormat format)
         for (int x = 0; x < kW; ++x) planes[0].data()[size_t(y) * kW + size_t(x)] = uint8_t(x);
     bgr.data[0] = rgb.data();
     bgr.stride[0] = kW * 3;
-    av::SwsPtr in(sws_getContext(kW, kH, format, kW, kH, AV_PIX_FMT_BGR24, SWS_POINT, nullptr, nullptr, nullptr));
-    av::SwsPtr out(sws_getContext(kW, kH, AV_PIX_FMT_BGR24, kW, kH, format, SWS_BILINEAR, nullptr, nullptr, nullptr));
+    av::SwsPtr in = MakeSameSize(kW, kH, format, AV_PIX_FMT_BGR24, SWS_POINT);
+    av::SwsPtr out = MakeSameSize(kW, kH, AV_PIX_FMT_BGR24, format, SWS_BILINEAR);
     if (!in || !out) return {};
     if (!av::ScaleRows(in.get(), yuv.data, yuv.stride, kH, bgr.data, bgr.stride, kH) ||
         !av::ScaleRows(out.get(), bgr.data, bgr.stride, kH, yuv.data, yuv.stride, kH))

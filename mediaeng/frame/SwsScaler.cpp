@@ -1,15 +1,13 @@
 #include "mediaeng/frame/SwsScaler.h"
-#include "mediaeng/av/ScaleRows.h"
 #include "mediaeng/frame/ParallelRows.h"
 #include <cstring>
 extern "C" {
-#include <libavutil/opt.h>
 #include <libswscale/swscale.h>
 }
 
 namespace mediaeng::frame {
 
-CSwsScaler::~CSwsScaler() { sws_freeContext(m_ctx); }
+CSwsScaler::~CSwsScaler() = default;
 
 namespace {
 
@@ -89,19 +87,13 @@ av::FramePtr BorrowFrame(AVPixelFormat format, int width, int height, uint8_t* c
     return f;
 }
 
-av::SwsPtr MakeThreadedContext(int sw, int sh, int dw, int dh, int flags, int threads)
+// The packed picture as three planes, the slices' path.
+av::ScaleSpec PlanarSpec(int sw, int sh, const PixelView& dst, int flags)
 {
-    av::SwsPtr ctx(sws_alloc_context());
-    SwsContext* c = ctx.get();
-    if (!c) return nullptr;
-    const bool set = av_opt_set_int(c, "srcw", sw, 0) >= 0 && av_opt_set_int(c, "srch", sh, 0) >= 0 &&
-                     av_opt_set_int(c, "dstw", dw, 0) >= 0 && av_opt_set_int(c, "dsth", dh, 0) >= 0 &&
-                     av_opt_set_int(c, "src_format", AV_PIX_FMT_BGR24, 0) >= 0 &&
-                     av_opt_set_int(c, "dst_format", AV_PIX_FMT_GBRP, 0) >= 0 &&
-                     av_opt_set_int(c, "sws_flags", flags, 0) >= 0 && av_opt_set_int(c, "threads", threads, 0) >= 0;
-    if (!set || sws_init_context(c, nullptr, nullptr) < 0) return nullptr;
-    return ctx;
+    return av::ScaleSpec{sw, sh, AV_PIX_FMT_BGR24, dst.width, dst.height, AV_PIX_FMT_GBRP, flags};
 }
+
+constexpr int kExact = SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT;
 
 }  // namespace
 
@@ -139,13 +131,14 @@ HRESULT CSwsScaler::Scale(const FrameIn& in, const RECT* srcRect, const PixelVie
     } else {
         YuvPlanes(in, planes, strides);
     }
-    m_ctx = sws_getCachedContext(m_ctx, sw, sh, srcFmt, dst.width, dst.height, dstFmt,
-                                 swsFlags | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT, nullptr, nullptr, nullptr);
-    if (!m_ctx) return E_FAIL;
+    av::ScaleSpec spec{sw, sh, srcFmt, dst.width, dst.height, dstFmt, swsFlags | kExact};
+    if (!IsRgb(in.format)) spec.srcMatrix = av::MatrixOf(AVCOL_SPC_UNSPECIFIED, sw, sh);
+    SwsContext* sws = m_scaler.For(spec);
+    if (!sws) return E_FAIL;
     uint8_t* dplanes[4] = {dst.top, nullptr, nullptr, nullptr};
     int dstrides[4] = {static_cast<int>(dst.stride), 0, 0, 0};
     // A part of the picture is no picture: rows left unwritten keep an old one.
-    return av::ScaleSlice(m_ctx, planes, strides, 0, sh, dplanes, dstrides) == dst.height ? S_OK : E_FAIL;
+    return av::ScaleRows(sws, planes, strides, sh, dplanes, dstrides, dst.height) ? S_OK : E_FAIL;
 }
 
 HRESULT CSwsScaler::ScaleSlices(const RgbSlice* slices, int count, int sw, const PixelView& dst, int swsFlags)
@@ -183,36 +176,27 @@ HRESULT CSwsScaler::ScaleSlices(const RgbSlice* slices, int count, int sw, const
 HRESULT CSwsScaler::ScalePlanes(const RgbSlice* slices, int count, int sw, int sh, uint8_t* const planes[3],
                                 int planeStride, const PixelView& dst, int swsFlags)
 {
-    m_ctx = sws_getCachedContext(m_ctx, sw, sh, AV_PIX_FMT_BGR24, dst.width, dst.height, AV_PIX_FMT_GBRP,
-                                 swsFlags | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT, nullptr, nullptr, nullptr);
-    if (!m_ctx) return E_FAIL;
+    SwsContext* sws = m_scaler.For(PlanarSpec(sw, sh, dst, swsFlags | kExact));
+    if (!sws) return E_FAIL;
     uint8_t* dplanes[4] = {planes[0], planes[1], planes[2], nullptr};
     int dstrides[4] = {planeStride, planeStride, planeStride, 0};
-    int first = 0, made = 0;
+    std::vector<av::SourceSlice> parts(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
-        if (slices[i].rows <= 0) continue;
-        const uint8_t* splanes[4] = {slices[i].top, nullptr, nullptr, nullptr};
-        int sstrides[4] = {static_cast<int>(slices[i].stride), 0, 0, 0};
-        const int rows = av::ScaleSlice(m_ctx, splanes, sstrides, first, slices[i].rows, dplanes, dstrides);
-        if (rows < 0) return E_FAIL;
-        made += rows;
-        first += slices[i].rows;
+        parts[size_t(i)].planes[0] = slices[i].top;
+        parts[size_t(i)].strides[0] = static_cast<int>(slices[i].stride);
+        parts[size_t(i)].rows = slices[i].rows;
     }
-    return made == dst.height ? S_OK : E_FAIL;
+    return av::ScaleSlices(sws, parts.data(), count, dplanes, dstrides, dst.height) ? S_OK : E_FAIL;
 }
 
 // The frame calls read one picture: slices from elsewhere are joined first.
 HRESULT CSwsScaler::ScaleThreaded(const RgbSlice* slices, int count, int sw, int sh, uint8_t* const planes[3],
                                   int planeStride, const PixelView& dst, int swsFlags)
 {
-    const int flags = swsFlags | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT;
-    Threaded& t = m_threaded;
-    if (!t.ctx || t.sw != sw || t.sh != sh || t.dw != dst.width || t.dh != dst.height || t.flags != flags ||
-        t.threads != m_threads) {
-        t = Threaded{MakeThreadedContext(sw, sh, dst.width, dst.height, flags, m_threads), sw, sh, dst.width,
-                     dst.height, flags, m_threads};
-        if (!t.ctx) return E_FAIL;
-    }
+    av::ScaleSpec spec = PlanarSpec(sw, sh, dst, swsFlags | kExact);
+    spec.threads = m_threads;
+    SwsContext* sws = m_threaded.For(spec);
+    if (!sws) return E_FAIL;
     const size_t rowBytes = static_cast<size_t>(sw) * 3;
     const BYTE* top = slices[0].top;
     std::ptrdiff_t stride = slices[0].stride;
@@ -240,7 +224,7 @@ HRESULT CSwsScaler::ScaleThreaded(const RgbSlice* slices, int count, int sw, int
     av::FramePtr out = BorrowFrame(AV_PIX_FMT_GBRP, dst.width, dst.height, planes, dstStrides, 3, m_planes.data(),
                                m_planes.size());
     if (!in || !out) return E_OUTOFMEMORY;
-    return av::ScaleFrame(t.ctx.get(), out.get(), in.get()) ? S_OK : E_FAIL;
+    return av::ScaleFrame(sws, out.get(), in.get()) ? S_OK : E_FAIL;
 }
 
 void CopyRect(const PixelView& src, int x, int y, const PixelView& dst)

@@ -3,6 +3,7 @@
 // an RGB picture, scaled and converted into a packed BGR view.
 #include "mediaeng/av/AvHandles.h"
 #include "mediaeng/av/PaddedBuffer.h"
+#include "mediaeng/av/ScaleRows.h"
 #include "mediaeng/frame/FrameBuffer.h"
 #include <cstdint>
 #include <vector>
@@ -25,7 +26,8 @@ public:
     CSwsScaler& operator=(const CSwsScaler&) = delete;
 
     // srcRect (RGB sources only) limits the source; null takes it whole.
-    // swsFlags are libswscale's SWS_* scaler flags.
+    // swsFlags are libswscale's SWS_* scaler flags. A YUV picture's matrix is
+    // the guess for its size (av::MatrixOf), in limited range.
     HRESULT Scale(const FrameIn& in, const RECT* srcRect, const PixelView& dst, int swsFlags);
 
     // A 24-bit picture sw wide handed as slices, top to bottom, scaled into
@@ -45,14 +47,8 @@ private:
     HRESULT ScaleThreaded(const RgbSlice* slices, int count, int sw, int sh, uint8_t* const planes[3],
                           int planeStride, const PixelView& dst, int swsFlags);
 
-    // The threaded context and what it was made for.
-    struct Threaded {
-        av::SwsPtr ctx;
-        int sw = 0, sh = 0, dw = 0, dh = 0, flags = 0, threads = 0;
-    };
-
-    SwsContext* m_ctx = nullptr;
-    Threaded m_threaded;
+    av::CScalerCache m_scaler;
+    av::CScalerCache m_threaded;
     int m_threads = 1;
     av::CPaddedBuffer m_planes;
     av::CPaddedBuffer m_joined;  // the slices as one picture, for the threads
