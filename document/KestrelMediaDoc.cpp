@@ -30,6 +30,8 @@ void CKestrelMediaDoc::StopRunningConversion()
 {
     if (!IsRunUnderWay()) return;
     StopConversion();
+    // The project goes next: its stopped run's end is said now.
+    HearStoppedRunEnd();
     m_keepLog = true;
 }
 

@@ -151,6 +151,8 @@ HRESULT CKestrelMediaDocProcessing::StartConversion()
     if (!m_pProject) return E_UNEXPECTED;
     DWORD before = m_pProject->m_runState;
     if (before == CRunManager::kRunning) return S_FALSE;
+    // A stopped run is heard to its end before another starts.
+    if (before == CRunManager::kIdle && IsStoppedRunEnding()) return S_FALSE;
     SetConverting(true);
     if (before == CRunManager::kPaused) {
         WriteResumeLine();
@@ -202,25 +204,53 @@ void CKestrelMediaDocProcessing::StopConversion()
         if (m_pProject->m_runState == CRunManager::kRunning) m_dwRunMs += tick - m_dwStartTick;
         m_dwStartTick = tick;
     }
-    // Stops the job (its worker has ended when this returns), unlinks the
-    // sources and lets the system sleep. What the job said up to its end is
-    // queued by then: the files that ended before the stop, then its report
-    // of the others and its counts. Heard now, the rest dropped.
+    // Asks the job to stop and lets go of it, unlinks the sources and lets
+    // the system sleep. A job whose worker has ended has queued all it said
+    // (the files that ended before the stop, then its report of the others
+    // and its counts): heard now, the rest dropped. One still ending says
+    // its last things later, and they end the run then.
+    m_stopAnswered = false;
     m_stopping = true;
     if (m_pProject) m_pProject->Stop();
+    const bool ending = m_pProject && m_pProject->Ending();
     if (m_messageMng) m_messageMng->DeliverPending();
     m_stopping = false;
+    if (underWay && !m_runEnded && !m_stopAnswered && ending) {
+        m_awaitingStopEnd = true;
+        return;
+    }
     ForgetQueuedMessages();
     // A run that finished just before the stop has been ended already.
-    if (underWay && !m_runEnded) {
-        m_runEnded = true;
-        m_runSummary.stopped = true;
-        WriteLine(IDS_RUN_STOP, LOG_PLAIN);
-        WriteStopEnd();
-        // The files cut off are not done: the count stays.
-        BroadcastFilesDone(m_nFilesDone);
-        BroadcastAborted();
-    }
+    if (underWay && !m_runEnded) EndStoppedRun();
+    SetConverting(false);
+}
+
+void CKestrelMediaDocProcessing::EndStoppedRun()
+{
+    m_awaitingStopEnd = false;
+    m_runEnded = true;
+    m_runSummary.stopped = true;
+    WriteLine(IDS_RUN_STOP, LOG_PLAIN);
+    WriteStopEnd();
+    // The files cut off are not done: the count stays.
+    BroadcastFilesDone(m_nFilesDone);
+    BroadcastAborted();
+}
+
+bool CKestrelMediaDocProcessing::IsStoppedRunEnding()
+{
+    return m_awaitingStopEnd || (m_pProject && m_pProject->Ending());
+}
+
+void CKestrelMediaDocProcessing::HearStoppedRunEnd()
+{
+    if (!m_awaitingStopEnd || !m_pProject) return;
+    m_pProject->AwaitEnd(CRunManager::kStopAnswerMs);
+    if (m_messageMng) m_messageMng->DeliverPending();
+    if (!m_awaitingStopEnd) return;
+    // No answer came: the run is ended here, without its report.
+    ForgetQueuedMessages();
+    EndStoppedRun();
     SetConverting(false);
 }
 
@@ -284,6 +314,7 @@ int CKestrelMediaDocProcessing::OnEngineMessage(const wchar_t* rawText, DWORD fl
         m_stopReport.push_back(text);
     } else if (flags & MSGF_FINISHED) {
         m_runEnded = true;
+        m_awaitingStopEnd = false;
         EndOfRun();
         WriteSummaryLine();
         BroadcastFinished();
@@ -293,7 +324,15 @@ int CKestrelMediaDocProcessing::OnEngineMessage(const wchar_t* rawText, DWORD fl
         // swallowed
     } else if (flags & MSGF_ABORTED) {
         m_runSummary.stopped = true;
+        m_stopAnswered = true;
         if (m_stopping) return 1;  // StopConversion ends the run
+        if (m_awaitingStopEnd) {
+            // The answer to StopConversion, after it returned.
+            ForgetQueuedMessages();
+            EndStoppedRun();
+            SetConverting(false);
+            return 1;
+        }
         // Stopped other than by StopConversion: ended the same way here.
         m_runEnded = true;
         WriteLine(IDS_RUN_STOP, LOG_PLAIN);

@@ -38,14 +38,22 @@ public:
 
     // Starts from idle or resumes from paused; a negative result when the job
     // could not be made or run (the run state is then as before, and the log
-    // says why). S_FALSE and nothing done while running.
+    // says why). S_FALSE and nothing done while running, or while a stopped
+    // run is still ending.
     HRESULT StartConversion();
     // Running: pause; paused: resume; idle: nothing.
     void PauseConversion();
-    // Stops a held job. When a run was under way, the log ends it as a
-    // finished run ends: the stop and elapsed lines, then the files the stop
-    // cut off or never reached, in file order, then the counts.
+    // Asks a held job to stop and returns at once. When a run was under way,
+    // the log ends it as a finished run ends: the stop and elapsed lines, then
+    // the files the stop cut off or never reached, in file order, then the
+    // counts; a run still ending says these when its last messages come,
+    // and the window stays converting until then.
     void StopConversion();
+    // Whether a stopped run has not yet said its end: a start waits for it.
+    bool IsStoppedRunEnding();
+    // For a project about to go: a stopped run still ending is waited for
+    // (it answers between two frames) and its end is heard now.
+    void HearStoppedRunEnd();
 
     // Appends unless already registered. Listeners live as long as the document.
     void AddListener(IMessageMngHandler* listener);
@@ -91,6 +99,8 @@ private:
     void WriteSummaryLine();
     // The end of a stopped run in the log, after its stop line.
     void WriteStopEnd();
+    // Ends a stopped run in the log and the window.
+    void EndStoppedRun();
     void OnFileProgress(DWORD value, DWORD extra);
     void EndOfRun();
     void SetConverting(bool on);
@@ -120,4 +130,6 @@ private:
     std::vector<std::wstring> m_stopReport;
     bool m_stopping = false;  // StopConversion hears the job's last messages
     bool m_runEnded = false;  // the engine's end of this run was heard
+    bool m_stopAnswered = false;  // the job's answer to the stop was heard
+    bool m_awaitingStopEnd = false;  // stopped, its last messages still to come
 };

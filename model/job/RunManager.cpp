@@ -7,6 +7,21 @@ CRunManager::CRunManager() = default;
 CRunManager::~CRunManager()
 {
     Stop();
+    // The project goes: a stopped run still ending is given its time to end.
+    AwaitEnd(kStopAnswerMs);
+    m_ending = nullptr;
+}
+
+bool CRunManager::Ending()
+{
+    if (m_ending && m_ending->Wait(0) != S_FALSE) m_ending = nullptr;
+    return m_ending.Get() != nullptr;
+}
+
+void CRunManager::AwaitEnd(DWORD ms)
+{
+    if (m_ending) m_ending->Wait(ms);
+    Ending();
 }
 
 HRESULT CRunManager::CreateJobObject(ComPtr<IConversionJob>& job)
@@ -41,6 +56,8 @@ HRESULT CRunManager::CreateJob()
 HRESULT CRunManager::Run()
 {
     if (m_runState == kRunning) return S_FALSE;
+    // Two runs at once would write the same outputs: the stopped one ends first.
+    if (m_runState == kIdle && Ending()) return E_UNEXPECTED;
     CKeepAwake::Request();
     HRESULT hr = S_OK;
     if (m_runState == kIdle || !m_job) hr = CreateJob();
@@ -63,10 +80,10 @@ HRESULT CRunManager::Run()
 HRESULT CRunManager::Stop()
 {
     if (m_job) {
-        // The job's Stop only asks; its run answers between two frames with
-        // its last messages, which are heard before the job goes.
+        // The job's Stop only asks; its run answers later with its last
+        // messages. Held until then only to tell a new start to wait.
         m_job->Stop();
-        m_job->Wait(kStopAnswerMs);
+        if (m_job->Wait(0) == S_FALSE) m_ending = m_job;
     }
     m_runState = kIdle;
     if (m_job) ReleaseJob();

@@ -8,8 +8,8 @@
 class CRunManager : public CParametersTransfer {
 public:
     enum : DWORD { kIdle = 0, kRunning = 1, kPaused = 2 };
-    // How long a stop waits for the run's answer, which comes between two
-    // frames; a run that gives none is let go (its release joins it).
+    // How long closing the project waits for a stopped run to end, which it
+    // does between two frames; a run that gives no answer is let go.
     static constexpr DWORD kStopAnswerMs = 60000;
 
     CRunManager();
@@ -23,9 +23,18 @@ public:
     // Starts (from idle) or resumes (from paused) the job with the registered
     // message handler, keeping the system awake; S_FALSE and nothing done while
     // running. A failed start releases the job and the keep-awake request.
+    // E_UNEXPECTED and nothing done while a stopped run is still ending (Ending).
     HRESULT Run();
-    // Stops and releases a held job, back to idle, lets the system sleep. S_OK.
+    // Asks a held job to stop and lets go of it at once, back to idle, lets the
+    // system sleep. S_OK. Never waits for the run: it answers between two
+    // frames with its last messages (the files cut off, "stopped", its
+    // counts), which reach the handler after this returns; the job keeps
+    // itself alive until its worker has ended.
     HRESULT Stop();
+    // Whether a stopped run has not yet ended.
+    bool Ending();
+    // Waits up to ms for a stopped run to end (for a project about to go).
+    void AwaitEnd(DWORD ms);
 
     DWORD m_runState = kIdle;
 
@@ -38,4 +47,7 @@ protected:
 
 private:
     void ReleaseJob();
+
+    // The job of a stopped run until its run has ended.
+    ComPtr<IConversionJob> m_ending;
 };

@@ -240,6 +240,8 @@ void CConvertView::StartOrStop()
         StopAndReset();
         return;
     }
+    // A stopped run still saying its end keeps its log; the next starts after it.
+    if (doc->IsStoppedRunEnding()) return;
     if (CPlayer* player = CPlayer::Instance())
         player->CloseGraph();
     // A held run goes on: its log and bar stay as they are.

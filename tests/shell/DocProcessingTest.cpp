@@ -381,6 +381,58 @@ TEST(DocStop, TheStoppedJobsQueuedMessagesAreHeardBeforeTheEnd)
     EXPECT_EQ(heard[8], L"aborted");
 }
 
+// Stop returns before the job has answered: the window stays converting, a
+// new start waits for the stopped run, and the job's last messages, when
+// they come, end the run as a stop heard at once does.
+TEST(DocStop, AStoppedRunThatAnswersLaterIsEndedByItsLastMessages)
+{
+    ResourceScope resources;
+    FakeClock clock;
+    QueuePoster ui;
+    CMessageMng mng(&ui);
+    RecordingListener listener;
+    FakeRunnerScope runner;
+    TestDoc doc(&mng, &clock);
+    doc.AddListener(&listener);
+    ASSERT_FALSE(AddClipToConvert(*doc.GetProject(), TestFolder("DocStopLater")).empty());
+    ASSERT_EQ(doc.StartConversion(), S_OK);
+    ui.Drain();
+    clock.tick += 5000;
+    listener.Take();
+
+    FakeRunnerScope::counts.waitResult = S_FALSE;  // its worker has not ended
+    doc.StopConversion();
+    ui.Drain();
+    EXPECT_EQ(listener.Take(), Events{});
+    EXPECT_TRUE(doc.converting);
+    EXPECT_EQ(doc.GetRunState(), CRunManager::kIdle);
+    EXPECT_FALSE(doc.GetProject()->m_job);
+    EXPECT_EQ(doc.StartConversion(), S_FALSE);  // nothing done meanwhile
+    EXPECT_EQ(FakeRunnerScope::counts.runs, 1);
+    ui.Drain();
+    EXPECT_EQ(listener.Take(), Events{});
+
+    // The worker says its last things and ends.
+    FakeRunnerScope::counts.waitResult = S_OK;
+    SayStopped(mng);
+    ui.Drain();
+    const Events expected{Msg(LOG_FILE_DONE, ShellText(IDS_FILE_DONE)),
+                          L"done|1",
+                          Msg(LOG_PLAIN, ShellText(IDS_RUN_STOP)),
+                          Elapsed(L"00:05"),
+                          Msg(LOG_WARNING, L"b.mp4: stopped while converting; nothing of it was kept."),
+                          Msg(LOG_WARNING, L"c.mp4: not started."),
+                          Msg(LOG_PLAIN, doc.GetRunSummary().Text()),
+                          L"done|1",
+                          L"aborted"};
+    EXPECT_EQ(listener.Take(), expected);
+    EXPECT_FALSE(doc.converting);
+
+    ASSERT_EQ(doc.StartConversion(), S_OK);
+    EXPECT_EQ(FakeRunnerScope::counts.runs, 2);
+    doc.StopConversion();
+}
+
 TEST_F(DocRun, FailedStartRestoresStateAndSaysWhy)
 {
     FakeRunnerScope::counts.runResult = E_ACCESSDENIED;

@@ -57,7 +57,7 @@ struct CountingRunner : IConversionRunner {
         return S_OK;
     }
     LONG GetState() override { return JOB_RUNNING; }
-    HRESULT Wait(DWORD) override { return S_OK; }
+    HRESULT Wait(DWORD) override { return FakeRunnerScope::counts.waitResult; }
     HRESULT GetResult() override { return S_OK; }
 };
 }

@@ -68,6 +68,8 @@ struct RunnerCounts {
     // Called in the runner's Stop, as a job's worker sends its last messages
     // before Stop returns.
     std::function<void()> onStop;
+    // What Wait answers: S_FALSE while a stopped run has not yet ended.
+    HRESULT waitResult = S_OK;
 };
 class FakeRunnerScope {
 public:

@@ -68,10 +68,14 @@ HRESULT CBatchRunner::Start(const CJobSettings& settings, IMsgHandler* handler)
         m_result = S_OK;
     }
     if (handler) handler->AddRef();
+    // The worker keeps our owner alive until it ends: a stop only asks, and
+    // whoever asked may let go of the job at once.
+    if (m_keepAlive) m_keepAlive->AddRef();
     try {
         m_worker = std::thread([this, handler] { Work(handler); });
     } catch (...) {
         if (handler) handler->Release();
+        if (m_keepAlive) m_keepAlive->Release();
         std::lock_guard<std::mutex> lk(m_mutex);
         m_state = EBatchState::kIdle;
         m_running = false;
@@ -250,10 +254,10 @@ void CBatchRunner::Work(IMsgHandler* handler)
     const bool stopped = m_control.IsStopped();
     if (!stopped) msg.Progress(1.0);
 
-    // The last message may make the handler release our owner: keep it alive
-    // until the state is final, and touch nothing after that.
+    // The owner, kept alive since Start: the last message may make the
+    // handler release its own reference; ours goes last, and nothing is
+    // touched after that.
     IUnknown* keep = m_keepAlive;
-    if (keep) keep->AddRef();
     {
         std::lock_guard<std::mutex> lk(m_mutex);
         m_state = stopped ? EBatchState::kIdle : EBatchState::kDone;

@@ -43,9 +43,10 @@ public:
     // Makes the edit stage of a run; null gives pictures unchanged.
     using EditFactory = std::function<std::unique_ptr<IFrameEditStage>()>;
 
-    // keepAlive (optional) is held with a reference while the final message is
-    // sent, so a handler that releases the owner then cannot pull this object
-    // away under the worker.
+    // keepAlive (optional) is held with a reference from Start until the
+    // worker has ended: whoever stops the run may release the owner at once
+    // (also from inside the final message) without pulling this object away
+    // under the worker.
     explicit CBatchRunner(IUnknown* keepAlive = nullptr);
     ~CBatchRunner();
     CBatchRunner(const CBatchRunner&) = delete;
