@@ -9,7 +9,7 @@ namespace mediaeng::av {
 
 namespace {
 
-bool IsColourYuv(int format)
+bool IsWrittenYuv(int format)
 {
     const AVPixFmtDescriptor* d = av_pix_fmt_desc_get(AVPixelFormat(format));
     return d && !(d->flags & (AV_PIX_FMT_FLAG_RGB | AV_PIX_FMT_FLAG_PAL | AV_PIX_FMT_FLAG_HWACCEL)) &&
@@ -21,7 +21,7 @@ bool IsColourYuv(int format)
 // transfer stays true. The frame says so, for whoever reads it next.
 void TellWrittenColours(const AVFrame& src, AVFrame& dst, const ScaleSpec& spec)
 {
-    if (!IsColourYuv(dst.format)) return;
+    if (!IsWrittenYuv(dst.format)) return;
     dst.color_range = spec.dstRange;
     dst.colorspace = spec.dstMatrix;
     if (spec.srcMatrix != AVCOL_SPC_UNSPECIFIED) {
