@@ -13,17 +13,15 @@
 // (CFileTurns), so names are numbered as in a run of one file at a time.
 // The names, the sheet and its members are touched only in a turn; the
 // namers lock themselves; each file has its own scaler and flattener.
+// Files are named, written and placed through the run's sink, which records
+// and says them; a file's fate goes back to the runner as its outcome.
 #include "mediaeng/av/FrameScaler.h"
 #include "mediaeng/frame/AlphaFlatten.h"
 #include "mediaeng/job/transcode/FrameEditStage.h"
-#include "mediaeng/job/operations/JobMessages.h"
 #include "mediaeng/job/operations/FileTurns.h"
-#include "mediaeng/job/operations/OrderedReport.h"
-#include "mediaeng/job/operations/RunLedger.h"
+#include "mediaeng/job/routes/Route.h"
 #include "mediaeng/job/settings/JobSettings.h"
-#include "mediaeng/job/settings/NameBook.h"
 #include "mediaeng/job/transcode/RunControl.h"
-#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -33,42 +31,35 @@ namespace mediaeng::job {
 
 class CContactSheet;
 class CFrameGrabber;
+class COutputNamer;
+class COutputSink;
 
 class CImageOutput {
 public:
-    CImageOutput(const CJobSettings& settings, CRunControl& control, CRunLedger& ledger, std::time_t runStart);
+    CImageOutput(const CJobSettings& settings, CRunControl& control, COutputSink& sink);
     ~CImageOutput();
-    // Converts source number `file` with its edit stage, its lines to its
-    // place in report and its fate into the ledger; true when a stop cut it short.
-    bool Convert(size_t file, IFrameEditStage& edit, COrderedReport& report);
+    // Converts the context's source with its edit stage. A still joined into
+    // a sheet of stills ends later: its fate is settled when the sheet is.
+    CRouteOutcome Convert(CRouteContext& ctx, IFrameEditStage& edit);
     // Once every file has ended: the sheet of still pictures still open is
-    // written (its lines to msg), or after a stop keeps nothing of them.
-    void Finish(const CJobMessages& msg);
+    // written (its lines and fate through ctx), or after a stop keeps nothing of them.
+    void Finish(CRouteContext& ctx);
 
     // The times (seconds) pictures are taken from a clip of duration seconds.
     static std::vector<double> PictureTimes(const CJobOperations& ops, double duration);
 
 private:
-    // Where a written file's lines go: a file's place in the report, or the
-    // batch's messages.
-    struct Lines {
-        CRunLedger::SaidLine said;
-        std::function<void(const std::wstring& source, const std::wstring& reason)> error;
-    };
     // What one file converts with, its own.
     struct Tools {
         CAlphaFlattener flattener;
         av::CFrameScaler scaler;
     };
-    struct File;
 
-    // The file's fate, said: false (no stop) for Failed, true for Stopped.
-    bool Failed(File& file, const std::string& why);
-    bool Stopped(size_t index);
-    // A clip's pictures; true when a stop cut it off.
-    bool ConvertClip(File& file, CFrameGrabber& grabber, IFrameEditStage& edit, CFileTurns::CTurn& turn);
-    // Writes the sheet of still pictures in progress; its pictures' fate.
-    void FlushPictureSheet(Tools& tools, const Lines& lines);
+    // A clip's pictures.
+    CRouteOutcome ConvertClip(CRouteContext& ctx, Tools& tools, CFrameGrabber& grabber, IFrameEditStage& edit,
+                              CFileTurns::CTurn& turn);
+    // Writes the sheet of still pictures in progress; its pictures' fate through ctx.
+    void FlushPictureSheet(Tools& tools, CRouteContext& ctx);
     // target (given by namer) receives the name the picture was saved under;
     // a JPEG carries exif (PictureExif.h) when given.
     bool Save(av::CFrameScaler& scaler, const AVFrame* rgb, std::filesystem::path& target, COutputNamer& namer,
@@ -81,10 +72,10 @@ private:
 
     const CJobSettings& m_settings;
     CRunControl& m_control;
-    CRunLedger& m_ledger;
-    std::unique_ptr<COutputNamer> m_namer, m_numbered;
+    COutputSink& m_sink;
+    COutputNamer& m_namer;
+    COutputNamer& m_numbered;
     CFileTurns m_turns;
-    CNameBook m_names;                              // in a turn
     std::unique_ptr<CContactSheet> m_pictureSheet;  // in a turn: still pictures joined across the batch
     std::vector<size_t> m_sheetMembers;             // in a turn: its pictures' places in the run
 };
