@@ -6,7 +6,6 @@
 #include "mediaeng/job/operations/FrameGrabber.h"
 #include "mediaeng/job/operations/PictureExif.h"
 #include "mediaeng/job/transcode/JobInput.h"
-#include "mediaeng/job/routes/OutputSink.h"
 #include "mediaeng/job/settings/OutputNamer.h"
 #include "platform/PathText.h"
 #include "platform/TextConv.h"
@@ -58,11 +57,22 @@ void SquareSize(int width, int height, double sar, int& w, int& h)
     else if (sar > 0 && sar < 1) h = std::max(1, int(std::lround(height / sar)));
 }
 
+CPictureEnd PictureFailed(std::string why)
+{
+    return {EPictureEnd::kFailed, std::move(why), {}};
+}
+
+CPictureEnd PictureStopped()
+{
+    return {EPictureEnd::kStopped, {}, {}};
+}
+
 }  // namespace
 
-CImageOutput::CImageOutput(const CJobSettings& settings, CRunControl& control, COutputSink& sink)
-    : m_settings(settings), m_control(control), m_sink(sink), m_namer(sink.Namer(settings.output.extension, false)),
-      m_numbered(sink.Namer(settings.output.extension, true)), m_turns(settings.sources.size())
+CImageOutput::CImageOutput(const CJobSettings& settings, CRunControl& control, CPictureSink sink, COutputNamer& namer,
+                           COutputNamer& numbered)
+    : m_settings(settings), m_control(control), m_sink(std::move(sink)), m_namer(namer), m_numbered(numbered),
+      m_turns(settings.sources.size())
 {
 }
 
@@ -185,10 +195,10 @@ bool CImageOutput::Save(av::CFrameScaler& scaler, const AVFrame* rgb, fs::path& 
     if (codec->id == AV_CODEC_ID_GIF) bytes += ';';  // the file's trailer, which the muxer would add
     if (codec->id == AV_CODEC_ID_MJPEG) bytes = WithExif(bytes, exif);
 
-    return m_sink.WriteFile(bytes, target, namer, error);
+    return m_sink.write(bytes, target, namer, error);
 }
 
-void CImageOutput::FlushPictureSheet(Tools& tools, CRouteContext& ctx)
+void CImageOutput::FlushPictureSheet(Tools& tools, const CPictureFile& file)
 {
     if (!m_pictureSheet || m_pictureSheet->Empty()) return;
     av::FramePtr sheet = m_pictureSheet->Take();
@@ -196,64 +206,60 @@ void CImageOutput::FlushPictureSheet(Tools& tools, CRouteContext& ctx)
     members.swap(m_sheetMembers);
     const std::wstring& first = m_settings.sources[members.front()].path;
     std::wstring warning;
-    fs::path target = m_sink.Name(m_namer, NamingPathOf(first), int(members.front()), &warning);
+    fs::path target = m_sink.name(m_namer, NamingPathOf(first), int(members.front()), &warning);
     std::string error;
     if (!Save(tools.scaler, sheet.get(), target, m_namer, error)) {
-        ctx.settle(members, CRouteOutcome::Failed(error));
+        file.settled(members, PictureFailed(error));
         return;
     }
-    m_sink.Kept(ctx.lines, members, target);
-    ctx.settle(members, CRouteOutcome());
+    file.kept(members, target);
+    file.settled(members, {});
 }
 
-CRouteOutcome CImageOutput::Convert(CRouteContext& ctx, IFrameEditStage& edit)
+CPictureEnd CImageOutput::Convert(const CPictureFile& file, IFrameEditStage& edit)
 {
-    const size_t index = ctx.First();
-    const CJobSource& source = ctx.Source();
+    const size_t index = file.index;
+    const CJobSource& source = m_settings.sources[index];
     Tools tools;
     CFileTurns::CTurn turn(m_turns, index);  // passed on every way out
     const CJobOperations& ops = m_settings.operations;
     CFrameGrabber grabber;
     std::string error;
-    if (!grabber.Open(source.path, source.videoStream, error)) return CRouteOutcome::Failed(error);
+    if (!grabber.Open(source.path, source.videoStream, error)) return PictureFailed(error);
     const bool picture = grabber.IsPicture() || grabber.Duration() <= 0;
-    if (!picture) return ConvertClip(ctx, tools, grabber, edit, turn);
+    if (!picture) return ConvertClip(file, tools, grabber, edit, turn);
 
     // A pause holds the picture before its decoding.
-    if (!m_control.Checkpoint()) return CRouteOutcome::Stopped();
+    if (!m_control.Checkpoint()) return PictureStopped();
     av::FramePtr frame = grabber.Grab(0);
-    if (!frame) return CRouteOutcome::Failed(EngineTextUtf8(text::kPictureNotDecoded));
+    if (!frame) return PictureFailed(EngineTextUtf8(text::kPictureNotDecoded));
     av::FramePtr rgb = Shape(tools, std::move(frame), 0, edit, error);
-    if (!rgb) return CRouteOutcome::Failed(error);
+    if (!rgb) return PictureFailed(error);
     turn.Take();
-    if (m_control.IsStopped()) return CRouteOutcome::Stopped();
+    if (m_control.IsStopped()) return PictureStopped();
     if (ops.image.sheet) {
         // Its fate is the sheet's, once the sheet is written.
         if (!m_pictureSheet) m_pictureSheet = std::make_unique<CContactSheet>(ops.image.rows, ops.image.cols);
-        if (!m_pictureSheet->Add(rgb.get())) return CRouteOutcome::Failed(EngineTextUtf8(text::kOutOfMemory));
+        if (!m_pictureSheet->Add(rgb.get())) return PictureFailed(EngineTextUtf8(text::kOutOfMemory));
         m_sheetMembers.push_back(index);
-        if (m_pictureSheet->Full()) FlushPictureSheet(tools, ctx);
-        CRouteOutcome later;
-        later.end = ERouteEnd::kLater;
-        return later;
+        if (m_pictureSheet->Full()) FlushPictureSheet(tools, file);
+        return {EPictureEnd::kLater, {}, {}};
     }
     std::wstring warning;
-    fs::path target = m_sink.Name(m_namer, NamingPathOf(source.path), int(index), &warning);
+    fs::path target = m_sink.name(m_namer, NamingPathOf(source.path), int(index), &warning);
     turn.Pass();
     // A photo keeps its camera's tags where the picture format holds them.
-    const std::string exif = UprightExifOf(ctx.paths.front());
-    if (!Save(tools.scaler, rgb.get(), target, m_namer, error, exif)) return CRouteOutcome::Failed(error);
-    CRouteOutcome done;
-    done.file = target;
-    return done;
+    const std::string exif = UprightExifOf(file.path);
+    if (!Save(tools.scaler, rgb.get(), target, m_namer, error, exif)) return PictureFailed(error);
+    return {EPictureEnd::kDone, {}, target};
 }
 
-CRouteOutcome CImageOutput::ConvertClip(CRouteContext& ctx, Tools& tools, CFrameGrabber& grabber,
-                                        IFrameEditStage& edit, CFileTurns::CTurn& turn)
+CPictureEnd CImageOutput::ConvertClip(const CPictureFile& file, Tools& tools, CFrameGrabber& grabber,
+                                      IFrameEditStage& edit, CFileTurns::CTurn& turn)
 {
     const CJobOperations& ops = m_settings.operations;
-    const size_t index = ctx.First();
-    const CJobSource& source = ctx.Source();
+    const size_t index = file.index;
+    const CJobSource& source = m_settings.sources[index];
     std::string error;
     const std::vector<double> times = PictureTimes(ops, grabber.Duration());
     const int perSheet = ops.image.rows * ops.image.cols;
@@ -263,11 +269,11 @@ CRouteOutcome CImageOutput::ConvertClip(CRouteContext& ctx, Tools& tools, CFrame
     // In its turn: a sheet of still pictures in progress ends before the
     // clip, and the clip's names are taken, all of them, before the next file's.
     turn.Take();
-    if (m_control.IsStopped()) return CRouteOutcome::Stopped();
-    FlushPictureSheet(tools, ctx);
-    if (times.empty()) return CRouteOutcome::Failed(EngineTextUtf8(text::kStartPastEnd));
+    if (m_control.IsStopped()) return PictureStopped();
+    FlushPictureSheet(tools, file);
+    if (times.empty()) return PictureFailed(EngineTextUtf8(text::kStartPastEnd));
     std::vector<fs::path> names;
-    for (size_t i = 0; i < outputs; ++i) names.push_back(m_sink.Name(namer, NamingPathOf(source.path), int(index)));
+    for (size_t i = 0; i < outputs; ++i) names.push_back(m_sink.name(namer, NamingPathOf(source.path), int(index), nullptr));
     turn.Pass();
 
     CContactSheet sheet(ops.image.rows, ops.image.cols);
@@ -276,43 +282,43 @@ CRouteOutcome CImageOutput::ConvertClip(CRouteContext& ctx, Tools& tools, CFrame
     auto save = [&](const AVFrame* pic, std::string& why) {
         fs::path target = names[std::min(written++, names.size() - 1)];
         if (!Save(tools.scaler, pic, target, namer, why)) return false;
-        m_sink.Kept(ctx.lines, {index}, target);
+        file.kept({index}, target);
         return true;
     };
     for (size_t k = 0; k < times.size(); ++k) {
-        if (!m_control.Checkpoint()) return CRouteOutcome::Stopped();
+        if (!m_control.Checkpoint()) return PictureStopped();
         const double t = times[k];
         av::FramePtr frame = grabber.Grab(t);
-        if (!frame) return CRouteOutcome::Failed(EngineTextUtf8(text::kNoPictureAt, std::to_string(t)));
+        if (!frame) return PictureFailed(EngineTextUtf8(text::kNoPictureAt, std::to_string(t)));
         av::FramePtr rgb = Shape(tools, std::move(frame), t, edit, error);
-        if (!rgb) return CRouteOutcome::Failed(error);
-        ctx.progress(double(k + 1) / double(times.size()));
+        if (!rgb) return PictureFailed(error);
+        file.progress(double(k + 1) / double(times.size()));
         if (!ops.image.sheet) {
-            if (!save(rgb.get(), error)) return CRouteOutcome::Failed(error);
+            if (!save(rgb.get(), error)) return PictureFailed(error);
             continue;
         }
-        if (!sheet.Add(rgb.get())) return CRouteOutcome::Failed(EngineTextUtf8(text::kOutOfMemory));
+        if (!sheet.Add(rgb.get())) return PictureFailed(EngineTextUtf8(text::kOutOfMemory));
         if (sheet.Full()) {
             av::FramePtr full = sheet.Take();
-            if (!save(full.get(), error)) return CRouteOutcome::Failed(error);
+            if (!save(full.get(), error)) return PictureFailed(error);
         }
     }
     if (!sheet.Empty()) {
         av::FramePtr rest = sheet.Take();
-        if (!save(rest.get(), error)) return CRouteOutcome::Failed(error);
+        if (!save(rest.get(), error)) return PictureFailed(error);
     }
-    return CRouteOutcome();
+    return {};
 }
 
-void CImageOutput::Finish(CRouteContext& ctx)
+void CImageOutput::Finish(const CPictureFile& file)
 {
     if (!m_control.IsStopped()) {
         Tools tools;
-        FlushPictureSheet(tools, ctx);
+        FlushPictureSheet(tools, file);
         return;
     }
     // A sheet not yet written keeps nothing of its pictures.
-    if (!m_sheetMembers.empty()) ctx.settle(m_sheetMembers, CRouteOutcome::Stopped());
+    if (!m_sheetMembers.empty()) file.settled(m_sheetMembers, PictureStopped());
 }
 
 }  // namespace mediaeng::job

@@ -1,8 +1,8 @@
 #pragma once
 // Pictures in place of video: a still converted as it is, a clip's pictures
-// by time or count, or contact sheets of them (CImageOutput makes them; the
-// stills of a run may share a sheet, which Finish writes once every source
-// has ended).
+// by time or count, or contact sheets of them. CImageOutput makes them for
+// the whole run (the stills of a run may share a sheet, written once every
+// source has ended); each source is a route of its own on it.
 #include "mediaeng/job/routes/Route.h"
 #include <memory>
 
@@ -10,18 +10,22 @@ namespace mediaeng::job {
 
 class CImageOutput;
 
-class CPicturesRoute final : public IRoute {
+class CPictureRoutes {
 public:
-    explicit CPicturesRoute(CImageOutput& images) : m_images(images) {}
+    CPictureRoutes(const CJobSettings& settings, CRunControl& control, COutputSink& sink);
+    ~CPictureRoutes();
+    CPictureRoutes(const CPictureRoutes&) = delete;
+    CPictureRoutes& operator=(const CPictureRoutes&) = delete;
 
-    void Prepare(CRouteContext& ctx) override;
-    CRouteOutcome Run(CRouteContext& ctx) override;
-    // After every source of the run: the sheet of stills still open.
-    static void Finish(CImageOutput& images, CRouteContext& ctx);
+    // The route of one source.
+    std::unique_ptr<IRoute> Route();
+    // After every source of the run: the sheet of stills still open, its
+    // lines and its members' fate through ctx.
+    void Finish(CRouteContext& ctx);
 
 private:
-    CImageOutput& m_images;
-    std::unique_ptr<IFrameEditStage> m_edit;
+    COutputSink& m_sink;
+    std::unique_ptr<CImageOutput> m_images;
 };
 
 }  // namespace mediaeng::job

@@ -1,5 +1,4 @@
 #include "mediaeng/job/run/BatchRunner.h"
-#include "mediaeng/job/operations/ImageOutput.h"
 #include "mediaeng/job/operations/JobMessages.h"
 #include "mediaeng/job/operations/OrderedReport.h"
 #include "mediaeng/job/operations/RunLedger.h"
@@ -160,11 +159,11 @@ std::unique_ptr<IFrameEditStage> CBatchRunner::MakeEdit() const
     return edit;
 }
 
-std::unique_ptr<IRoute> CBatchRunner::MakeRoute(const CRouteItem& item, CImageOutput* images) const
+std::unique_ptr<IRoute> CBatchRunner::MakeRoute(const CRouteItem& item, CPictureRoutes* pictures) const
 {
     switch (item.kind) {
     case ERouteKind::kPictures:
-        return std::make_unique<CPicturesRoute>(*images);
+        return pictures->Route();
     case ERouteKind::kStreamCopy:
         return std::make_unique<CStreamCopyRoute>();
     case ERouteKind::kSplit:
@@ -186,7 +185,7 @@ CRouteContext CBatchRunner::ContextFor(const std::vector<size_t>& members, CRout
     auto settle = [this, &sink, &ledger, lines](const std::vector<size_t>& of, const CRouteOutcome& o) {
         AccountRoute(m_settings, ledger, sink, lines, of, o);
     };
-    return CRouteContext{m_settings, m_control, sink,  std::move(lines), members, std::move(paths), std::move(progress),
+    return CRouteContext{m_settings, m_control, sink, std::move(lines), members, std::move(paths), std::move(progress),
                          [this] { return MakeEdit(); }, std::move(settle)};
 }
 
@@ -223,7 +222,7 @@ void CBatchRunner::RunSideBySide(const CJobMessages& msg, COutputSink& sink, CRu
     std::vector<double> weights;
     for (const CJobSource& s : sources) weights.push_back(pictures ? 1.0 : WeightOf(s));
     COrderedReport report(msg, weights);
-    std::unique_ptr<CImageOutput> images = pictures ? std::make_unique<CImageOutput>(m_settings, m_control, sink) : nullptr;
+    std::unique_ptr<CPictureRoutes> images = pictures ? std::make_unique<CPictureRoutes>(m_settings, m_control, sink) : nullptr;
     const std::vector<CRouteItem> items = PlanRoutes(m_settings);
     // Items are named and given their edit stage in order on the worker; each
     // name is kept off every source before the first file starts, so a file
@@ -242,7 +241,7 @@ void CBatchRunner::RunSideBySide(const CJobMessages& msg, COutputSink& sink, CRu
     // Every lane has ended and said all: the rest goes straight out.
     if (images) {
         CRouteContext ctx = ContextFor({}, LinesOf(msg), [](double) {}, sink, ledger);
-        CPicturesRoute::Finish(*images, ctx);
+        images->Finish(ctx);
     }
 }
 

@@ -84,7 +84,7 @@ private:
     // into the ledger.
     void RunSideBySide(const class CJobMessages& msg, class COutputSink& sink, class CRunLedger& ledger);
     void RunInOrder(const class CJobMessages& msg, class COutputSink& sink, class CRunLedger& ledger);
-    std::unique_ptr<IRoute> MakeRoute(const struct CRouteItem& item, class CImageOutput* images) const;
+    std::unique_ptr<IRoute> MakeRoute(const struct CRouteItem& item, class CPictureRoutes* pictures) const;
     // What an item's route may use; its lines go to lines.
     CRouteContext ContextFor(const std::vector<size_t>& members, CRouteLines lines, std::function<void(double)> progress,
                              class COutputSink& sink, class CRunLedger& ledger);
