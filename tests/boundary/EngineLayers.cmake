@@ -2,7 +2,8 @@
 # The engine is built in layers, bottom first; a folder may include its own
 # headers and those of the layers below. Folders on one line are independent
 # of each other. A job is described (settings), run file by file through the
-# stages (transcode), combined into splits, joins and pictures (operations) and
+# stages (transcode), combined into splits, joins and pictures (operations),
+# made into the routes of a run with the sink every file goes to (routes) and
 # driven by the runners (run); the class list names them all, so it is on top.
 #   cmake -DSOURCE_DIR=<root> -P EngineLayers.cmake
 set(layers
@@ -14,6 +15,7 @@ set(layers
   "mediaeng/job/settings"
   "mediaeng/job/transcode"
   "mediaeng/job/operations"
+  "mediaeng/job/routes"
   "mediaeng/job/run"
   "mediaeng/classes")
 

@@ -1,5 +1,4 @@
 #include "mediaeng/job/operations/ImageOutput.h"
-#include "platform/HiddenSibling.h"
 #include "mediaeng/core/EngineTexts.h"
 #include "mediaeng/frame/AlphaFlatten.h"
 #include "mediaeng/job/operations/ContactSheet.h"
@@ -7,22 +6,16 @@
 #include "mediaeng/job/operations/FrameGrabber.h"
 #include "mediaeng/job/operations/PictureExif.h"
 #include "mediaeng/job/transcode/JobInput.h"
-#include "mediaeng/job/transcode/OutputPlace.h"
-#include "mediaeng/job/settings/NumberedNaming.h"
 #include "mediaeng/job/settings/OutputNamer.h"
-#include "mediaeng/job/settings/RunSources.h"
 #include "platform/PathText.h"
 #include "platform/TextConv.h"
 extern "C" {
 #include <libavutil/pixdesc.h>
 }
 #include <algorithm>
-#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
-#include <unistd.h>
 
 namespace mediaeng::job {
 namespace fs = std::filesystem;
@@ -64,35 +57,23 @@ void SquareSize(int width, int height, double sar, int& w, int& h)
     else if (sar > 0 && sar < 1) h = std::max(1, int(std::lround(height / sar)));
 }
 
+CPictureEnd PictureFailed(std::string why)
+{
+    return {EPictureEnd::kFailed, std::move(why), {}};
+}
+
+CPictureEnd PictureStopped()
+{
+    return {EPictureEnd::kStopped, {}, {}};
+}
+
 }  // namespace
 
-// One file being converted: where it is in the run and what it says.
-struct CImageOutput::File {
-    size_t index;
-    const CJobSource& source;
-    COrderedReport& report;
-    Tools tools;
-
-    Lines Said()
-    {
-        return {[this](const std::wstring& src, const std::wstring& output, bool joined) {
-                    if (joined)
-                        report.Joined(index, src, output);
-                    else
-                        report.Saved(index, src, output);
-                },
-                [this](const std::wstring& src, const std::wstring& reason) { report.Error(index, src, reason); }};
-    }
-};
-
-CImageOutput::CImageOutput(const CJobSettings& settings, CRunControl& control, CRunLedger& ledger,
-                           std::time_t runStart)
-    : m_settings(settings), m_control(control), m_ledger(ledger), m_turns(settings.sources.size())
+CImageOutput::CImageOutput(const CJobSettings& settings, CRunControl& control, CPictureSink sink, COutputNamer& namer,
+                           COutputNamer& numbered)
+    : m_settings(settings), m_control(control), m_sink(std::move(sink)), m_namer(namer), m_numbered(numbered),
+      m_turns(settings.sources.size())
 {
-    const CFileSet sources = RunFiles(settings);
-    m_namer = std::make_unique<COutputNamer>(settings.output.naming, settings.output.extension, runStart, sources);
-    m_numbered = std::make_unique<COutputNamer>(NumberedNaming(settings.output.naming), settings.output.extension,
-                                                runStart, sources);
 }
 
 CImageOutput::~CImageOutput() = default;
@@ -177,7 +158,6 @@ av::FramePtr CImageOutput::Shape(Tools& tools, av::FramePtr frame, double time, 
 bool CImageOutput::Save(av::CFrameScaler& scaler, const AVFrame* rgb, fs::path& target, COutputNamer& namer,
                         std::string& error, const std::string& exif)
 {
-    if (!PathFitsSystem(target)) return error = EngineTextUtf8(text::kPathTooLong, target.string(), PATH_MAX - 1), false;
     const AVCodec* codec = avcodec_find_encoder_by_name(m_settings.operations.image.encoder.c_str());
     if (!codec) return error = EngineTextUtf8(text::kPictureEncoderMissing, m_settings.operations.image.encoder), false;
     av::CodecCtxPtr ctx(avcodec_alloc_context3(codec));
@@ -215,32 +195,10 @@ bool CImageOutput::Save(av::CFrameScaler& scaler, const AVFrame* rgb, fs::path& 
     if (codec->id == AV_CODEC_ID_GIF) bytes += ';';  // the file's trailer, which the muxer would add
     if (codec->id == AV_CODEC_ID_MJPEG) bytes = WithExif(bytes, exif);
 
-    std::error_code ec;
-    fs::create_directories(target.parent_path(), ec);
-    CHiddenFile temp;
-    if (const int why = temp.Create(target, ".part"); why != 0)
-        return error = EngineTextUtf8(text::kCannotCreateIn, target.filename().string(), target.parent_path().string(),
-                                      std::strerror(why)),
-               false;
-    bool written = true;
-    for (size_t done = 0; written && done < bytes.size();) {
-        const ssize_t n = ::write(temp.Fd(), bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        written = n > 0;
-        done += written ? size_t(n) : 0;
-    }
-    if (!written || temp.Close() != 0) {
-        temp.Remove();
-        return error = EngineTextUtf8(text::kCannotWriteDiskFull, target.string()), false;
-    }
-    if (PlaceOutput(temp, target, m_settings.output.naming, &namer) != 0) {
-        temp.Remove();
-        return error = EngineTextUtf8(text::kCannotRename, target.string()), false;
-    }
-    return true;
+    return m_sink.write(bytes, target, namer, error);
 }
 
-void CImageOutput::FlushPictureSheet(Tools& tools, const Lines& lines)
+void CImageOutput::FlushPictureSheet(Tools& tools, const CPictureFile& file)
 {
     if (!m_pictureSheet || m_pictureSheet->Empty()) return;
     av::FramePtr sheet = m_pictureSheet->Take();
@@ -248,141 +206,119 @@ void CImageOutput::FlushPictureSheet(Tools& tools, const Lines& lines)
     members.swap(m_sheetMembers);
     const std::wstring& first = m_settings.sources[members.front()].path;
     std::wstring warning;
-    fs::path target = m_names.Take(*m_namer, NamingPathOf(first), int(members.front()), &warning);
+    fs::path target = m_sink.name(m_namer, NamingPathOf(first), int(members.front()), &warning);
     std::string error;
-    if (!Save(tools.scaler, sheet.get(), target, *m_namer, error)) {
-        for (size_t i : members) m_ledger.Failed(i);
-        lines.error(first, Utf8ToWide(error));
+    if (!Save(tools.scaler, sheet.get(), target, m_namer, error)) {
+        file.settled(members, PictureFailed(error));
         return;
     }
-    m_ledger.Saved(members, Utf8ToWide(target.string()), lines.said);
+    file.kept(members, target);
+    file.settled(members, {});
 }
 
-bool CImageOutput::Failed(File& file, const std::string& why)
+CPictureEnd CImageOutput::Convert(const CPictureFile& file, IFrameEditStage& edit)
 {
-    m_ledger.Failed(file.index);
-    file.report.Error(file.index, file.source.path, Utf8ToWide(why));
-    return false;
-}
-
-bool CImageOutput::Stopped(size_t index)
-{
-    m_ledger.Stopped(index);
-    return true;
-}
-
-bool CImageOutput::Convert(size_t index, IFrameEditStage& edit, COrderedReport& report)
-{
+    const size_t index = file.index;
     const CJobSource& source = m_settings.sources[index];
-    File file{index, source, report, {}};
-    const Lines lines = file.Said();
+    Tools tools;
     CFileTurns::CTurn turn(m_turns, index);  // passed on every way out
     const CJobOperations& ops = m_settings.operations;
     CFrameGrabber grabber;
     std::string error;
-    const auto fail = [&](const std::string& why) { return Failed(file, why); };
-    const auto stopped = [&] { return Stopped(index); };
-    if (!grabber.Open(source.path, source.videoStream, error)) return fail(error);
+    if (!grabber.Open(source.path, source.videoStream, error)) return PictureFailed(error);
     const bool picture = grabber.IsPicture() || grabber.Duration() <= 0;
-    if (!picture) return ConvertClip(file, grabber, edit, turn);
+    if (!picture) return ConvertClip(file, tools, grabber, edit, turn);
 
     // A pause holds the picture before its decoding.
-    if (!m_control.Checkpoint()) return stopped();
+    if (!m_control.Checkpoint()) return PictureStopped();
     av::FramePtr frame = grabber.Grab(0);
-    if (!frame) return fail(EngineTextUtf8(text::kPictureNotDecoded));
-    av::FramePtr rgb = Shape(file.tools, std::move(frame), 0, edit, error);
-    if (!rgb) return fail(error);
+    if (!frame) return PictureFailed(EngineTextUtf8(text::kPictureNotDecoded));
+    av::FramePtr rgb = Shape(tools, std::move(frame), 0, edit, error);
+    if (!rgb) return PictureFailed(error);
     turn.Take();
-    if (m_control.IsStopped()) return stopped();
+    if (m_control.IsStopped()) return PictureStopped();
     if (ops.image.sheet) {
         // Its fate is the sheet's, once the sheet is written.
         if (!m_pictureSheet) m_pictureSheet = std::make_unique<CContactSheet>(ops.image.rows, ops.image.cols);
-        if (!m_pictureSheet->Add(rgb.get())) return fail(EngineTextUtf8(text::kOutOfMemory));
+        if (!m_pictureSheet->Add(rgb.get())) return PictureFailed(EngineTextUtf8(text::kOutOfMemory));
         m_sheetMembers.push_back(index);
-        if (m_pictureSheet->Full()) FlushPictureSheet(file.tools, lines);
-        return false;
+        if (m_pictureSheet->Full()) FlushPictureSheet(tools, file);
+        return {EPictureEnd::kLater, {}, {}};
     }
     std::wstring warning;
-    fs::path target = m_names.Take(*m_namer, NamingPathOf(source.path), int(index), &warning);
+    fs::path target = m_sink.name(m_namer, NamingPathOf(source.path), int(index), &warning);
     turn.Pass();
     // A photo keeps its camera's tags where the picture format holds them.
-    const std::string exif = UprightExifOf(PathFromWide(source.path));
-    if (!Save(file.tools.scaler, rgb.get(), target, *m_namer, error, exif)) return fail(error);
-    m_ledger.Saved({index}, Utf8ToWide(target.string()), lines.said);
-    return false;
+    const std::string exif = UprightExifOf(file.path);
+    if (!Save(tools.scaler, rgb.get(), target, m_namer, error, exif)) return PictureFailed(error);
+    return {EPictureEnd::kDone, {}, target};
 }
 
-bool CImageOutput::ConvertClip(File& file, CFrameGrabber& grabber, IFrameEditStage& edit, CFileTurns::CTurn& turn)
+CPictureEnd CImageOutput::ConvertClip(const CPictureFile& file, Tools& tools, CFrameGrabber& grabber,
+                                      IFrameEditStage& edit, CFileTurns::CTurn& turn)
 {
     const CJobOperations& ops = m_settings.operations;
     const size_t index = file.index;
-    const CJobSource& source = file.source;
-    const Lines lines = file.Said();
+    const CJobSource& source = m_settings.sources[index];
     std::string error;
-    const auto fail = [&](const std::string& why) { return Failed(file, why); };
-    const auto stopped = [&] { return Stopped(index); };
     const std::vector<double> times = PictureTimes(ops, grabber.Duration());
     const int perSheet = ops.image.rows * ops.image.cols;
     const bool numbered = ops.image.sheet ? int(times.size()) > perSheet : times.size() > 1;
-    COutputNamer& namer = numbered ? *m_numbered : *m_namer;
+    COutputNamer& namer = numbered ? m_numbered : m_namer;
     const size_t outputs = ops.image.sheet ? (times.size() + size_t(perSheet) - 1) / size_t(perSheet) : times.size();
     // In its turn: a sheet of still pictures in progress ends before the
     // clip, and the clip's names are taken, all of them, before the next file's.
     turn.Take();
-    if (m_control.IsStopped()) return stopped();
-    FlushPictureSheet(file.tools, lines);
-    if (times.empty()) return fail(EngineTextUtf8(text::kStartPastEnd));
+    if (m_control.IsStopped()) return PictureStopped();
+    FlushPictureSheet(tools, file);
+    if (times.empty()) return PictureFailed(EngineTextUtf8(text::kStartPastEnd));
     std::vector<fs::path> names;
-    for (size_t i = 0; i < outputs; ++i) names.push_back(m_names.Take(namer, NamingPathOf(source.path), int(index)));
+    for (size_t i = 0; i < outputs; ++i) names.push_back(m_sink.name(namer, NamingPathOf(source.path), int(index), nullptr));
     turn.Pass();
 
     CContactSheet sheet(ops.image.rows, ops.image.cols);
     size_t written = 0;
-    auto save = [&](const AVFrame* pic) {
+    // Each picture is recorded as soon as it is placed: a stop later keeps it.
+    auto save = [&](const AVFrame* pic, std::string& why) {
         fs::path target = names[std::min(written++, names.size() - 1)];
-        std::string why;
-        if (!Save(file.tools.scaler, pic, target, namer, why)) return fail(why);
-        lines.said(source.path, Utf8ToWide(target.string()), false);
-        m_ledger.Kept(index, Utf8ToWide(target.string()));
+        if (!Save(tools.scaler, pic, target, namer, why)) return false;
+        file.kept({index}, target);
         return true;
     };
     for (size_t k = 0; k < times.size(); ++k) {
-        if (!m_control.Checkpoint()) return stopped();
+        if (!m_control.Checkpoint()) return PictureStopped();
         const double t = times[k];
         av::FramePtr frame = grabber.Grab(t);
-        if (!frame) return fail(EngineTextUtf8(text::kNoPictureAt, std::to_string(t)));
-        av::FramePtr rgb = Shape(file.tools, std::move(frame), t, edit, error);
-        if (!rgb) return fail(error);
-        file.report.Progress(index, double(k + 1) / double(times.size()));
+        if (!frame) return PictureFailed(EngineTextUtf8(text::kNoPictureAt, std::to_string(t)));
+        av::FramePtr rgb = Shape(tools, std::move(frame), t, edit, error);
+        if (!rgb) return PictureFailed(error);
+        file.progress(double(k + 1) / double(times.size()));
         if (!ops.image.sheet) {
-            if (!save(rgb.get())) return false;
+            if (!save(rgb.get(), error)) return PictureFailed(error);
             continue;
         }
-        if (!sheet.Add(rgb.get())) return fail(EngineTextUtf8(text::kOutOfMemory));
+        if (!sheet.Add(rgb.get())) return PictureFailed(EngineTextUtf8(text::kOutOfMemory));
         if (sheet.Full()) {
             av::FramePtr full = sheet.Take();
-            if (!save(full.get())) return false;
+            if (!save(full.get(), error)) return PictureFailed(error);
         }
     }
     if (!sheet.Empty()) {
         av::FramePtr rest = sheet.Take();
-        if (!save(rest.get())) return false;
+        if (!save(rest.get(), error)) return PictureFailed(error);
     }
-    m_ledger.Converted(index);
-    return false;
+    return {};
 }
 
-void CImageOutput::Finish(const CJobMessages& msg)
+void CImageOutput::Finish(const CPictureFile& file)
 {
     if (!m_control.IsStopped()) {
         Tools tools;
-        FlushPictureSheet(tools, {CRunLedger::SaidBy(msg), [&msg](const std::wstring& source, const std::wstring& reason) {
-                                      msg.FileError(source, reason);
-                                  }});
+        FlushPictureSheet(tools, file);
         return;
     }
     // A sheet not yet written keeps nothing of its pictures.
-    for (size_t i : m_sheetMembers) m_ledger.Stopped(i);
+    if (!m_sheetMembers.empty()) file.settled(m_sheetMembers, PictureStopped());
 }
 
 }  // namespace mediaeng::job

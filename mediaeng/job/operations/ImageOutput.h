@@ -13,17 +13,14 @@
 // (CFileTurns), so names are numbered as in a run of one file at a time.
 // The names, the sheet and its members are touched only in a turn; the
 // namers lock themselves; each file has its own scaler and flattener.
+// Files are named, written and placed through the run's sink (CPictureSink),
+// which records and says them; a file's fate goes back as its end.
 #include "mediaeng/av/FrameScaler.h"
 #include "mediaeng/frame/AlphaFlatten.h"
 #include "mediaeng/job/transcode/FrameEditStage.h"
-#include "mediaeng/job/operations/JobMessages.h"
 #include "mediaeng/job/operations/FileTurns.h"
-#include "mediaeng/job/operations/OrderedReport.h"
-#include "mediaeng/job/operations/RunLedger.h"
 #include "mediaeng/job/settings/JobSettings.h"
-#include "mediaeng/job/settings/NameBook.h"
 #include "mediaeng/job/transcode/RunControl.h"
-#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -33,42 +30,67 @@ namespace mediaeng::job {
 
 class CContactSheet;
 class CFrameGrabber;
+class COutputNamer;
+
+enum class EPictureEnd { kDone, kFailed, kStopped, kLater };
+
+// How a file's pictures ended; kLater: a still joined into a sheet of stills
+// not written yet, whose fate is settled with the sheet's.
+struct CPictureEnd {
+    EPictureEnd end = EPictureEnd::kDone;
+    std::string error;           // kFailed: why, in the user's words
+    std::filesystem::path file;  // kDone: the one file still to be recorded (empty: recorded already)
+};
+
+// Where the run's picture files go: named and written (hidden, checked,
+// placed) by the run's sink.
+struct CPictureSink {
+    std::function<std::filesystem::path(COutputNamer& namer, const std::filesystem::path& source, int index,
+                                        std::wstring* warning)>
+        name;
+    std::function<bool(const std::string& bytes, std::filesystem::path& target, COutputNamer& namer,
+                       std::string& error)>
+        write;
+};
+
+// One file being converted and what it tells.
+struct CPictureFile {
+    size_t index = 0;                 // its place in the run
+    std::filesystem::path path;       // the source's file
+    std::function<void(double)> progress;
+    // A file placed for sources (the first one's file, the others joined into it).
+    std::function<void(const std::vector<size_t>& sources, const std::filesystem::path& file)> kept;
+    // The fate of sources a sheet of stills was made of.
+    std::function<void(const std::vector<size_t>& sources, const CPictureEnd& end)> settled;
+};
 
 class CImageOutput {
 public:
-    CImageOutput(const CJobSettings& settings, CRunControl& control, CRunLedger& ledger, std::time_t runStart);
+    // namer, numbered: the namers of single and numbered picture files.
+    CImageOutput(const CJobSettings& settings, CRunControl& control, CPictureSink sink, COutputNamer& namer,
+                 COutputNamer& numbered);
     ~CImageOutput();
-    // Converts source number `file` with its edit stage, its lines to its
-    // place in report and its fate into the ledger; true when a stop cut it short.
-    bool Convert(size_t file, IFrameEditStage& edit, COrderedReport& report);
+    // Converts the file's source with its edit stage.
+    CPictureEnd Convert(const CPictureFile& file, IFrameEditStage& edit);
     // Once every file has ended: the sheet of still pictures still open is
-    // written (its lines to msg), or after a stop keeps nothing of them.
-    void Finish(const CJobMessages& msg);
+    // written (told through file), or after a stop keeps nothing of them.
+    void Finish(const CPictureFile& file);
 
     // The times (seconds) pictures are taken from a clip of duration seconds.
     static std::vector<double> PictureTimes(const CJobOperations& ops, double duration);
 
 private:
-    // Where a written file's lines go: a file's place in the report, or the
-    // batch's messages.
-    struct Lines {
-        CRunLedger::SaidLine said;
-        std::function<void(const std::wstring& source, const std::wstring& reason)> error;
-    };
     // What one file converts with, its own.
     struct Tools {
         CAlphaFlattener flattener;
         av::CFrameScaler scaler;
     };
-    struct File;
 
-    // The file's fate, said: false (no stop) for Failed, true for Stopped.
-    bool Failed(File& file, const std::string& why);
-    bool Stopped(size_t index);
-    // A clip's pictures; true when a stop cut it off.
-    bool ConvertClip(File& file, CFrameGrabber& grabber, IFrameEditStage& edit, CFileTurns::CTurn& turn);
-    // Writes the sheet of still pictures in progress; its pictures' fate.
-    void FlushPictureSheet(Tools& tools, const Lines& lines);
+    // A clip's pictures.
+    CPictureEnd ConvertClip(const CPictureFile& file, Tools& tools, CFrameGrabber& grabber, IFrameEditStage& edit,
+                            CFileTurns::CTurn& turn);
+    // Writes the sheet of still pictures in progress; its pictures' fate through file.
+    void FlushPictureSheet(Tools& tools, const CPictureFile& file);
     // target (given by namer) receives the name the picture was saved under;
     // a JPEG carries exif (PictureExif.h) when given.
     bool Save(av::CFrameScaler& scaler, const AVFrame* rgb, std::filesystem::path& target, COutputNamer& namer,
@@ -81,10 +103,10 @@ private:
 
     const CJobSettings& m_settings;
     CRunControl& m_control;
-    CRunLedger& m_ledger;
-    std::unique_ptr<COutputNamer> m_namer, m_numbered;
+    CPictureSink m_sink;
+    COutputNamer& m_namer;
+    COutputNamer& m_numbered;
     CFileTurns m_turns;
-    CNameBook m_names;                              // in a turn
     std::unique_ptr<CContactSheet> m_pictureSheet;  // in a turn: still pictures joined across the batch
     std::vector<size_t> m_sheetMembers;             // in a turn: its pictures' places in the run
 };

@@ -1,15 +1,16 @@
 #include "mediaeng/job/run/BatchRunner.h"
-#include "mediaeng/job/transcode/FileTranscoder.h"
-#include "mediaeng/job/transcode/JobInput.h"
 #include "mediaeng/job/operations/JobMessages.h"
 #include "mediaeng/job/operations/OrderedReport.h"
 #include "mediaeng/job/operations/RunLedger.h"
-#include "mediaeng/job/operations/ImageOutput.h"
-#include "mediaeng/job/operations/OperationBatch.h"
-#include "mediaeng/job/settings/OutputNamer.h"
-#include "mediaeng/job/settings/RunSources.h"
+#include "mediaeng/job/routes/JoinRoute.h"
+#include "mediaeng/job/routes/OutputSink.h"
+#include "mediaeng/job/routes/PicturesRoute.h"
+#include "mediaeng/job/routes/SplitRoute.h"
+#include "mediaeng/job/routes/StreamCopyRoute.h"
+#include "mediaeng/job/run/RouteAccount.h"
+#include "mediaeng/job/run/RoutePlan.h"
 #include "mediaeng/watermark/FontChoice.h"
-#include "platform/TextConv.h"
+#include "platform/PathText.h"
 #include <algorithm>
 #include <chrono>
 #include <string>
@@ -162,71 +163,115 @@ std::unique_ptr<IFrameEditStage> CBatchRunner::MakeEdit() const
     return edit;
 }
 
-bool CBatchRunner::ConvertOne(size_t index, const fs::path& target, COutputNamer& namer, IFrameEditStage& edit,
-                              COrderedReport& report, CRunLedger& ledger)
+std::unique_ptr<IRoute> CBatchRunner::MakeRoute(const CRouteItem& item, CPictureRoutes* pictures) const
 {
-    const CJobSource& source = m_settings.sources[index];
-    const auto progress = [&](double fileShare) { report.Progress(index, fileShare); };
-    CTranscodeResult r;
-    if (m_converter) {
-        r = m_converter(source, m_settings.output, target, edit, m_control, progress);
-    } else {
-        CFileTranscoder transcoder(source, m_settings.output, edit, m_control);
-        transcoder.SetNamer(&namer);
-        r = transcoder.Run(target, progress);
+    switch (item.kind) {
+    case ERouteKind::kPictures:
+        return pictures->Route();
+    case ERouteKind::kStreamCopy:
+        return std::make_unique<CStreamCopyRoute>();
+    case ERouteKind::kSplit:
+        return std::make_unique<CSplitRoute>();
+    case ERouteKind::kJoin:
+        return std::make_unique<CJoinRoute>();
+    case ERouteKind::kTranscode:
+        break;
     }
-    for (const std::wstring& w : r.warnings) report.Warning(index, source.path, w);
-    for (const CSourceWarning& w : r.sourceWarnings) report.Warning(index, w.source, w.text);
-    if (r.stopped) {
-        ledger.Stopped(index);
-        return true;
-    }
-    if (!r.ok) {
-        ledger.Failed(index);
-        report.Error(index, source.path, Utf8ToWide(r.error));
-        return false;
-    }
-    const std::wstring saved = Utf8ToWide((r.saved.empty() ? target : r.saved).string());
-    ledger.Kept(index, saved);
-    ledger.Converted(index, !r.sourceWarnings.empty());
-    report.Saved(index, source.path, saved);
-    return false;
+    // Tests put their own converter on the plain batch's lanes.
+    return std::make_unique<CTranscodeRoute>(RunsSideBySide(m_settings) ? m_converter : CTranscodeRoute::Converter());
 }
 
-void CBatchRunner::ConvertPlain(const CJobMessages& msg, CRunLedger& ledger)
+CRouteContext CBatchRunner::ContextFor(const std::vector<size_t>& members, CRouteLines lines,
+                                       std::function<void(double)> progress, COutputSink& sink, CRunLedger& ledger)
+{
+    std::vector<fs::path> paths;
+    for (size_t i : members) paths.push_back(m_paths[i]);
+    auto settle = [this, &sink, &ledger, lines](const std::vector<size_t>& of, const CRouteOutcome& o) {
+        AccountRoute(m_settings, ledger, sink, lines, of, o);
+    };
+    return CRouteContext{m_settings, m_control, sink, std::move(lines), members, std::move(paths), std::move(progress),
+                         [this] { return MakeEdit(); }, std::move(settle)};
+}
+
+namespace {
+CRouteLines LinesOf(const CJobMessages& msg)
+{
+    return {[&msg](const std::wstring& source, const std::wstring& text) { msg.FileWarning(source, text); },
+            [&msg](const std::wstring& source, const std::wstring& reason) { msg.FileError(source, reason); },
+            [&msg](const std::wstring& source, const std::wstring& output, bool joined) {
+                if (joined)
+                    msg.FileJoined(source, output);
+                else
+                    msg.FileSaved(source, output);
+            }};
+}
+
+CRouteLines LinesOf(COrderedReport& report, size_t file)
+{
+    return {[&report, file](const std::wstring& source, const std::wstring& text) { report.Warning(file, source, text); },
+            [&report, file](const std::wstring& source, const std::wstring& reason) { report.Error(file, source, reason); },
+            [&report, file](const std::wstring& source, const std::wstring& output, bool joined) {
+                if (joined)
+                    report.Joined(file, source, output);
+                else
+                    report.Saved(file, source, output);
+            }};
+}
+}  // namespace
+
+void CBatchRunner::RunSideBySide(const CJobMessages& msg, COutputSink& sink, CRunLedger& ledger)
 {
     const std::vector<CJobSource>& sources = m_settings.sources;
+    const bool pictures = m_settings.operations.image.enabled;
     std::vector<double> weights;
-    for (const CJobSource& s : sources) weights.push_back(WeightOf(s));
+    for (const CJobSource& s : sources) weights.push_back(pictures ? 1.0 : WeightOf(s));
     COrderedReport report(msg, weights);
-    // Every name is kept off every source before the first file starts, so a
-    // file converting beside another never writes over what that one reads.
-    COutputNamer namer(m_settings.output.naming, m_settings.output.extension, std::time(nullptr),
-                       RunFiles(m_settings));
-    // Files are named and given their edit stage in order on the worker.
-    RunLanes(report, [&](size_t i) -> CFileLanes::Work {
-        const CJobSource& source = sources[i];
-        report.Start(i, source.path);
-        std::wstring warning;
-        const fs::path target = namer.MakeName(NamingPathOf(source.path), int(i), &warning);
-        if (!warning.empty()) report.Warning(i, source.path, warning);
-        return [&, i, target, stage = std::shared_ptr<IFrameEditStage>(MakeEdit())] {
-            return ConvertOne(i, target, namer, *stage, report, ledger);
-        };
-    });
-}
-
-void CBatchRunner::ConvertPictures(const CJobMessages& msg, CRunLedger& ledger)
-{
-    const std::vector<CJobSource>& sources = m_settings.sources;
-    COrderedReport report(msg, std::vector<double>(sources.size(), 1.0));
-    CImageOutput images(m_settings, m_control, ledger, std::time(nullptr));
+    std::unique_ptr<CPictureRoutes> images = pictures ? std::make_unique<CPictureRoutes>(m_settings, m_control, sink) : nullptr;
+    const std::vector<CRouteItem> items = PlanRoutes(m_settings);
+    // Items are named and given their edit stage in order on the worker; each
+    // name is kept off every source before the first file starts, so a file
+    // converting beside another never writes over what that one reads.
     RunLanes(report, [&](size_t i) -> CFileLanes::Work {
         report.Start(i, sources[i].path);
-        return [&, i, stage = std::shared_ptr<IFrameEditStage>(MakeEdit())] { return images.Convert(i, *stage, report); };
+        auto ctx = std::make_shared<CRouteContext>(ContextFor(
+            items[i].members, LinesOf(report, i), [&report, i](double share) { report.Progress(i, share); }, sink,
+            ledger));
+        std::shared_ptr<IRoute> route = MakeRoute(items[i], images.get());
+        route->Prepare(*ctx);
+        return [this, &sink, &ledger, ctx, route] {
+            return AccountRoute(m_settings, ledger, sink, ctx->lines, ctx->members, route->Run(*ctx));
+        };
     });
     // Every lane has ended and said all: the rest goes straight out.
-    images.Finish(msg);
+    if (images) {
+        CRouteContext ctx = ContextFor({}, LinesOf(msg), [](double) {}, sink, ledger);
+        images->Finish(ctx);
+    }
+}
+
+void CBatchRunner::RunInOrder(const CJobMessages& msg, COutputSink& sink, CRunLedger& ledger)
+{
+    const double total = std::max<double>(1, double(m_settings.sources.size()));
+    double done = 0, shown = 0;  // sources done; the share last shown
+    const auto progress = [&](double share) {
+        // The bar only moves forward, and only by visible steps.
+        share = std::min(1.0, share);
+        if (share < shown + 0.005) return;
+        shown = share;
+        msg.Progress(share);
+    };
+    for (const CRouteItem& item : PlanRoutes(m_settings)) {
+        if (m_control.IsStopped()) break;
+        for (size_t i : item.members) msg.FileStart(m_settings.sources[i].path);
+        const double weight = double(item.members.size());
+        CRouteContext ctx = ContextFor(item.members, LinesOf(msg),
+                                       [&, weight](double s) { progress((done + s * weight) / total); }, sink, ledger);
+        const std::unique_ptr<IRoute> route = MakeRoute(item, nullptr);
+        route->Prepare(ctx);
+        AccountRoute(m_settings, ledger, sink, ctx.lines, ctx.members, route->Run(ctx));
+        done += weight;
+        progress(done / total);
+    }
 }
 
 void CBatchRunner::Work(IMsgHandler* handler)
@@ -245,12 +290,13 @@ void CBatchRunner::Work(IMsgHandler* handler)
     // left out is not a plain success.
     CRunLedger ledger(m_settings);
     msg.SetConvertedCount([&ledger] { return ledger.ConvertedSoFar(); }, ledger.Total());
-    if (m_settings.operations.image.enabled)
-        ConvertPictures(msg, ledger);
-    else if (COperationBatch::Needed(m_settings))
-        COperationBatch(m_settings, m_control, m_editFactory, msg, ledger).Run();
+    m_paths.clear();
+    for (const CJobSource& s : m_settings.sources) m_paths.push_back(PathFromWide(s.path));
+    COutputSink sink(m_settings, ledger, std::time(nullptr));
+    if (RunsSideBySide(m_settings))
+        RunSideBySide(msg, sink, ledger);
     else
-        ConvertPlain(msg, ledger);
+        RunInOrder(msg, sink, ledger);
     const bool stopped = m_control.IsStopped();
     if (!stopped) msg.Progress(1.0);
 

@@ -19,6 +19,8 @@
 // from the worker alone, which keeps sending while the batch is paused.
 #include "mediaeng/job/run/FileLanes.h"
 #include "mediaeng/job/run/LanePlan.h"
+#include "mediaeng/job/routes/Route.h"
+#include "mediaeng/job/routes/TranscodeRoute.h"
 #include "mediaeng/job/transcode/FrameEditStage.h"
 #include "mediaeng/job/settings/JobSettings.h"
 #include "mediaeng/job/transcode/RunControl.h"
@@ -56,10 +58,7 @@ public:
 
     // Converts one file of a plain batch; the default is CFileTranscoder.
     // Tests put a converter of their own here to control when a file ends.
-    using FileConverter = std::function<CTranscodeResult(const CJobSource& source, const CJobOutput& output,
-                                                         const std::filesystem::path& target, IFrameEditStage& edit,
-                                                         CRunControl& control,
-                                                         const std::function<void(double)>& progress)>;
+    using FileConverter = CTranscodeRoute::Converter;
     void SetFileConverter(FileConverter converter) { m_converter = std::move(converter); }
 
     // Seams for tests that force an order of threads (CFileLanes::Hooks).
@@ -81,13 +80,15 @@ public:
 
 private:
     void Work(IMsgHandler* handler);
-    // The files of a plain batch, each one's fate into the ledger.
-    void ConvertPlain(const class CJobMessages& msg, class CRunLedger& ledger);
-    // Pictures in place of video files (CImageOutput), side by side too.
-    void ConvertPictures(const class CJobMessages& msg, class CRunLedger& ledger);
-    // true when a stop cut the file short.
-    bool ConvertOne(size_t index, const std::filesystem::path& target, class COutputNamer& namer,
-                    IFrameEditStage& edit, class COrderedReport& report, class CRunLedger& ledger);
+    // The run's routes: each source on a lane of its own (a plain batch,
+    // pictures), or the work items one after another; each item's outcome
+    // into the ledger.
+    void RunSideBySide(const class CJobMessages& msg, class COutputSink& sink, class CRunLedger& ledger);
+    void RunInOrder(const class CJobMessages& msg, class COutputSink& sink, class CRunLedger& ledger);
+    std::unique_ptr<IRoute> MakeRoute(const struct CRouteItem& item, class CPictureRoutes* pictures) const;
+    // What an item's route may use; its lines go to lines.
+    CRouteContext ContextFor(const std::vector<size_t>& members, CRouteLines lines, std::function<void(double)> progress,
+                             class COutputSink& sink, class CRunLedger& ledger);
     unsigned FilesAtOnce() const;
     // The run's edit stage for one file; pictures unchanged without a factory.
     std::unique_ptr<IFrameEditStage> MakeEdit() const;
@@ -104,6 +105,7 @@ private:
     Hooks m_hooks;
     std::optional<CMachine> m_machine;
     CJobSettings m_settings;
+    std::vector<std::filesystem::path> m_paths;  // the sources' paths, made once a run
     CRunControl m_control;
     std::thread m_worker;
     // Set by the worker itself first thing too: a handler may stop the run

@@ -1,0 +1,94 @@
+#include "mediaeng/job/routes/OutputSink.h"
+#include "mediaeng/core/EngineTexts.h"
+#include "mediaeng/job/operations/StreamCopy.h"
+#include "mediaeng/job/settings/NumberedNaming.h"
+#include "mediaeng/job/settings/OutputNamer.h"
+#include "mediaeng/job/settings/RunSources.h"
+#include "mediaeng/job/transcode/OutputPlace.h"
+#include "platform/HiddenSibling.h"
+#include "platform/PathText.h"
+#include "platform/TextConv.h"
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <unistd.h>
+
+namespace mediaeng::job {
+namespace fs = std::filesystem;
+
+COutputSink::COutputSink(const CJobSettings& settings, CRunLedger& ledger, std::time_t runStart)
+    : m_settings(settings), m_ledger(ledger), m_runStart(runStart), m_runFiles(RunFiles(settings))
+{
+}
+
+COutputSink::~COutputSink() = default;
+
+COutputNamer& COutputSink::Namer(const std::wstring& ext, bool numbered)
+{
+    std::lock_guard<std::mutex> lk(m_mutex);
+    std::unique_ptr<COutputNamer>& namer = m_namers[ext + (numbered ? L"#n" : L"")];
+    if (!namer) {
+        const CNamingSettings& naming = m_settings.output.naming;
+        namer = std::make_unique<COutputNamer>(numbered ? NumberedNaming(naming) : naming, ext, m_runStart, m_runFiles);
+    }
+    return *namer;
+}
+
+COutputNamer& COutputSink::NamerFor(const CJobSource& source, bool numbered)
+{
+    std::wstring ext = m_settings.output.extension;
+    if (m_settings.operations.streamCopy) {
+        std::string muxer;
+        CStreamCopy::ContainerOf(source.path, muxer, ext);
+    }
+    return Namer(ext, numbered);
+}
+
+fs::path COutputSink::Name(COutputNamer& namer, const fs::path& source, int index, std::wstring* warning)
+{
+    std::lock_guard<std::mutex> lk(m_mutex);
+    return m_names.Take(namer, source, index, warning);
+}
+
+bool COutputSink::WriteFile(const std::string& bytes, fs::path& target, COutputNamer& namer, std::string& error)
+{
+    if (!PathFitsSystem(target)) return error = EngineTextUtf8(text::kPathTooLong, target.string(), PATH_MAX - 1), false;
+    // A file that holds nothing is no output.
+    if (bytes.empty()) return error = EngineTextUtf8(text::kOutputEmpty), false;
+    std::error_code ec;
+    fs::create_directories(target.parent_path(), ec);
+    CHiddenFile temp;
+    if (const int why = temp.Create(target, ".part"); why != 0)
+        return error = EngineTextUtf8(text::kCannotCreateIn, target.filename().string(), target.parent_path().string(),
+                                      std::strerror(why)),
+               false;
+    bool written = true;
+    for (size_t done = 0; written && done < bytes.size();) {
+        const ssize_t n = ::write(temp.Fd(), bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        written = n > 0;
+        done += written ? size_t(n) : 0;
+    }
+    if (!written || temp.Close() != 0) {
+        temp.Remove();
+        return error = EngineTextUtf8(text::kCannotWriteDiskFull, target.string()), false;
+    }
+    if (PlaceOutput(temp, target, m_settings.output.naming, &namer) != 0) {
+        temp.Remove();
+        return error = EngineTextUtf8(text::kCannotRename, target.string()), false;
+    }
+    return true;
+}
+
+void COutputSink::Kept(const CRouteLines& lines, const std::vector<size_t>& members, const fs::path& file)
+{
+    if (members.empty()) return;
+    const std::wstring output = Utf8ToWide(file.string());
+    const auto& sources = m_settings.sources;
+    lines.said(sources[members.front()].path, output, false);
+    m_ledger.Kept(members.front(), output);
+    for (size_t i : members)
+        if (i != members.front()) lines.said(sources[i].path, output, true);
+}
+
+}  // namespace mediaeng::job

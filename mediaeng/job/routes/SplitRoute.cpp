@@ -1,0 +1,79 @@
+#include "mediaeng/job/routes/SplitRoute.h"
+#include "mediaeng/core/EngineTexts.h"
+#include "mediaeng/job/operations/SourceSeconds.h"
+#include "mediaeng/job/operations/SplitRunner.h"
+#include "mediaeng/job/operations/StreamCopy.h"
+#include "mediaeng/job/routes/OutputSink.h"
+#include "mediaeng/job/transcode/JobInput.h"
+#include "platform/TextConv.h"
+#include <algorithm>
+
+namespace mediaeng::job {
+namespace fs = std::filesystem;
+
+namespace {
+// The length of one picture of the source (0 when it has none).
+double SplitFrameSeconds(const fs::path& source)
+{
+    CJobInput in;
+    std::string error;
+    if (!in.Open(source.string(), error) || avformat_find_stream_info(in.get(), nullptr) < 0) return 0;
+    for (unsigned i = 0; i < in->nb_streams; ++i)
+        if (in->streams[i]->codecpar->codec_type == AVMEDIA_TYPE_VIDEO) {
+            const AVRational r = av_guess_frame_rate(in.get(), in->streams[i], nullptr);
+            return r.num > 0 && r.den > 0 ? av_q2d(av_inv_q(r)) : 0;
+        }
+    return 0;
+}
+
+// Bytes a second the parts grow by.
+double SplitRate(const CRouteContext& ctx, double duration)
+{
+    if (ctx.settings.operations.streamCopy) {
+        std::error_code ec;
+        const auto size = fs::file_size(ctx.paths.front(), ec);
+        return ec ? 1e6 : double(size) / duration;
+    }
+    const CJobOutput& o = ctx.settings.output;
+    return ((o.video.enabled ? o.video.bitrateKbps : 0) + (o.audio.enabled ? o.audio.bitrateKbps : 0)) * 125.0;
+}
+}  // namespace
+
+CRouteOutcome CSplitRoute::Run(CRouteContext& ctx)
+{
+    const CJobSource& source = ctx.Source();
+    const bool copy = ctx.settings.operations.streamCopy;
+    const double duration = SourceSeconds(source);
+    if (duration <= 0) return CRouteOutcome::Failed(EngineTextUtf8(text::kLengthUnknownNoSplit));
+    if (!source.ranges.empty()) ctx.Warn(EngineText(text::kTrimNotWhileSplit));
+    CJobSource whole = source;
+    whole.ranges.clear();
+    COutputNamer& namer = ctx.sink.NamerFor(source, true);
+    double partFrom = 0, partSpan = 1;  // the part being written, as shares of its source
+    const PartWriter write = [&](const CJobSource& part, const fs::path& target) {
+        if (!part.ranges.empty()) {
+            partFrom = std::min(1.0, double(part.ranges.front().start) / 1e7 / duration);
+            partSpan = std::min(1.0, part.duration / duration);
+        }
+        const auto progress = [&](double s) { ctx.progress(partFrom + s * partSpan); };
+        if (copy) return CStreamCopy(ctx.control, ctx.settings.output.naming, &namer).Run({part}, target, progress);
+        std::unique_ptr<IFrameEditStage> edit = ctx.makeEdit();
+        CFileTranscoder transcoder(part, ctx.settings.output, *edit, ctx.control);
+        transcoder.SetNamer(&namer);
+        return transcoder.Run(target, progress);
+    };
+    CSplitRunner runner(ctx.settings.operations.split, write, SplitRate(ctx, duration));
+    if (!copy) runner.SetFrameGrid(SplitFrameSeconds(ctx.paths.front()));
+    runner.SetPartKept([&](const fs::path& p) { ctx.sink.Kept(ctx.lines, ctx.members, p); });
+    const CSplitOutcome out = runner.Run(whole, duration, [&] {
+        return ctx.sink.Name(namer, NamingPathOf(source.path), int(ctx.First()));
+    });
+    for (const std::wstring& w : out.warnings) ctx.Warn(w);
+    if (out.stopped) return CRouteOutcome::Stopped();
+    if (!out.error.empty()) return CRouteOutcome::Failed(out.error);
+    CRouteOutcome done;
+    done.shortened = out.sourceEndedEarly;
+    return done;
+}
+
+}  // namespace mediaeng::job

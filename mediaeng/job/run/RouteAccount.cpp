@@ -1,0 +1,41 @@
+#include "mediaeng/job/run/RouteAccount.h"
+#include "platform/TextConv.h"
+#include <algorithm>
+
+namespace mediaeng::job {
+
+namespace {
+bool EndedEarly(const CRouteOutcome& o, const std::wstring& source)
+{
+    return o.shortened || std::any_of(o.sourceWarnings.begin(), o.sourceWarnings.end(),
+                                      [&](const CSourceWarning& w) { return w.source == source; });
+}
+}  // namespace
+
+bool AccountRoute(const CJobSettings& settings, CRunLedger& ledger, COutputSink& sink, const CRouteLines& lines,
+                  const std::vector<size_t>& members, const CRouteOutcome& o)
+{
+    if (members.empty()) return o.end == ERouteEnd::kStopped;
+    const std::wstring& first = settings.sources[members.front()].path;
+    for (const std::wstring& w : o.warnings) lines.warning(first, w);
+    if (o.end == ERouteEnd::kDone)
+        for (const CSourceWarning& w : o.sourceWarnings) lines.warning(w.source, w.text);
+    switch (o.end) {
+    case ERouteEnd::kLater:
+        return false;
+    case ERouteEnd::kStopped:
+        for (size_t i : members) ledger.Stopped(i);
+        return true;
+    case ERouteEnd::kFailed:
+        for (size_t i : members) ledger.Failed(i);
+        lines.error(first, Utf8ToWide(o.error));
+        return false;
+    case ERouteEnd::kDone:
+        break;
+    }
+    if (!o.file.empty()) sink.Kept(lines, members, o.file);
+    for (size_t i : members) ledger.Converted(i, EndedEarly(o, settings.sources[i].path));
+    return false;
+}
+
+}  // namespace mediaeng::job
