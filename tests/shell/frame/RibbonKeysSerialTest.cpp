@@ -12,6 +12,7 @@
 #include "shell/frame/PageKinds.h"
 #include "shell/frame/RibbonKeyboard.h"
 #include "shell/views/SourceTypeFileView.h"
+#include "wx/FocusByClick.h"
 #include "wx/WxTestSupport.h"
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -52,18 +53,7 @@ TEST_F(RibbonKeysSerialTest, ConvertIsReachedWithKeysAlone)
             SCOPED_TRACE(c.what);
             frame.GetRibbon()->SetActiveCategory(frame.GetCategory(kCategorySource));
             wxListCtrl* list = files->GetList();
-            ASSERT_TRUE(kmtest::PumpUntil([&] { return list->IsShownOnScreen() && list->GetSize().x > 4; }));
-            const wxRect r = list->GetScreenRect();
-            sim.MouseMove(r.x + r.width / 2, r.y + r.height / 2);
-            kmtest::PumpFor(std::chrono::milliseconds(30));
-            sim.MouseClick();
-            // With no window manager the click gives the focus only while the
-            // X server's focus follows the pointer; a run's end can leave it
-            // elsewhere, so the list is handed it as a user's click would.
-            if (!kmtest::PumpUntil([&] { return list->HasFocus(); }, std::chrono::milliseconds(500))) {
-                list->SetFocus();
-            }
-            ASSERT_TRUE(kmtest::PumpUntil([&] { return list->HasFocus(); }));
+            ASSERT_TRUE(kmtest::ClickToFocus(sim, *list));
 
             for (size_t i = 0; i < c.keys.size(); ++i) {
                 sim.Char(c.keys[i].key, c.keys[i].modifiers);
