@@ -54,8 +54,9 @@ TEST_F(EditingPaneKeysSerialTest, EveryPaneIsReachedWithKeysAlone)
             return focus && editing->IsDescendant(const_cast<wxWindow*>(focus));
         })) << "the page shown takes the keys back";
         for (int i = 0; i < 12 && !bar->HasFocus(); ++i) {
+            const wxWindow* before = wxWindow::FindFocus();
             sim.Char(WXK_TAB);
-            kmtest::PumpFor(std::chrono::milliseconds(30));
+            kmtest::PumpUntil([&] { return wxWindow::FindFocus() != before; });
         }
         ASSERT_TRUE(kmtest::PumpUntil([&] { return bar->HasFocus(); })) << "Tab reaches the pane bar";
 
