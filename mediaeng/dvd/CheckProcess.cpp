@@ -24,6 +24,7 @@ constexpr size_t kMaxOutput = 4096;
 constexpr int kReapPolls = 20;
 
 std::atomic<ChildKill> g_kill{&::kill};
+std::atomic<CheckNow> g_now{&CheckClock::now};
 
 struct Fd {
     int fd = -1;
@@ -156,7 +157,7 @@ std::vector<CheckResult> RunChecks(const std::string& program, const std::vector
     std::vector<std::unique_ptr<Child>> running;  // killed on the way out, however it is left
     size_t next = 0;
     for (;;) {
-        const bool inTime = CheckClock::now() < deadline;
+        const bool inTime = CheckTimeNow() < deadline;
         while (inTime && next < argLists.size() && running.size() < std::max<size_t>(maxRunning, 1)) {
             auto child = program.empty() ? nullptr : Start(program, argLists[next], next);
             if (child) running.push_back(std::move(child));
@@ -188,6 +189,16 @@ std::vector<CheckResult> RunChecks(const std::string& program, const std::vector
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return results;
+}
+
+CheckNow SetCheckNow(CheckNow replacement)
+{
+    return g_now.exchange(replacement ? replacement : &CheckClock::now);
+}
+
+CheckClock::time_point CheckTimeNow()
+{
+    return g_now.load()();
 }
 
 ChildKill SetChildKill(ChildKill replacement)

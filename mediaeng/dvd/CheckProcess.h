@@ -24,6 +24,13 @@ struct CheckResult {
 
 using CheckClock = std::chrono::steady_clock;
 
+// The time the deadlines of the checks are set and judged by: the steady
+// clock's unless a test has put its own (one that passes a deadline on an
+// event rather than on the machine's speed); returns the one before.
+using CheckNow = CheckClock::time_point (*)();
+CheckNow SetCheckNow(CheckNow replacement);
+CheckClock::time_point CheckTimeNow();
+
 // Runs program once for each argument list, at most maxRunning at a time.
 // A check still running at the deadline is killed and counts as failed; one
 // not yet started by then is not started and fails too. The results are in

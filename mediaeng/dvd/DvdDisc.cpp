@@ -127,7 +127,7 @@ TablesChecked CheckTables(const std::string& path, std::vector<int>* readable, s
 {
     using namespace dvdcheck;
     const CheckSettings check = CurrentCheck();
-    const auto deadline = CheckClock::now() + check.time;
+    const auto deadline = CheckTimeNow() + check.time;
     const CheckResult listed = RunChecks(check.program, {{"list", path}}, deadline, 1).front();
     if (listed.outcome == ChildCheck::NotRun) {
         SayCheckerCannotRun(check.program);

@@ -1,5 +1,6 @@
 #include "shell/frame/RibbonKeyboard.h"
 #include "shell/frame/KMRibbonBar.h"
+#include <algorithm>
 #include <wx/dcbuffer.h>
 #include <wx/ribbon/buttonbar.h>
 #include <wx/ribbon/page.h>
@@ -40,6 +41,25 @@ private:
     wxString m_tip;
     bool m_focused;
 };
+
+// The ribbon's buttons are large: the picture (this high, below a small
+// margin) on top, the label under it.
+constexpr int kButtonPicture = 32;
+constexpr int kButtonMargin = 2;
+
+// Where a page's panels start their buttons, below the panels' titles, in
+// the ribbon's pixels; -1 when the page has none.
+int ButtonsTop(wxWindow& ribbon, wxRibbonPage* page)
+{
+    int top = -1;
+    if (!page)
+        return top;
+    for (wxWindow* panel : page->GetChildren())
+        for (wxWindow* bar : panel->GetChildren())
+            if (dynamic_cast<wxRibbonButtonBar*>(bar) && bar->IsShown())
+                top = std::max(top, ribbon.ScreenToClient(bar->GetScreenPosition()).y);
+    return top;
+}
 
 wxRibbonPage* PageOf(wxWindow* w)
 {
@@ -235,11 +255,14 @@ void CRibbonKeyboard::ShowTips()
     HideTips();
     const size_t focusTab = m_keys.FocusTab();
     const bool onTabs = m_keys.GetMode() == CRibbonKeys::Mode::Tabs;
+    // Below the panels' titles, over the tops of the button pictures: the
+    // tips hide no text.
+    const int buttonsTop = ButtonsTop(m_ribbon, m_ribbon.GetPage(m_ribbon.GetActivePage()));
     for (size_t i = 0; i < m_keys.Tabs().size(); ++i) {
         const wxRect r = m_ribbon.TabRect(i);
         if (!r.IsEmpty())
-            Badge(&m_ribbon, m_keys.TabTip(i), wxPoint(r.x + r.width / 2, r.GetBottom() + 1), onTabs && i == focusTab,
-                  true);
+            Badge(&m_ribbon, m_keys.TabTip(i), wxPoint(r.x + r.width / 2, std::max(r.GetBottom() + 1, buttonsTop)),
+                  onTabs && i == focusTab, BadgeAnchor::TopCentre);
     }
     if (onTabs)
         return;
@@ -251,12 +274,15 @@ void CRibbonKeyboard::ShowTips()
         const bool focused = n == m_keys.FocusItem();
         const wxString tip = m_keys.ItemTip(focusTab, n++);
         if (item.bar) {
+            // On the lower part of the button's picture, clear of its label
+            // and of the tabs' tips above.
             const wxRect r = item.bar->GetItemRect(item.command);
             if (!r.IsEmpty())
-                Badge(item.bar, tip, wxPoint(r.x + r.width / 2, r.GetBottom() - 6), focused);
+                Badge(item.bar, tip, wxPoint(r.x + r.width / 2, r.y + kButtonMargin + kButtonPicture), focused,
+                      BadgeAnchor::BottomCentre);
         } else if (item.window) {
             const wxRect r = item.window->GetRect();
-            Badge(item.window->GetParent(), tip, wxPoint(r.x + r.width / 2, r.GetBottom()), focused);
+            Badge(item.window->GetParent(), tip, wxPoint(r.x + r.width / 2, r.GetBottom()), focused, BadgeAnchor::Centre);
         }
     }
 }
@@ -269,11 +295,14 @@ void CRibbonKeyboard::HideTips()
     m_badges.clear();
 }
 
-void CRibbonKeyboard::Badge(wxWindow* parent, const wxString& tip, const wxPoint& centre, bool focused, bool below)
+void CRibbonKeyboard::Badge(wxWindow* parent, const wxString& tip, const wxPoint& at, bool focused, BadgeAnchor anchor)
 {
     auto* badge = new CKeyTipBadge(parent, tip, focused);
     const wxSize size = badge->GetSize();
-    badge->Move(centre.x - size.x / 2, below ? centre.y : centre.y - size.y / 2);
+    const int top = anchor == BadgeAnchor::TopCentre      ? at.y
+                    : anchor == BadgeAnchor::BottomCentre ? at.y - size.y
+                                                          : at.y - size.y / 2;
+    badge->Move(at.x - size.x / 2, top);
     badge->Raise();
     m_badges.emplace_back(badge);
 }

@@ -59,7 +59,9 @@ private:
     void ShowTips();
     void HideTips();
     // A badge centred on centre, or hanging below it (a tab's, clear of its label).
-    void Badge(wxWindow* parent, const wxString& tip, const wxPoint& centre, bool focused, bool below = false);
+    // Which point of a tip's box the given point is.
+    enum class BadgeAnchor { Centre, TopCentre, BottomCentre };
+    void Badge(wxWindow* parent, const wxString& tip, const wxPoint& at, bool focused, BadgeAnchor anchor);
 
     wxWindow& m_frame;
     CKMRibbonBar& m_ribbon;

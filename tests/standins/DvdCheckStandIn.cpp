@@ -6,6 +6,8 @@
 // <disc>/standin/fds-list or fds-<n>. A set check hangs when the file
 // hang-<n> exists, and, when the file meet holds a count, waits until that
 // many set checks have started: that only ends when they run side by side.
+// A set check that has answered records "set <n> <pid>" in <disc>/standin/ended
+// as its last act, so a test can wait for its end.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -96,5 +98,7 @@ int main(int argc, char** argv)
     const int meet = std::atoi(ReadFile("meet").c_str());
     while (meet > 0 && StartedSets() < meet) usleep(5000);
     const unsigned char byte = static_cast<unsigned char>(std::atoi(argv[3]));
-    return write(STDOUT_FILENO, &byte, 1) == 1 ? 0 : 1;
+    if (write(STDOUT_FILENO, &byte, 1) != 1) return 1;
+    Append("ended", "set " + name + " " + std::to_string(getpid()));
+    return 0;
 }

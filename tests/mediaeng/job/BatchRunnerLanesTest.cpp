@@ -109,19 +109,11 @@ struct Batch {
     const std::wstring& Path(int i) const { return settings.sources[size_t(i)].path; }
 };
 
-// Waits (without judging the time) until what the handler heard makes `heard` hold.
-bool WaitUntilHeard(const std::function<bool()>& heard)
-{
-    for (int i = 0; i < 6000; ++i) {
-        if (heard()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return false;
-}
-
 bool WaitForLines(const CRecordingHandler& handler, DWORD flag, int count)
 {
-    return WaitUntilHeard([&] { return handler.Count(flag) >= count; });
+    return handler.WaitFor([&](const std::vector<CRecordingHandler::Line>& lines, const auto&) {
+        return std::count_if(lines.begin(), lines.end(), [&](const auto& l) { return (l.flags & flag) != 0; }) >= count;
+    });
 }
 
 DWORD LastProgress(const CRecordingHandler& handler)
@@ -151,7 +143,11 @@ TEST(BatchRunnerLanes, AFileThatEndsWhileThePauseHoldsIsHeardAtOnce)
     gates.Release(batch.Path(1));
     // Its saved line and then the bar's step for it: the step is the last thing it says.
     constexpr DWORD kTwoOfThree = mediaeng::job::kProgressScale * 2 / 3;
-    EXPECT_TRUE(WaitUntilHeard([&] { return LastProgress(handler) >= kTwoOfThree; }))
+    EXPECT_TRUE(handler.WaitFor([&](const auto&, const std::vector<CRecordingHandler::Event>& events) {
+        return std::any_of(events.begin(), events.end(), [&](const auto& e) {
+            return e.id == MSGE_FILE_POS && e.value >= kTwoOfThree;
+        });
+    }))
         << "the second file's end waits for the resume";
     EXPECT_EQ(handler.Count(MSGF_FILE_DONE), 2);
     EXPECT_EQ(LastProgress(handler), kTwoOfThree);

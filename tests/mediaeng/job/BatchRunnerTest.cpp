@@ -73,6 +73,9 @@ TEST(BatchRunner, DamagedSourceBetweenTwoGoodOnesGivesTwoOutputsAndOneError)
     EXPECT_EQ(last, mediaeng::job::kProgressScale);
 }
 
+// The pause is held for as long as a second batch takes to convert the same
+// clip whole: a span set by work, not by the clock, that a run not held
+// would use to go on.
 TEST(BatchRunner, PauseHoldsAndRunResumes)
 {
     const fs::path dir = TestFolder();
@@ -88,12 +91,22 @@ TEST(BatchRunner, PauseHoldsAndRunResumes)
     ASSERT_EQ(runner.Pause(), S_OK);
     EXPECT_EQ(runner.State(), EBatchState::kPaused);
     const size_t events = handler.Events().size();
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+
+    mediaeng::job::CJobSettings twin = settings;
+    twin.output.naming.destinationFolder = Utf8ToWide((dir / "twin").string());
+    CRecordingHandler twinHandler;
+    CBatchRunner twinRunner;
+    ASSERT_EQ(twinRunner.Start(twin, &twinHandler), S_OK);
+    ASSERT_EQ(twinRunner.Wait(600000), S_OK);
+    ASSERT_EQ(twinRunner.Result(), S_OK);
+
     EXPECT_EQ(runner.Wait(0), S_FALSE);
+    EXPECT_EQ(runner.State(), EBatchState::kPaused);
     EXPECT_LE(handler.Events().size(), events + 2);  // at most what was under way
+    EXPECT_FALSE(fs::exists(dir / "out" / "long.mp4"));
     EXPECT_EQ(runner.Start(settings, &handler), S_OK);
     EXPECT_EQ(runner.State(), EBatchState::kRunning);
-    ASSERT_EQ(runner.Wait(60000), S_OK);
+    ASSERT_EQ(runner.Wait(600000), S_OK);
     EXPECT_EQ(runner.Result(), S_OK);
     EXPECT_EQ(fixtures::ReadMedia(dir / "out" / "long.mp4").frames, 150);
 }
@@ -110,7 +123,7 @@ TEST(BatchRunner, StopMidFileLeavesNoPartialFileAndReportsTheAbort)
     CRecordingHandler handler;
     CBatchRunner runner;
     ASSERT_EQ(runner.Start(settings, &handler), S_OK);
-    for (int i = 0; i < 500 && handler.Events().size() < 4; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(handler.WaitFor([](const auto&, const auto& heard) { return heard.size() >= 4; }));
     ASSERT_EQ(runner.Stop(), S_OK);
     EXPECT_EQ(runner.Wait(120000), S_OK);
     EXPECT_EQ(runner.Result(), E_ABORT);

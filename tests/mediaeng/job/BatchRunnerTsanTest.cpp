@@ -121,8 +121,7 @@ TEST(BatchSideBySide, StopEndsEveryFileUnderWay)
     ThreadCheckingHandler handler;
     CBatchRunner runner;
     ASSERT_EQ(runner.Start(settings, &handler), S_OK);
-    for (int i = 0; i < 2000 && handler.lines.Events().size() < 4; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ASSERT_TRUE(handler.lines.WaitFor([](const auto&, const auto& heard) { return heard.size() >= 4; }));
     ASSERT_EQ(runner.Stop(), S_OK);
     ASSERT_EQ(runner.Wait(120000), S_OK);
     EXPECT_EQ(runner.Result(), E_ABORT);

@@ -17,8 +17,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <condition_variable>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -292,7 +294,6 @@ TEST_F(JobRun, DisplayAspectIsKeptOrSet)
 class ReleasingHandler final : public IMsgHandler {
 public:
     ComPtr<IConversionJob> job;
-    std::atomic<bool> released{false};
     HRESULT QueryInterface(REFIID, void**) override { return E_NOINTERFACE; }
     ULONG AddRef() override { return 1; }
     ULONG Release() override { return 1; }
@@ -300,12 +301,36 @@ public:
     {
         if (flags & MSGF_FINISHED) {
             job = nullptr;
-            released = true;
+            std::lock_guard<std::mutex> lk(m_mutex);
+            m_released = true;
+            m_changed.notify_all();
         }
         return S_OK;
     }
     HRESULT OnNotifyMessage(DWORD, DWORD, DWORD) override { return S_OK; }
+    bool WaitReleased()
+    {
+        std::unique_lock<std::mutex> lk(m_mutex);
+        return m_changed.wait_for(lk, std::chrono::minutes(5), [&] { return m_released; });
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_released = false;
 };
+
+// Whether a thread of this process has the name (the worker names its own).
+bool ThreadNamed(const std::string& name)
+{
+    std::error_code ec;
+    for (const auto& task : fs::directory_iterator("/proc/self/task", ec)) {
+        std::string comm;
+        std::getline(std::ifstream(task.path() / "comm"), comm);
+        if (comm == name) return true;
+    }
+    return false;
+}
 
 TEST_F(JobRun, JobReleasedFromItsFinalMessage)
 {
@@ -316,9 +341,13 @@ TEST_F(JobRun, JobReleasedFromItsFinalMessage)
     handler.job = m_job;
     ASSERT_EQ(m_job->Run(0, 0, 0, &handler), S_OK);
     m_job = nullptr;  // the handler holds the last reference
-    for (int i = 0; i < 3000 && !handler.released; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    EXPECT_TRUE(handler.released);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the worker's last steps
+    ASSERT_TRUE(handler.WaitReleased());
+    // The worker's last steps run after the job is gone: wait until its thread
+    // has ended (AddressSanitizer judges what it touched on the way).
+    const auto guard = std::chrono::steady_clock::now() + std::chrono::minutes(5);  // a hang only
+    while (ThreadNamed("km-convert") && std::chrono::steady_clock::now() < guard)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    EXPECT_FALSE(ThreadNamed("km-convert"));
     EXPECT_TRUE(fs::exists(dir / "clip.mp4"));
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 // A message handler for tests that records every line and event it receives.
 #include "engine/MsgMng.h"
+#include <chrono>
+#include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -22,15 +25,32 @@ public:
     ULONG Release() override { return 1; }
     HRESULT OnTextMessage(const wchar_t* text, DWORD flags) override
     {
-        std::lock_guard<std::mutex> lk(m_mutex);
-        m_lines.push_back({text ? text : L"", flags});
+        {
+            std::lock_guard<std::mutex> lk(m_mutex);
+            m_lines.push_back({text ? text : L"", flags});
+        }
+        m_heard.notify_all();
         return S_OK;
     }
     HRESULT OnNotifyMessage(DWORD id, DWORD value, DWORD extra) override
     {
-        std::lock_guard<std::mutex> lk(m_mutex);
-        m_events.push_back({id, value, extra});
+        {
+            std::lock_guard<std::mutex> lk(m_mutex);
+            m_events.push_back({id, value, extra});
+        }
+        m_heard.notify_all();
+        if (m_onEvent) m_onEvent({id, value, extra});
         return S_OK;
+    }
+    // Called on the sender's thread after each event is recorded; set before
+    // the run starts.
+    void OnEvent(std::function<void(const Event&)> call) { m_onEvent = std::move(call); }
+    // Waits until what was heard makes `heard` hold (false after minutes
+    // without it: a run that never says it).
+    bool WaitFor(const std::function<bool(const std::vector<Line>&, const std::vector<Event>&)>& heard) const
+    {
+        std::unique_lock<std::mutex> lk(m_mutex);
+        return m_heard.wait_for(lk, std::chrono::minutes(5), [&] { return heard(m_lines, m_events); });
     }
     std::vector<Line> Lines() const
     {
@@ -51,6 +71,8 @@ public:
 
 private:
     mutable std::mutex m_mutex;
+    mutable std::condition_variable m_heard;
+    std::function<void(const Event&)> m_onEvent;
     std::vector<Line> m_lines;
     std::vector<Event> m_events;
 };

@@ -240,10 +240,18 @@ TEST(Join, StopLeavesNoFile)
     s.operations.join.use = true;
     CRecordingHandler handler;
     mediaeng::job::CBatchRunner runner;
+    // Stopped from the run's first step of progress, which comes once the
+    // first source is in: the join is under way with its output begun and
+    // two sources to go, however fast the machine.
+    bool stopped = false;
+    handler.OnEvent([&](const CRecordingHandler::Event& e) {
+        if (e.id != MSGE_FILE_POS || e.value == 0 || stopped) return;
+        stopped = true;
+        runner.Stop();
+    });
     ASSERT_EQ(runner.Start(s, &handler), S_OK);
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
-    runner.Stop();
-    ASSERT_EQ(runner.Wait(120000), S_OK);
+    ASSERT_EQ(runner.Wait(600000), S_OK);
+    EXPECT_TRUE(stopped);
     EXPECT_EQ(runner.Result(), E_ABORT);
     EXPECT_TRUE(!fs::exists(dir / "out") || FilesIn(dir / "out").empty());
 }

@@ -10,6 +10,7 @@
 #include "platform/ClassRegistry.h"
 #include "platform/TextConv.h"
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
@@ -18,6 +19,7 @@
 #include <sstream>
 #include <csignal>
 #include <thread>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -85,13 +87,58 @@ struct HandlerScope {
     IMsgHandler* previous;
 };
 
+// The checks' clock while in scope: the steady clock's time until the stand-in
+// checks of the given sets of a disc have answered and ended, a day later from
+// then on. The deadline thus passes just after those checks, however slow the
+// machine; the real time given stays the bound for a program that never ends
+// them.
+class DeadlineAfterSets {
+public:
+    DeadlineAfterSets(const fs::path& disc, std::vector<std::string> sets)
+    {
+        s_disc = disc;
+        s_sets = std::move(sets);
+        m_previous = mediaeng::dvdcheck::SetCheckNow(&Now);
+    }
+    ~DeadlineAfterSets() { mediaeng::dvdcheck::SetCheckNow(m_previous); }
+    DeadlineAfterSets(const DeadlineAfterSets&) = delete;
+    DeadlineAfterSets& operator=(const DeadlineAfterSets&) = delete;
+
+private:
+    static mediaeng::dvdcheck::CheckClock::time_point Now()
+    {
+        const auto now = mediaeng::dvdcheck::CheckClock::now();
+        const std::vector<std::string> ended = Lines(ReadNote(s_disc, "ended"));
+        std::vector<pid_t> pids;
+        for (const std::string& set : s_sets) {
+            const std::string head = "set " + set + " ";
+            const auto line = std::find_if(ended.begin(), ended.end(),
+                                           [&](const std::string& l) { return l.rfind(head, 0) == 0; });
+            if (line == ended.end()) return now;
+            pids.push_back(pid_t(std::atoi(line->c_str() + head.size())));
+        }
+        // The note is the check's last act: wait for its process to be gone
+        // (not reaping it: that is the checks' own to do).
+        for (pid_t pid : pids) {
+            siginfo_t info{};
+            while (waitid(P_PID, id_t(pid), &info, WEXITED | WNOWAIT) != 0 && errno == EINTR) {
+            }
+        }
+        return now + 24h;
+    }
+    static inline fs::path s_disc;
+    static inline std::vector<std::string> s_sets;
+    mediaeng::dvdcheck::CheckNow m_previous = nullptr;
+};
+
 }  // namespace
 
 // Title sets are checked side by side under the disc's one deadline: the
 // stand-in's checks of sets 1 and 3 end only once all four set checks have
 // started, and those of 2 and 4 hang. Checked one after another, set 1
 // would wait for ever; with a time for each check, the hanging sets would
-// cost that time twice. The hanging sets are left out, the others read.
+// cost that time twice. The deadline passes once sets 1 and 3 have answered:
+// the hanging sets are left out, the others read.
 TEST(DvdTableCheck, TitleSetsAreCheckedSideBySideUnderOneDeadline)
 {
     const fs::path disc = FreshDisc("dvd-check-four-sets", 4);
@@ -100,7 +147,8 @@ TEST(DvdTableCheck, TitleSetsAreCheckedSideBySideUnderOneDeadline)
     WriteNote(disc, "meet", "4");
     WriteNote(disc, "hang-2", "");
     WriteNote(disc, "hang-4", "");
-    StandInCheck check(3s);
+    StandInCheck check(120s);
+    DeadlineAfterSets deadline(disc, {"1", "3"});
     std::string reason;
     auto opened = mediaeng::CDvdDisc::Open(disc.string(), &reason);
     ASSERT_TRUE(opened) << reason;
@@ -203,8 +251,10 @@ TEST(DvdTableCheck, AKilledCheckThatLingersDoesNotHoldTheCaller)
     ASSERT_EQ(results.size(), 1u);
     EXPECT_EQ(results[0].outcome, dc::ChildCheck::Failed);
 
+    // The polls below wait for the child's own doing; their bound guards a hang only.
+    const auto guard = std::chrono::steady_clock::now() + 5min;
     pid_t pid = 0;
-    for (int i = 0; i < 2000 && pid <= 0; ++i) {
+    while (pid <= 0 && std::chrono::steady_clock::now() < guard) {
         std::ifstream(pidFile) >> pid;
         if (pid <= 0) std::this_thread::sleep_for(5ms);
     }
@@ -213,7 +263,7 @@ TEST(DvdTableCheck, AKilledCheckThatLingersDoesNotHoldTheCaller)
     ::kill(pid, SIGKILL);
     const fs::path proc = "/proc/" + std::to_string(pid);
     bool gone = false;
-    for (int i = 0; i < 2000 && !gone; ++i) {
+    while (!gone && std::chrono::steady_clock::now() < guard) {
         gone = !fs::exists(proc);
         if (!gone) std::this_thread::sleep_for(5ms);
     }

@@ -53,6 +53,9 @@ Opened Open(const fs::path& path)
 
 using probetest::Fact;
 
+// A time limit no machine reaches while it works.
+constexpr DWORD kNoTimeLimitMs = 3'600'000;
+
 // Seconds between the video keyframes of a file (its own check that the
 // fixture is what it claims).
 std::vector<double> KeyframeTimes(const fs::path& file)
@@ -120,9 +123,12 @@ TEST(SparseKeyframes, ClipsOpenWithTheirFullDurationAndPreviewNearTheEnd)
         EXPECT_EQ(Fact(o.source.Get(), L"Width").AsInt(), 1920);
         EXPECT_EQ(Fact(o.source.Get(), L"Height").AsInt(), 1080);
 
-        // The preview's still picture 3.5 s before the end: far from any keyframe.
+        // The preview's still picture 3.5 s before the end: far from any
+        // keyframe. Decoding up to it takes what the machine takes; the
+        // picture is judged, not the time.
         pbtest::CStillPicture still;
-        pbtest::ReadStill(clip, REFERENCE_TIME((fixtures::kSparseClipSeconds - 3.5) * pbtest::kSecond), still);
+        pbtest::ReadStill(clip, REFERENCE_TIME((fixtures::kSparseClipSeconds - 3.5) * pbtest::kSecond), still,
+                          kNoTimeLimitMs);
         ASSERT_EQ(still.hr, S_OK) << WideToUtf8(still.error);
         EXPECT_EQ(pbtest::CounterOfDib(still.format, still.data), int(fixtures::kSparseClipSeconds - 3.5));
     }

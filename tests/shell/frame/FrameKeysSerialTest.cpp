@@ -5,6 +5,7 @@
 #include "shell/KestrelMediaApp.h"
 #include "shell/frame/PageKinds.h"
 #include "shell/views/SourceTypeFileView.h"
+#include "wx/FocusByClick.h"
 #include "wx/WxTestSupport.h"
 #include <gtest/gtest.h>
 #include <wx/listctrl.h>
@@ -21,13 +22,8 @@ TEST(FrameKeysSerialTest, CtrlNOSAndShiftCtrlSGiveNewOpenSaveAndSaveAs)
         auto* files = dynamic_cast<CSourceTypeFileView*>(frame.FindMainView(kPageFiles));
         ASSERT_NE(files, nullptr);
         wxListCtrl* list = files->GetList();
-        ASSERT_TRUE(kmtest::PumpUntil([&] { return list->IsShownOnScreen() && list->GetSize().x > 4; }));
         wxUIActionSimulator sim;
-        const wxRect r = list->GetScreenRect();
-        sim.MouseMove(r.x + r.width / 2, r.y + r.height / 2);
-        kmtest::PumpFor(std::chrono::milliseconds(30));
-        sim.MouseClick();
-        ASSERT_TRUE(kmtest::PumpUntil([&] { return wxWindow::FindFocus() != nullptr; }));
+        ASSERT_TRUE(kmtest::ClickToFocus(sim, *list));
 
         const struct {
             const char* what;

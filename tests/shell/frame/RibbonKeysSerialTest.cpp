@@ -12,10 +12,13 @@
 #include "shell/frame/PageKinds.h"
 #include "shell/frame/RibbonKeyboard.h"
 #include "shell/views/SourceTypeFileView.h"
+#include "wx/FocusByClick.h"
 #include "wx/WxTestSupport.h"
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <wx/listctrl.h>
+#include <wx/ribbon/buttonbar.h>
+#include <wx/ribbon/page.h>
 #include <wx/uiaction.h>
 
 namespace {
@@ -26,6 +29,43 @@ struct Press {
     int key;
     int modifiers = wxMOD_NONE;
 };
+
+// Where the shown ribbon page has text, in screen pixels: each panel's title
+// above its buttons, and each button's label under its 32-pixel picture.
+std::vector<wxRect> RibbonTextAreas(wxRibbonBar& ribbon)
+{
+    std::vector<wxRect> areas;
+    wxRibbonPage* page = ribbon.GetPage(ribbon.GetActivePage());
+    if (!page)
+        return areas;
+    for (wxWindow* panel : page->GetChildren()) {
+        const wxRect p = panel->GetScreenRect();
+        for (wxWindow* child : panel->GetChildren()) {
+            auto* bar = dynamic_cast<wxRibbonButtonBar*>(child);
+            if (!bar || !bar->IsShownOnScreen())
+                continue;
+            const wxRect b = bar->GetScreenRect();
+            areas.emplace_back(p.x, p.y, p.width, b.y - p.y);
+            for (size_t i = 0; i < bar->GetButtonCount(); ++i) {
+                wxRect r = bar->GetItemRect(bar->GetItemId(bar->GetItem(i)));
+                r.Offset(b.GetPosition());
+                const int labelTop = r.y + 2 + 32;
+                areas.emplace_back(r.x, labelTop, r.width, r.GetBottom() + 1 - labelTop);
+            }
+        }
+    }
+    return areas;
+}
+
+// The key tips shown under root, in screen pixels.
+void KeyTipRects(wxWindow* root, std::vector<wxRect>& rects)
+{
+    for (wxWindow* child : root->GetChildren()) {
+        if (child->GetName() == "keytip" && child->IsShown())
+            rects.push_back(child->GetScreenRect());
+        KeyTipRects(child, rects);
+    }
+}
 
 TEST_F(RibbonKeysSerialTest, ConvertIsReachedWithKeysAlone)
 {
@@ -52,18 +92,7 @@ TEST_F(RibbonKeysSerialTest, ConvertIsReachedWithKeysAlone)
             SCOPED_TRACE(c.what);
             frame.GetRibbon()->SetActiveCategory(frame.GetCategory(kCategorySource));
             wxListCtrl* list = files->GetList();
-            ASSERT_TRUE(kmtest::PumpUntil([&] { return list->IsShownOnScreen() && list->GetSize().x > 4; }));
-            const wxRect r = list->GetScreenRect();
-            sim.MouseMove(r.x + r.width / 2, r.y + r.height / 2);
-            kmtest::PumpFor(std::chrono::milliseconds(30));
-            sim.MouseClick();
-            // With no window manager the click gives the focus only while the
-            // X server's focus follows the pointer; a run's end can leave it
-            // elsewhere, so the list is handed it as a user's click would.
-            if (!kmtest::PumpUntil([&] { return list->HasFocus(); }, std::chrono::milliseconds(500))) {
-                list->SetFocus();
-            }
-            ASSERT_TRUE(kmtest::PumpUntil([&] { return list->HasFocus(); }));
+            ASSERT_TRUE(kmtest::ClickToFocus(sim, *list));
 
             for (size_t i = 0; i < c.keys.size(); ++i) {
                 sim.Char(c.keys[i].key, c.keys[i].modifiers);
@@ -73,6 +102,14 @@ TEST_F(RibbonKeysSerialTest, ConvertIsReachedWithKeysAlone)
                     const std::vector<wxString> tips = keyboard->ShownTips();
                     EXPECT_NE(std::find(tips.begin(), tips.end(), "F"), tips.end()) << "the File tab's tip shows";
                     EXPECT_TRUE(kmtest::SaveWindowPng(frame, "ribbon-key-tips"));
+                    std::vector<wxRect> tipRects;
+                    KeyTipRects(&frame, tipRects);
+                    EXPECT_FALSE(tipRects.empty());
+                    const std::vector<wxRect> text = RibbonTextAreas(*frame.GetRibbon());
+                    EXPECT_FALSE(text.empty());
+                    for (const wxRect& tip : tipRects)
+                        for (const wxRect& words : text)
+                            EXPECT_FALSE(tip.Intersects(words)) << "a key tip hides text of the ribbon";
                 }
             }
             EXPECT_TRUE(kmtest::PumpUntil([&] { return doc.GetRunState() == CRunManager::kRunning; }));

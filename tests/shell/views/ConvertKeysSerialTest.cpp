@@ -11,6 +11,7 @@
 #include "shell/frame/PageKinds.h"
 #include "shell/frame/RibbonKeyboard.h"
 #include "shell/views/SourceTypeFileView.h"
+#include "wx/FocusByClick.h"
 #include "wx/WxTestSupport.h"
 #include <gtest/gtest.h>
 #include <wx/listctrl.h>
@@ -42,12 +43,7 @@ TEST_F(ConvertKeysSerialTest, StartPauseResumeAndStopAreReachedWithKeysAlone)
         ASSERT_NE(keyboard, nullptr);
         wxUIActionSimulator sim;
         wxListCtrl* list = files->GetList();
-        ASSERT_TRUE(kmtest::PumpUntil([&] { return list->IsShownOnScreen() && list->GetSize().x > 4; }));
-        const wxRect r = list->GetScreenRect();
-        sim.MouseMove(r.x + r.width / 2, r.y + r.height / 2);
-        kmtest::PumpFor(std::chrono::milliseconds(30));
-        sim.MouseClick();
-        ASSERT_TRUE(kmtest::PumpUntil([&] { return list->HasFocus(); }));
+        ASSERT_TRUE(kmtest::ClickToFocus(sim, *list));
 
         const int tab = frame.GetRibbon()->GetPageNumber(frame.GetCategory(kCategoryConversion));
         ASSERT_GE(tab, 0);

@@ -12,6 +12,7 @@
 #include "shell/panes/EditPaneBar.h"
 #include "shell/views/EditingView.h"
 #include "shell/views/SourceTypeFileView.h"
+#include "wx/FocusByClick.h"
 #include "wx/WxTestSupport.h"
 #include <gtest/gtest.h>
 #include <wx/listctrl.h>
@@ -35,12 +36,7 @@ TEST_F(EditingPaneKeysSerialTest, EveryPaneIsReachedWithKeysAlone)
         wxUIActionSimulator sim;
 
         wxListCtrl* list = files->GetList();
-        ASSERT_TRUE(kmtest::PumpUntil([&] { return list->IsShownOnScreen() && list->GetSize().x > 4; }));
-        const wxRect r = list->GetScreenRect();
-        sim.MouseMove(r.x + r.width / 2, r.y + r.height / 2);
-        kmtest::PumpFor(std::chrono::milliseconds(30));
-        sim.MouseClick();
-        ASSERT_TRUE(kmtest::PumpUntil([&] { return list->HasFocus(); }));
+        ASSERT_TRUE(kmtest::ClickToFocus(sim, *list));
 
         // Alt with the tab's tip shows the Editing tab; Escape twice leaves the
         // ribbon, and the keys go to the page shown.
@@ -58,8 +54,9 @@ TEST_F(EditingPaneKeysSerialTest, EveryPaneIsReachedWithKeysAlone)
             return focus && editing->IsDescendant(const_cast<wxWindow*>(focus));
         })) << "the page shown takes the keys back";
         for (int i = 0; i < 12 && !bar->HasFocus(); ++i) {
+            const wxWindow* before = wxWindow::FindFocus();
             sim.Char(WXK_TAB);
-            kmtest::PumpFor(std::chrono::milliseconds(30));
+            kmtest::PumpUntil([&] { return wxWindow::FindFocus() != before; });
         }
         ASSERT_TRUE(kmtest::PumpUntil([&] { return bar->HasFocus(); })) << "Tab reaches the pane bar";
 

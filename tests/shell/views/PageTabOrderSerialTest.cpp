@@ -13,6 +13,7 @@
 #include "shell/frame/PageKinds.h"
 #include "shell/views/OutputView.h"
 #include "shell/views/SourceTypeFileView.h"
+#include "wx/FocusByClick.h"
 #include "wx/WxTestSupport.h"
 #include <gtest/gtest.h>
 #include <wx/listctrl.h>
@@ -64,12 +65,7 @@ TEST_F(PageTabOrderSerialTest, TabGoesRoundTheSourcesAndOutputPages)
         auto* files = dynamic_cast<CSourceTypeFileView*>(frame.FindMainView(kPageFiles));
         ASSERT_NE(files, nullptr);
         wxListCtrl* list = files->GetList();
-        ASSERT_TRUE(kmtest::PumpUntil([&] { return list->IsShownOnScreen() && list->GetSize().x > 4; }));
-        const wxRect r = list->GetScreenRect();
-        sim.MouseMove(r.x + r.width / 2, r.y + r.height / 2);
-        kmtest::PumpFor(std::chrono::milliseconds(30));
-        sim.MouseClick();
-        ASSERT_TRUE(kmtest::PumpUntil([&] { return list->HasFocus(); }));
+        ASSERT_TRUE(kmtest::ClickToFocus(sim, *list));
         {
             SCOPED_TRACE("Sources");
             auto* preview = FindShown<CPreviewPlayerCtrl>(&frame);
