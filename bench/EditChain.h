@@ -4,7 +4,7 @@
 // format node, and the half-transparent badge the picture watermark shows.
 #include "engine/FrameEraser.h"
 #include "mediaeng/av/AvHandles.h"
-#include "mediaeng/job/transcode/FrameChainEdit.h"
+#include "mediaeng/job/encode/FrameChainEdit.h"
 #include "platform/TextConv.h"
 #include <filesystem>
 #include <algorithm>

@@ -6,7 +6,7 @@
 //
 // Usage: output_naming [counts..., default 1000 5000]
 #include "BenchReport.h"
-#include "mediaeng/job/settings/OutputNamer.h"
+#include "mediaeng/job/output/OutputNamer.h"
 #include "mediaeng/job/settings/RunSources.h"
 #include "platform/PathText.h"
 #include <algorithm>

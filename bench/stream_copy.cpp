@@ -8,7 +8,7 @@
 #include "BenchReport.h"
 #include "fixtures/MediaFixtures.h"
 #include "mediaeng/av/AvHandles.h"
-#include "mediaeng/job/operations/StreamCopy.h"
+#include "mediaeng/job/routes/StreamCopy.h"
 #include "platform/TextConv.h"
 #include <cmath>
 #include <cstdlib>

@@ -1,10 +1,12 @@
 # Fails when a folder of the engine includes a header of a folder above it.
 # The engine is built in layers, bottom first; a folder may include its own
 # headers and those of the layers below. Folders on one line are independent
-# of each other. A job is described (settings), run file by file through the
-# stages (transcode), combined into splits, joins and pictures (operations),
-# made into the routes of a run with the sink every file goes to (routes) and
-# driven by the runners (run); the class list names them all, so it is on top.
+# of each other. A job is described (settings); its sources are opened, seeked
+# and decoded (source), edited and encoded (encode) and written, checked and
+# placed (output); the run's ledger and messages tell what became of each
+# source (story); every pipeline is a route with the sink every file goes to
+# (routes), driven by the runners (run); the class list names them all, so it
+# is on top.
 #   cmake -DSOURCE_DIR=<root> -P EngineLayers.cmake
 set(layers
   "mediaeng/av mediaeng/buffer mediaeng/folder"
@@ -13,8 +15,10 @@ set(layers
   "mediaeng/watermark mediaeng/probe"
   "mediaeng/playback"
   "mediaeng/job/settings"
-  "mediaeng/job/transcode"
-  "mediaeng/job/operations"
+  "mediaeng/job/source"
+  "mediaeng/job/encode"
+  "mediaeng/job/output"
+  "mediaeng/job/story"
   "mediaeng/job/routes"
   "mediaeng/job/run"
   "mediaeng/classes")

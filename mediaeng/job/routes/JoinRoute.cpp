@@ -1,8 +1,8 @@
 #include "mediaeng/job/routes/JoinRoute.h"
-#include "mediaeng/job/operations/JoinRunner.h"
-#include "mediaeng/job/operations/StreamCopy.h"
+#include "mediaeng/job/routes/JoinRunner.h"
+#include "mediaeng/job/routes/StreamCopy.h"
 #include "mediaeng/job/routes/OutputSink.h"
-#include "mediaeng/job/transcode/JobInput.h"
+#include "mediaeng/job/source/JobInput.h"
 
 namespace mediaeng::job {
 

@@ -9,10 +9,10 @@
 //
 // Threads: any route's; names are given under the sink's lock, namers lock
 // themselves, a ledger entry is written by its own source's thread.
-#include "mediaeng/job/operations/RunLedger.h"
+#include "mediaeng/job/story/RunLedger.h"
 #include "mediaeng/job/routes/Route.h"
 #include "mediaeng/job/settings/JobSettings.h"
-#include "mediaeng/job/settings/NameBook.h"
+#include "mediaeng/job/output/NameBook.h"
 #include "mediaeng/job/settings/SameFile.h"
 #include <ctime>
 #include <filesystem>

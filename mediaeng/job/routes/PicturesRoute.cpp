@@ -1,5 +1,5 @@
 #include "mediaeng/job/routes/PicturesRoute.h"
-#include "mediaeng/job/operations/ImageOutput.h"
+#include "mediaeng/job/routes/ImageOutput.h"
 #include "mediaeng/job/routes/OutputSink.h"
 
 namespace mediaeng::job {

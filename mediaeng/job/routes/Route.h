@@ -9,9 +9,9 @@
 // alone records a kept file and says "Saved"; the route itself only says
 // warnings, and tells how the item ended.
 #include "mediaeng/job/settings/JobSettings.h"
-#include "mediaeng/job/transcode/FileTranscoder.h"
-#include "mediaeng/job/transcode/FrameEditStage.h"
-#include "mediaeng/job/transcode/RunControl.h"
+#include "mediaeng/job/routes/FileTranscoder.h"
+#include "mediaeng/job/encode/FrameEditStage.h"
+#include "mediaeng/job/settings/RunControl.h"
 #include <filesystem>
 #include <functional>
 #include <memory>

@@ -1,10 +1,10 @@
 #include "mediaeng/job/routes/SplitRoute.h"
 #include "mediaeng/core/EngineTexts.h"
-#include "mediaeng/job/operations/SourceSeconds.h"
-#include "mediaeng/job/operations/SplitRunner.h"
-#include "mediaeng/job/operations/StreamCopy.h"
+#include "mediaeng/job/source/SourceSeconds.h"
+#include "mediaeng/job/routes/SplitRunner.h"
+#include "mediaeng/job/routes/StreamCopy.h"
 #include "mediaeng/job/routes/OutputSink.h"
-#include "mediaeng/job/transcode/JobInput.h"
+#include "mediaeng/job/source/JobInput.h"
 #include "platform/TextConv.h"
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "mediaeng/job/routes/StreamCopyRoute.h"
-#include "mediaeng/job/operations/StreamCopy.h"
+#include "mediaeng/job/routes/StreamCopy.h"
 #include "mediaeng/job/routes/OutputSink.h"
-#include "mediaeng/job/transcode/JobInput.h"
+#include "mediaeng/job/source/JobInput.h"
 
 namespace mediaeng::job {
 

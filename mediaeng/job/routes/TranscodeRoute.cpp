@@ -1,6 +1,6 @@
 #include "mediaeng/job/routes/TranscodeRoute.h"
 #include "mediaeng/job/routes/OutputSink.h"
-#include "mediaeng/job/transcode/JobInput.h"
+#include "mediaeng/job/source/JobInput.h"
 
 namespace mediaeng::job {
 

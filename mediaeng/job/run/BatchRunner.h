@@ -21,10 +21,10 @@
 #include "mediaeng/job/run/LanePlan.h"
 #include "mediaeng/job/routes/Route.h"
 #include "mediaeng/job/routes/TranscodeRoute.h"
-#include "mediaeng/job/transcode/FrameEditStage.h"
+#include "mediaeng/job/encode/FrameEditStage.h"
 #include "mediaeng/job/settings/JobSettings.h"
-#include "mediaeng/job/transcode/RunControl.h"
-#include "mediaeng/job/transcode/FileTranscoder.h"
+#include "mediaeng/job/settings/RunControl.h"
+#include "mediaeng/job/routes/FileTranscoder.h"
 #include "engine/MsgMng.h"
 #include <atomic>
 #include <condition_variable>

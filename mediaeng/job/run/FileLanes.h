@@ -13,8 +13,8 @@
 // one after another: what the handler does on a file's lines comes before
 // the next file. The batch ends when the report has seen every started file
 // end.
-#include "mediaeng/job/operations/OrderedReport.h"
-#include "mediaeng/job/transcode/RunControl.h"
+#include "mediaeng/job/story/OrderedReport.h"
+#include "mediaeng/job/settings/RunControl.h"
 #include <functional>
 
 namespace mediaeng::job {

@@ -1,5 +1,5 @@
 #include "mediaeng/job/run/LanePlan.h"
-#include "mediaeng/job/transcode/FrameGeometry.h"
+#include "mediaeng/job/encode/FrameGeometry.h"
 #include <algorithm>
 #include <thread>
 #include <sched.h>

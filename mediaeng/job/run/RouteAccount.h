@@ -3,7 +3,7 @@
 // made recorded by the sink, and the fate of each of its sources in the
 // ledger, with a failure said in words. A source's "ended early" warning is
 // said only with a file that is kept.
-#include "mediaeng/job/operations/RunLedger.h"
+#include "mediaeng/job/story/RunLedger.h"
 #include "mediaeng/job/routes/OutputSink.h"
 #include "mediaeng/job/routes/Route.h"
 #include <vector>

@@ -4,7 +4,7 @@
 #include "engine/EngineInit.h"
 #include "fixtures/MediaFixtures.h"
 #include "mediaeng/av/FfmpegLog.h"
-#include "mediaeng/job/transcode/FileTranscoder.h"
+#include "mediaeng/job/routes/FileTranscoder.h"
 #include "platform/TextConv.h"
 #include "fixtures/TestEnvironment.h"
 #include <cstdio>

@@ -4,7 +4,7 @@
 #include "JobTestUtil.h"
 #include "RecordingHandler.h"
 #include "mediaeng/job/run/BatchRunner.h"
-#include "mediaeng/job/operations/JobMessages.h"
+#include "mediaeng/job/story/JobMessages.h"
 #include "mediaeng/watermark/FontChoice.h"
 #include "platform/TextConv.h"
 #include <algorithm>

@@ -1,7 +1,7 @@
 // Camera and phone kinds through the conversion: what the source holds comes
 // out whole, upright, in its shape and with its tags.
 #include "JobTestUtil.h"
-#include "mediaeng/job/transcode/FileTranscoder.h"
+#include "mediaeng/job/routes/FileTranscoder.h"
 #include "platform/TextConv.h"
 #include <cmath>
 

@@ -9,9 +9,9 @@
 #include "engine/OutputFormatEnum.h"
 #include "mediaeng/core/EngineObjects.h"
 #include "mediaeng/core/FormatTable.h"
-#include "mediaeng/job/operations/JobMessages.h"
+#include "mediaeng/job/story/JobMessages.h"
 #include "mediaeng/job/settings/JobTreeReader.h"
-#include "mediaeng/job/transcode/FrameGeometry.h"
+#include "mediaeng/job/encode/FrameGeometry.h"
 #include "platform/ClassRegistry.h"
 #include "platform/TextConv.h"
 #include <algorithm>

@@ -2,7 +2,7 @@
 #include "JobTestUtil.h"
 #include "mediaeng/av/FfmpegLog.h"
 #include "mediaeng/core/EngineTexts.h"
-#include "mediaeng/job/transcode/FileTranscoder.h"
+#include "mediaeng/job/routes/FileTranscoder.h"
 #include "platform/TextConv.h"
 #include <algorithm>
 #include <thread>

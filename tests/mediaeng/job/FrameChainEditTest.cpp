@@ -1,7 +1,7 @@
 // The conversion's edit step: pictures edited where they are in the decoder's
 // YUV agree with the same edits made in RGB, come out as announced, and never
 // touch the decoder's own picture.
-#include "mediaeng/job/transcode/FrameChainEdit.h"
+#include "mediaeng/job/encode/FrameChainEdit.h"
 #include "engine/EditChainRunner.h"
 #include "../frame/TestFrames.h"
 #include <functional>

@@ -7,8 +7,8 @@
 #include "fixtures/DvdFixture.h"
 #include "mediaeng/dvd/DvdDisc.h"
 #include "mediaeng/job/run/BatchRunner.h"
-#include "mediaeng/job/transcode/FrameChainEdit.h"
-#include "mediaeng/job/operations/ImageOutput.h"
+#include "mediaeng/job/encode/FrameChainEdit.h"
+#include "mediaeng/job/routes/ImageOutput.h"
 #include "platform/TextConv.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "mediaeng/av/AllocSeam.h"
 #include "mediaeng/job/run/BatchRunner.h"
 #include "mediaeng/job/settings/JobSettings.h"
-#include "mediaeng/job/transcode/FileTranscoder.h"
+#include "mediaeng/job/routes/FileTranscoder.h"
 #include "platform/TextConv.h"
 #include <algorithm>
 #include <cstdlib>

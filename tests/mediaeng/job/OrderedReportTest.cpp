@@ -2,7 +2,7 @@
 // lines in its turn, one bar that only moves forward, and after a stop
 // nothing more from the files cut short behind it.
 #include "RecordingHandler.h"
-#include "mediaeng/job/operations/OrderedReport.h"
+#include "mediaeng/job/story/OrderedReport.h"
 #include <gtest/gtest.h>
 
 namespace {

@@ -2,9 +2,9 @@
 // variable, duplicates and the never-replace-the-source rule.
 #include "JobTestUtil.h"
 #include "platform/PathText.h"
-#include "mediaeng/job/settings/NumberedNaming.h"
-#include "mediaeng/job/settings/OutputNamer.h"
-#include "mediaeng/job/transcode/OutputPlace.h"
+#include "mediaeng/job/output/NumberedNaming.h"
+#include "mediaeng/job/output/OutputNamer.h"
+#include "mediaeng/job/output/OutputPlace.h"
 #include "platform/HiddenSibling.h"
 #include "platform/TextConv.h"
 #include <cstring>

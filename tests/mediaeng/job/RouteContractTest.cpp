@@ -3,10 +3,10 @@
 // item's outcome into the ledger and the log.
 #include "JobTestUtil.h"
 #include "mediaeng/core/EngineTexts.h"
-#include "mediaeng/job/operations/RunLedger.h"
+#include "mediaeng/job/story/RunLedger.h"
 #include "mediaeng/job/routes/OutputSink.h"
 #include "mediaeng/job/run/RoutePlan.h"
-#include "mediaeng/job/settings/OutputNamer.h"
+#include "mediaeng/job/output/OutputNamer.h"
 #include <fstream>
 
 namespace {

@@ -6,7 +6,7 @@
 #include "JobTestUtil.h"
 #include "RecordingHandler.h"
 #include "mediaeng/job/run/BatchRunner.h"
-#include "mediaeng/job/transcode/FrameEditStage.h"
+#include "mediaeng/job/encode/FrameEditStage.h"
 #include "platform/TextConv.h"
 #include <chrono>
 #include <condition_variable>

@@ -6,10 +6,10 @@
 #include "RecordingHandler.h"
 #include "mediaeng/av/AllocSeam.h"
 #include "mediaeng/job/run/BatchRunner.h"
-#include "mediaeng/job/transcode/FileTranscoder.h"
-#include "mediaeng/job/operations/JoinRunner.h"
-#include "mediaeng/job/transcode/SourceEnd.h"
-#include "mediaeng/job/operations/StreamCopy.h"
+#include "mediaeng/job/routes/FileTranscoder.h"
+#include "mediaeng/job/routes/JoinRunner.h"
+#include "mediaeng/job/source/SourceEnd.h"
+#include "mediaeng/job/routes/StreamCopy.h"
 #include "platform/TextConv.h"
 #include <cmath>
 #include <limits>

@@ -8,7 +8,7 @@
 #include "engine/MediaSourceGraph.h"
 #include "fixtures/PlaybackTestSupport.h"
 #include "fixtures/SourceMeaningFixtures.h"
-#include "mediaeng/job/transcode/FileTranscoder.h"
+#include "mediaeng/job/routes/FileTranscoder.h"
 #include "platform/ClassRegistry.h"
 #include "platform/PathText.h"
 #include "platform/TextConv.h"

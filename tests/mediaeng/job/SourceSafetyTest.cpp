@@ -8,7 +8,7 @@
 #include "fixtures/DvdFixture.h"
 #include "mediaeng/dvd/DvdDisc.h"
 #include "mediaeng/job/run/BatchRunner.h"
-#include "mediaeng/job/transcode/FrameChainEdit.h"
+#include "mediaeng/job/encode/FrameChainEdit.h"
 #include "platform/TextConv.h"
 #include <fstream>
 #include <iterator>

@@ -3,8 +3,8 @@
 // or time it was asked for, starting at the keyframe before a cut, never empty.
 #include "JobTestUtil.h"
 #include "fixtures/LongGopFixtures.h"
-#include "mediaeng/job/operations/ImageOutput.h"
-#include "mediaeng/job/transcode/OutputCoverage.h"
+#include "mediaeng/job/routes/ImageOutput.h"
+#include "mediaeng/job/output/OutputCoverage.h"
 #include <cmath>
 
 namespace seekroutes {

@@ -5,8 +5,8 @@
 #include "fixtures/DvdFixture.h"
 #include "mediaeng/dvd/DvdDisc.h"
 #include "mediaeng/job/run/BatchRunner.h"
-#include "mediaeng/job/operations/JobMessages.h"
-#include "mediaeng/job/operations/SplitPlan.h"
+#include "mediaeng/job/story/JobMessages.h"
+#include "mediaeng/job/routes/SplitPlan.h"
 #include "platform/TextConv.h"
 extern "C" {
 #include <libavformat/avformat.h>

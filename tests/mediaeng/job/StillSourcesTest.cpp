@@ -9,7 +9,7 @@
 #include "fixtures/PlaybackTestSupport.h"
 #include "fixtures/StillFixtures.h"
 #include "mediaeng/job/run/BatchRunner.h"
-#include "mediaeng/job/transcode/FrameChainEdit.h"
+#include "mediaeng/job/encode/FrameChainEdit.h"
 #include "platform/PathText.h"
 #include "platform/TextConv.h"
 #include <array>

@@ -2,9 +2,9 @@
 // to a late timestamp, a still held for its length, a slideshow of stills.
 // Counted in packets and media time, never in wall time.
 #include "JobTestUtil.h"
-#include "mediaeng/job/transcode/ConstantRate.h"
-#include "mediaeng/job/transcode/OutputFile.h"
-#include "mediaeng/job/transcode/VideoEncoder.h"
+#include "mediaeng/job/encode/ConstantRate.h"
+#include "mediaeng/job/output/OutputFile.h"
+#include "mediaeng/job/encode/VideoEncoder.h"
 #include <atomic>
 #include <chrono>
 #include <thread>

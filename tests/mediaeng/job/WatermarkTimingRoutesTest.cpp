@@ -1,7 +1,7 @@
 // Timed watermarks on the conversion's pictures near the start, in the middle
 // and near the end of a file: ranges counted from the end of the file and
 // fade-outs need its length, on every route a picture takes.
-#include "mediaeng/job/transcode/FrameChainEdit.h"
+#include "mediaeng/job/encode/FrameChainEdit.h"
 #include "engine/EditChainRunner.h"
 #include "../frame/TestFrames.h"
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // conversion reads back from the job tree the same objects write: one row
 // per kind of edit, for the video output (watermarks with their timing) and
 // the image output (without).
-#include "mediaeng/job/transcode/FrameChainEdit.h"
+#include "mediaeng/job/encode/FrameChainEdit.h"
 #include "model/edit/EditChainBuilder.h"
 #include "model/job/OutputsProjectDouble.h"
 #include "model/source/PropertyAccess.h"

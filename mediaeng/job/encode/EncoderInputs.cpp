@@ -1,0 +1,29 @@
+#include "mediaeng/job/encode/EncoderInputs.h"
+
+namespace mediaeng::job {
+
+CVideoInput VideoInputOf(const CSourceReader& reader)
+{
+    const AVCodecContext* d = reader.VideoDecoder();
+    CVideoInput in;
+    in.width = reader.VideoWidth();
+    in.height = reader.VideoHeight();
+    in.format = d->pix_fmt == AV_PIX_FMT_NONE ? AV_PIX_FMT_YUV420P : d->pix_fmt;
+    in.sar = reader.SampleAspect();
+    in.frameRate = reader.FrameRate();
+    in.matrix = d->colorspace;
+    in.primaries = d->color_primaries;
+    in.transfer = d->color_trc;
+    return in;
+}
+
+void AudioInputOf(const CSourceReader& reader, CAudioInput& in)
+{
+    const AVCodecContext* d = reader.AudioDecoder();
+    in.sampleRate = d->sample_rate;
+    av_channel_layout_uninit(&in.layout);
+    av_channel_layout_copy(&in.layout, &d->ch_layout);
+    in.format = d->sample_fmt;
+}
+
+}  // namespace mediaeng::job

@@ -1,0 +1,31 @@
+#include "mediaeng/job/output/OutputCoverage.h"
+#include "mediaeng/core/EngineTexts.h"
+#include <cmath>
+#include <cwchar>
+
+namespace mediaeng::job {
+
+namespace {
+std::wstring SecondsText(double s)
+{
+    wchar_t buf[32];
+    std::swprintf(buf, 32, L"%.2f", s);
+    return buf;
+}
+}  // namespace
+
+std::string CoverageFault(const COutputCoverage& c, const std::wstring& name, double step)
+{
+    constexpr double eps = 1e-3;
+    if (c.packets == 0) return EngineTextUtf8(text::kCopyHoldsNothing, name);
+    // A packet that states no length (a still) lasts a step.
+    const double heldTo = c.heldTo > c.heldFrom ? c.heldTo : c.heldFrom + (step > 0 ? step : 0.0);
+    if (heldTo <= c.start + eps || c.heldFrom >= c.end - eps)
+        return std::isinf(c.end) ? EngineTextUtf8(text::kNothingFrom, name, SecondsText(c.start))
+                                 : EngineTextUtf8(text::kCopyMissesRange, name, SecondsText(c.start), SecondsText(c.end));
+    if (c.start > 0 && c.heldFrom > c.start + (step > 0 ? step : 0.0) + eps)
+        return EngineTextUtf8(text::kCopyStartsLate, name, SecondsText(c.heldFrom), SecondsText(c.start));
+    return {};
+}
+
+}  // namespace mediaeng::job

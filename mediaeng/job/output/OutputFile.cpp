@@ -1,0 +1,227 @@
+#include "mediaeng/job/output/OutputFile.h"
+#include "mediaeng/core/EngineTexts.h"
+#include "mediaeng/job/output/OutputPlace.h"
+#include <cerrno>
+#include <climits>
+#include <cstdint>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using mediaeng::EngineText;
+using mediaeng::EngineTextUtf8;
+
+namespace mediaeng::job {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kIoBuffer = 64 * 1024;
+
+std::string WriteFailureText(int err)
+{
+    if (err == AVERROR(ENOSPC)) return EngineTextUtf8(text::kDiskFull);
+    if (err == AVERROR(EDQUOT)) return EngineTextUtf8(text::kDiskQuota);
+    return EngineTextUtf8(text::kCannotWriteFile, av::AvErrorText(err));
+}
+
+int FdOf(void* opaque) { return int(reinterpret_cast<intptr_t>(opaque)); }
+
+int WriteToFd(void* opaque, uint8_t* bytes, int size)
+{
+    for (int done = 0; done < size;) {
+        const ssize_t n = ::write(FdOf(opaque), bytes + done, size_t(size - done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return AVERROR(n < 0 ? errno : ENOSPC);
+        done += int(n);
+    }
+    return size;
+}
+
+int64_t SeekFd(void* opaque, int64_t offset, int whence)
+{
+    if (whence == AVSEEK_SIZE) {
+        struct stat st {};
+        return ::fstat(FdOf(opaque), &st) == 0 ? int64_t(st.st_size) : AVERROR(errno);
+    }
+    const off_t at = ::lseek(FdOf(opaque), off_t(offset), whence & ~AVSEEK_FORCE);
+    return at < 0 ? AVERROR(errno) : int64_t(at);
+}
+
+// The muxer the output is written with: one that opens files of its own
+// cannot write through a descriptor, so a still picture's image2 becomes
+// image2pipe, which writes the same bytes to one file.
+const char* OneFileMuxer(const std::string& muxer)
+{
+    return muxer == "image2" ? "image2pipe" : muxer.c_str();
+}
+
+}  // namespace
+
+void COutputFile::IoFree::operator()(AVIOContext* io) const
+{
+    if (io) av_freep(&io->buffer);
+    avio_context_free(&io);
+}
+
+COutputFile::~COutputFile()
+{
+    if (!m_committed) Discard();
+}
+
+void COutputFile::CloseMuxer()
+{
+    if (m_oc && m_io) m_oc->pb = nullptr;
+    m_oc.reset();
+    m_io.reset();
+}
+
+void COutputFile::Discard()
+{
+    CloseMuxer();
+    m_temp.Remove();
+}
+
+bool COutputFile::Create(const fs::path& finalPath, const std::string& muxer, std::string& error)
+{
+    m_final = finalPath;
+    if (!PathFitsSystem(finalPath)) {
+        error = EngineTextUtf8(text::kPathTooLong, finalPath.string(), PATH_MAX - 1);
+        return false;
+    }
+    std::error_code ec;
+    fs::create_directories(finalPath.parent_path(), ec);
+    if (std::error_code dirEc; ec && !fs::is_directory(finalPath.parent_path(), dirEc)) {
+        error = EngineTextUtf8(text::kCannotCreateFolder, finalPath.parent_path().string(), ec.message());
+        return false;
+    }
+    AVFormatContext* raw = nullptr;
+    const int rc = avformat_alloc_output_context2(&raw, nullptr, OneFileMuxer(muxer), finalPath.c_str());
+    if (rc < 0 || !raw || (raw->oformat->flags & AVFMT_NOFILE)) {
+        avformat_free_context(raw);
+        error = EngineTextUtf8(text::kMuxerMissing, muxer);
+        return false;
+    }
+    m_oc.reset(raw);
+    return true;
+}
+
+bool COutputFile::CreateNull(std::string& error)
+{
+    AVFormatContext* raw = nullptr;
+    if (avformat_alloc_output_context2(&raw, nullptr, "null", nullptr) < 0 || !raw) {
+        error = EngineTextUtf8(text::kNoNullMuxer);
+        return false;
+    }
+    m_oc.reset(raw);
+    m_committed = true;  // nothing to remove
+    return true;
+}
+
+bool COutputFile::Begin(std::string& error)
+{
+    if (!(m_oc->oformat->flags & AVFMT_NOFILE)) {
+        if (const int err = m_temp.Create(m_final, ".part"); err != 0) {
+            // The hidden name is ours: the user looks for the final one.
+            error = EngineTextUtf8(text::kCannotCreateIn, m_final.filename().string(), m_final.parent_path().string(),
+                                   std::strerror(err));
+            return false;
+        }
+        auto* buffer = static_cast<unsigned char*>(av_malloc(kIoBuffer));
+        m_io.reset(buffer ? avio_alloc_context(buffer, kIoBuffer, 1, reinterpret_cast<void*>(intptr_t(m_temp.Fd())),
+                                               nullptr, WriteToFd, SeekFd)
+                          : nullptr);
+        if (!m_io) {
+            av_free(buffer);
+            error = EngineTextUtf8(text::kOutOfMemory);
+            return false;
+        }
+        m_oc->pb = m_io.get();
+        m_oc->flags |= AVFMT_FLAG_CUSTOM_IO;
+    }
+    const int rc = avformat_write_header(m_oc.get(), nullptr);
+    if (rc < 0) {
+        error = WriteFailureText(rc);
+        return false;
+    }
+    return true;
+}
+
+bool COutputFile::WritePacket(AVPacket* pkt, AVStream* stream, AVRational encoderTimeBase)
+{
+    av_packet_rescale_ts(pkt, encoderTimeBase, stream->time_base);
+    pkt->stream_index = stream->index;
+    if (size_t(stream->index) >= m_packets.size()) m_packets.resize(size_t(stream->index) + 1);
+    ++m_packets[size_t(stream->index)];
+    const int rc = av_interleaved_write_frame(m_oc.get(), pkt);
+    if (rc < 0) {
+        // A muxer refuses a packet whose times go back with EINVAL before it
+        // writes a byte: the source's clock is damaged, the disk is not at fault.
+        m_writeError = rc == AVERROR(EINVAL) ? EngineTextUtf8(text::kTimesOutOfOrder) : WriteFailureText(rc);
+        return false;
+    }
+    if (m_oc->pb && m_oc->pb->error < 0) {
+        m_writeError = WriteFailureText(m_oc->pb->error);
+        return false;
+    }
+    return true;
+}
+
+std::string COutputFile::MissingStream() const
+{
+    for (unsigned i = 0; i < m_oc->nb_streams; ++i) {
+        const AVMediaType type = m_oc->streams[i]->codecpar->codec_type;
+        if (type != AVMEDIA_TYPE_VIDEO && type != AVMEDIA_TYPE_AUDIO) continue;
+        if (i < m_packets.size() && m_packets[i] > 0) continue;
+        return EngineTextUtf8(type == AVMEDIA_TYPE_VIDEO ? text::kOutputGotNoPicture : text::kOutputGotNoSound);
+    }
+    return {};
+}
+
+bool COutputFile::PassesChecks(std::string& error)
+{
+    for (const Check& check : m_checks) {
+        if (check(m_temp.ReachablePath(), error)) continue;
+        if (error.empty()) error = EngineTextUtf8(text::kOutputEmpty);
+        return false;
+    }
+    return true;
+}
+
+bool COutputFile::Commit(std::string& error)
+{
+    const std::string missing = m_temp.IsOpen() ? MissingStream() : std::string();
+    int rc = av_write_trailer(m_oc.get());
+    if (rc >= 0 && m_oc->pb) {
+        avio_flush(m_oc->pb);
+        if (m_oc->pb->error < 0) rc = m_oc->pb->error;
+    }
+    const bool ours = m_temp.IsOpen();
+    struct stat st {};
+    const bool empty = ours && (::fstat(m_temp.Fd(), &st) != 0 || st.st_size <= 0);
+    CloseMuxer();
+    if (rc >= 0 && ours) rc = -m_temp.Close();
+    if (rc < 0) {
+        error = WriteFailureText(rc);
+        Discard();
+        return false;
+    }
+    if (!ours) return m_committed = true;
+    // A file that does not hold what it is meant to is not kept.
+    std::string why = !missing.empty() ? missing : empty ? EngineTextUtf8(text::kOutputEmpty) : std::string();
+    if (why.empty()) PassesChecks(why);
+    if (!why.empty()) {
+        error = why;
+        Discard();
+        return false;
+    }
+    if (const int err = PlaceOutput(m_temp, m_final, m_naming, m_namer); err != 0) {
+        error = EngineTextUtf8(text::kCannotRenameBecause, m_final.string(), std::strerror(err));
+        Discard();
+        return false;
+    }
+    m_committed = true;
+    return true;
+}
+
+}  // namespace mediaeng::job
