@@ -3,10 +3,70 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace mediaeng::frame {
 
 namespace {
+
+// Pixel (x, y) of the turned plane, read one at a time.
+inline BYTE TurnedAt(const BYTE* src, std::ptrdiff_t srcStride, const TurnMapping& m, int x, int y)
+{
+    return src[(m.ay * x + m.by * y + m.cy) * srcStride + m.ax * x + m.bx * y + m.cx];
+}
+
+#if defined(__SSE2__)
+// The 8 x 8 block of the turned plane at (x, y): eight source rows of eight
+// bytes each, transposed in registers. A quarter turn reads source rows
+// (m.ay * x) and writes a source row down each column; where the turn reads
+// its source rows backwards (m.bx < 0) the block's rows come out in reverse.
+inline void TurnBlock8(const BYTE* src, std::ptrdiff_t srcStride, BYTE* dst, std::ptrdiff_t dstStride,
+                       const TurnMapping& m, int x, int y)
+{
+    const std::ptrdiff_t rowStep = m.ay * srcStride;
+    const BYTE* s = src + (m.ay * x + m.cy) * srcStride + m.bx * y + m.cx - (m.bx < 0 ? 7 : 0);
+    __m128i r[8];
+    for (int i = 0; i < 8; ++i) r[i] = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(s + i * rowStep));
+    const __m128i a0 = _mm_unpacklo_epi8(r[0], r[1]), a1 = _mm_unpacklo_epi8(r[2], r[3]);
+    const __m128i a2 = _mm_unpacklo_epi8(r[4], r[5]), a3 = _mm_unpacklo_epi8(r[6], r[7]);
+    const __m128i b0 = _mm_unpacklo_epi16(a0, a1), b1 = _mm_unpackhi_epi16(a0, a1);
+    const __m128i b2 = _mm_unpacklo_epi16(a2, a3), b3 = _mm_unpackhi_epi16(a2, a3);
+    // Column k of the loaded block in the low or high half of c[k / 2].
+    const __m128i c[4] = {_mm_unpacklo_epi32(b0, b2), _mm_unpackhi_epi32(b0, b2), _mm_unpacklo_epi32(b1, b3),
+                          _mm_unpackhi_epi32(b1, b3)};
+    for (int k = 0; k < 8; ++k) {
+        const __m128i col = (k & 1) ? _mm_unpackhi_epi64(c[k >> 1], c[k >> 1]) : c[k >> 1];
+        const int row = m.bx < 0 ? 7 - k : k;
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(dst + (y + row) * dstStride + x), col);
+    }
+}
+#endif
+
+// A quarter turn of rows [y0, y1): blocks of 8 x 8 transposed in registers,
+// walked in tiles of 64 rows so the source rows they read stay in the cache;
+// the edges that fill no whole block move one sample at a time.
+void TransposeRows(const BYTE* src, std::ptrdiff_t srcStride, BYTE* dst, std::ptrdiff_t dstStride, int dw,
+                   const TurnMapping& m, int y0, int y1)
+{
+    int yb = y0;
+#if defined(__SSE2__)
+    constexpr int kTile = 64;
+    const int blockEnd = y0 + (y1 - y0) / 8 * 8, xEnd = dw / 8 * 8;
+    for (int tx = 0; tx < xEnd; tx += kTile) {
+        const int te = std::min(tx + kTile, xEnd);
+        for (int y = y0; y < blockEnd; y += 8)
+            for (int x = tx; x < te; x += 8) TurnBlock8(src, srcStride, dst, dstStride, m, x, y);
+    }
+    // Down each column: one source row read in order.
+    for (int x = xEnd; x < dw; ++x)
+        for (int y = y0; y < blockEnd; ++y) dst[y * dstStride + x] = TurnedAt(src, srcStride, m, x, y);
+    yb = blockEnd;
+#endif
+    for (int x = 0; x < dw; ++x)
+        for (int y = yb; y < y1; ++y) dst[y * dstStride + x] = TurnedAt(src, srcStride, m, x, y);
+}
 
 // Rows [y0, y1) of one plane. A turn reads down a column of the source for
 // each row it writes; tiles of 32 rows keep those columns in the cache.
@@ -25,6 +85,10 @@ void RemapRows(const BYTE* src, std::ptrdiff_t srcStride, BYTE* dst, std::ptrdif
             BYTE* d = dst + y * dstStride;
             for (int x = 0; x < dw; ++x) d[x] = s[-x];
         }
+        return;
+    }
+    if (m.ax == 0 && m.by == 0 && (m.bx == 1 || m.bx == -1)) {
+        TransposeRows(src, srcStride, dst, dstStride, dw, m, y0, y1);
         return;
     }
     constexpr int kTile = 32;
@@ -80,8 +144,11 @@ bool TurnPlanar(const PlanarView& src, const PlanarView& dst, int quarter, bool 
         return false;
     TurnMapping maps[3];
     for (int p = 0; p < 3; ++p) maps[p] = TurnMappingFor(quarter, flipH, flipV, src.PlaneWidth(p), src.PlaneHeight(p));
-    // Each worker takes its luma rows and the chroma rows they cover.
-    ParallelRows(h, static_cast<long long>(w) * h, [&](int y0, int y1) {
+    // Each worker takes groups of 16 luma rows and the chroma rows they
+    // cover, so a quarter turn's blocks of 8 rows never straddle two workers.
+    constexpr int kGroup = 16;
+    ParallelRows((h + kGroup - 1) / kGroup, static_cast<long long>(w) * h, [&](int g0, int g1) {
+        const int y0 = g0 * kGroup, y1 = std::min(g1 * kGroup, h);
         for (int p = 0; p < 3; ++p) {
             const int shift = p ? sy : 0, round = (1 << shift) - 1;
             RemapRows(src.data[p], src.stride[p], dst.data[p], dst.stride[p], dst.PlaneWidth(p), maps[p],
