@@ -1,14 +1,10 @@
 #include "mediaeng/frame/PlanarTurn.h"
 #include "mediaeng/frame/ParallelRows.h"
-#include "mediaeng/frame/WideVectors.h"
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
-#endif
-#if KM_HAS_WIDE_BUILD
-#include <immintrin.h>
 #endif
 
 namespace mediaeng::frame {
@@ -191,72 +187,6 @@ void TurnRow(const BYTE* s, std::ptrdiff_t step, BYTE* __restrict d, int count, 
     }
 }
 
-#if KM_HAS_WIDE_BUILD
-// The 4 x 4 pixel block of a quarter turn at (x, y): four pixels of each of
-// four source rows, widened to one 32-bit lane each, transposed, and narrowed
-// again. Loads and stores touch only the block's own bytes.
-KM_TARGET_AVX2 inline void TurnBlock4(const PixelView& src, const PixelView& dst, const TurnMapping& m, int x, int y)
-{
-    const int bpp = src.bpp;
-    const int firstColumn = m.bx * y + m.cx - (m.bx < 0 ? 3 : 0);
-    const __m128i widen = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
-    const __m128i narrow = _mm_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
-    __m128i r[4];
-    for (int i = 0; i < 4; ++i) {
-        const BYTE* p = src.At(firstColumn, m.ay * (x + i) + m.cy);
-        if (bpp == 4) {
-            r[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        } else {
-            std::int32_t tail;
-            std::memcpy(&tail, p + 8, 4);
-            r[i] = _mm_shuffle_epi8(
-                _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), _mm_cvtsi32_si128(tail)),
-                widen);
-        }
-    }
-    const __m128i t0 = _mm_unpacklo_epi32(r[0], r[1]), t1 = _mm_unpacklo_epi32(r[2], r[3]);
-    const __m128i t2 = _mm_unpackhi_epi32(r[0], r[1]), t3 = _mm_unpackhi_epi32(r[2], r[3]);
-    // Source column k of the block, down its four rows.
-    const __m128i columns[4] = {_mm_unpacklo_epi64(t0, t1), _mm_unpackhi_epi64(t0, t1), _mm_unpacklo_epi64(t2, t3),
-                                _mm_unpackhi_epi64(t2, t3)};
-    for (int k = 0; k < 4; ++k) {
-        BYTE* d = dst.At(x, y + (m.bx < 0 ? 3 - k : k));
-        if (bpp == 4) {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(d), columns[k]);
-        } else {
-            const __m128i packed = _mm_shuffle_epi8(columns[k], narrow);
-            _mm_storel_epi64(reinterpret_cast<__m128i*>(d), packed);
-            const std::int32_t tail = _mm_cvtsi128_si32(_mm_srli_si128(packed, 8));
-            std::memcpy(d + 8, &tail, 4);
-        }
-    }
-}
-
-// Rows [y0, y1) of a quarter turn of a packed picture in 4 x 4 blocks, walked
-// in tiles of 64 x 64 pixels; the rows and columns past the last whole block
-// go a row at a time.
-KM_TARGET_AVX2 void TurnQuarterWide(const PixelView& src, const PixelView& dst, const TurnMapping& m,
-                                    std::ptrdiff_t step, const BYTE* lastPixel, int y0, int y1)
-{
-    constexpr int kTile = 64;
-    const int yEnd = y0 + (y1 - y0) / 4 * 4, xEnd = dst.width / 4 * 4;
-    for (int ty = y0; ty < yEnd; ty += kTile) {
-        const int te = std::min(ty + kTile, yEnd);
-        for (int tx = 0; tx < xEnd; tx += kTile) {
-            const int xe = std::min(tx + kTile, xEnd);
-            for (int y = ty; y < te; y += 4)
-                for (int x = tx; x < xe; x += 4) TurnBlock4(src, dst, m, x, y);
-        }
-    }
-    const auto rowFrom = [&](int x, int y, int count) {
-        TurnRow(src.At(m.bx * y + m.cx, m.ay * x + m.cy), step, dst.At(x, y), count, src.bpp, lastPixel);
-    };
-    if (xEnd < dst.width)
-        for (int y = y0; y < yEnd; ++y) rowFrom(xEnd, y, dst.width - xEnd);
-    for (int y = yEnd; y < y1; ++y) rowFrom(0, y, dst.width);
-}
-#endif
-
 }  // namespace
 
 void TurnPacked(const PixelView& src, const PixelView& dst, const TurnMapping& m)
@@ -265,14 +195,6 @@ void TurnPacked(const PixelView& src, const PixelView& dst, const TurnMapping& m
     const int bpp = src.bpp;
     const std::ptrdiff_t step = m.ax * bpp + m.ay * src.stride;
     const BYTE* lastPixel = src.At(src.width - 1, src.stride > 0 ? src.height - 1 : 0);
-#if KM_HAS_WIDE_BUILD
-    if (m.ax == 0 && m.by == 0 && (m.bx == 1 || m.bx == -1) && (bpp == 3 || bpp == 4) && UseWideVectors()) {
-        ParallelRows(dst.height, static_cast<long long>(dst.width) * dst.height, [&](int y0, int y1) {
-            TurnQuarterWide(src, dst, m, step, lastPixel, y0, y1);
-        });
-        return;
-    }
-#endif
     // Tiles of 64 x 64 pixels keep the source columns a quarter turn reads
     // down in the cache (32 x 32 ran at half the speed: each row of a tile
     // then reads too little of each cache line it brings in).
