@@ -44,28 +44,60 @@ inline void TurnBlock8(const BYTE* src, std::ptrdiff_t srcStride, BYTE* dst, std
 }
 #endif
 
-// A quarter turn of rows [y0, y1): blocks of 8 x 8 transposed in registers,
-// walked in tiles of 64 rows so the source rows they read stay in the cache;
-// the edges that fill no whole block move one sample at a time.
+#if defined(__SSE2__)
+// The 16 x 16 block of the turned plane at (x, y). Four rounds of pairing
+// neighbouring registers byte by byte transpose the block when source row i
+// starts in register bitrev(i); column c then ends in register bitrev(c).
+inline void TurnBlock16(const BYTE* src, std::ptrdiff_t srcStride, BYTE* dst, std::ptrdiff_t dstStride,
+                        const TurnMapping& m, int x, int y)
+{
+    static constexpr int kReversed[16] = {0, 8, 4, 12, 2, 10, 6, 14, 1, 9, 5, 13, 3, 11, 7, 15};
+    const std::ptrdiff_t rowStep = m.ay * srcStride;
+    const BYTE* s = src + (m.ay * x + m.cy) * srcStride + m.bx * y + m.cx - (m.bx < 0 ? 15 : 0);
+    __m128i v[16], w[16];
+    for (int i = 0; i < 16; ++i)
+        v[kReversed[i]] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i * rowStep));
+    for (int round = 0; round < 4; ++round) {
+        for (int k = 0; k < 8; ++k) {
+            w[k] = _mm_unpacklo_epi8(v[2 * k], v[2 * k + 1]);
+            w[k + 8] = _mm_unpackhi_epi8(v[2 * k], v[2 * k + 1]);
+        }
+        for (int k = 0; k < 16; ++k) v[k] = w[k];
+    }
+    for (int c = 0; c < 16; ++c) {
+        const int row = m.bx < 0 ? 15 - c : c;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + (y + row) * dstStride + x), v[kReversed[c]]);
+    }
+}
+#endif
+
+// A quarter turn of rows [y0, y1): blocks of 16 x 16 and, along the plane's
+// far edges, of 8 x 8 transposed in registers, walked in tiles of 64 columns
+// so the source rows they read stay in the cache; what fills no block of 8
+// moves one sample at a time, down each column (one source row in order).
 void TransposeRows(const BYTE* src, std::ptrdiff_t srcStride, BYTE* dst, std::ptrdiff_t dstStride, int dw,
                    const TurnMapping& m, int y0, int y1)
 {
-    int yb = y0;
+    int y8 = y0, x8 = 0;
 #if defined(__SSE2__)
     constexpr int kTile = 64;
-    const int blockEnd = y0 + (y1 - y0) / 8 * 8, xEnd = dw / 8 * 8;
-    for (int tx = 0; tx < xEnd; tx += kTile) {
-        const int te = std::min(tx + kTile, xEnd);
-        for (int y = y0; y < blockEnd; y += 8)
-            for (int x = tx; x < te; x += 8) TurnBlock8(src, srcStride, dst, dstStride, m, x, y);
+    const int y16 = y0 + (y1 - y0) / 16 * 16, x16 = dw / 16 * 16;
+    y8 = y16 + (y1 - y16) / 8 * 8;
+    x8 = dw / 8 * 8;
+    for (int tx = 0; tx < x16; tx += kTile) {
+        const int te = std::min(tx + kTile, x16);
+        for (int y = y0; y < y16; y += 16)
+            for (int x = tx; x < te; x += 16) TurnBlock16(src, srcStride, dst, dstStride, m, x, y);
     }
-    // Down each column: one source row read in order.
-    for (int x = xEnd; x < dw; ++x)
-        for (int y = y0; y < blockEnd; ++y) dst[y * dstStride + x] = TurnedAt(src, srcStride, m, x, y);
-    yb = blockEnd;
+    for (int y = y0; y < y16; y += 8)
+        for (int x = x16; x < x8; x += 8) TurnBlock8(src, srcStride, dst, dstStride, m, x, y);
+    for (int y = y16; y < y8; y += 8)
+        for (int x = 0; x < x8; x += 8) TurnBlock8(src, srcStride, dst, dstStride, m, x, y);
 #endif
+    for (int x = x8; x < dw; ++x)
+        for (int y = y0; y < y8; ++y) dst[y * dstStride + x] = TurnedAt(src, srcStride, m, x, y);
     for (int x = 0; x < dw; ++x)
-        for (int y = yb; y < y1; ++y) dst[y * dstStride + x] = TurnedAt(src, srcStride, m, x, y);
+        for (int y = y8; y < y1; ++y) dst[y * dstStride + x] = TurnedAt(src, srcStride, m, x, y);
 }
 
 // Rows [y0, y1) of one plane. A turn reads down a column of the source for
@@ -144,9 +176,9 @@ bool TurnPlanar(const PlanarView& src, const PlanarView& dst, int quarter, bool 
         return false;
     TurnMapping maps[3];
     for (int p = 0; p < 3; ++p) maps[p] = TurnMappingFor(quarter, flipH, flipV, src.PlaneWidth(p), src.PlaneHeight(p));
-    // Each worker takes groups of 16 luma rows and the chroma rows they
-    // cover, so a quarter turn's blocks of 8 rows never straddle two workers.
-    constexpr int kGroup = 16;
+    // Each worker takes groups of 32 luma rows and the chroma rows they
+    // cover, so a quarter turn's blocks of 16 rows never straddle two workers.
+    constexpr int kGroup = 32;
     ParallelRows((h + kGroup - 1) / kGroup, static_cast<long long>(w) * h, [&](int g0, int g1) {
         const int y0 = g0 * kGroup, y1 = std::min(g1 * kGroup, h);
         for (int p = 0; p < 3; ++p) {
