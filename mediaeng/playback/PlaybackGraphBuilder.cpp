@@ -3,6 +3,7 @@
 #include "mediaeng/core/EngineTexts.h"
 #include "mediaeng/playback/MediaGraph.h"
 #include "platform/Sync.h"
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -41,7 +42,11 @@ public:
     std::vector<BYTE> m_bytes;
 };
 
-HRESULT GrabFirst(IGraphBuilder* graph, REFERENCE_TIME time, DWORD timeLimitMs, CFirstSample& cb)
+// The grab gives up once no picture came for timeLimitMs: a read that keeps
+// decoding on its way to the time (a slow machine, a long keyframe interval)
+// goes on however long it takes.
+HRESULT GrabFirst(IGraphBuilder* graph, const CPlaybackSession& session, REFERENCE_TIME time, DWORD timeLimitMs,
+                  CFirstSample& cb)
 {
     ComPtr<IBaseFilter> grabber;
     HRESULT hr = graph->FindFilterByName(L"Grabber", grabber.ReleaseAndGetAddressOf());
@@ -58,9 +63,10 @@ HRESULT GrabFirst(IGraphBuilder* graph, REFERENCE_TIME time, DWORD timeLimitMs, 
     if (FAILED(hr)) return hr;
     hr = control->Run();
     if (FAILED(hr)) return hr;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeLimitMs);
+    const auto limit = std::chrono::milliseconds(timeLimitMs);
+    const auto start = std::chrono::steady_clock::now();
     hr = E_ABORT;
-    while (std::chrono::steady_clock::now() < deadline) {
+    while (std::chrono::steady_clock::now() < std::max(start, session.LastGrabProgress()) + limit) {
         if (cb.m_ready.Wait(10) == WAIT_OBJECT_0) {
             hr = S_OK;
             break;
@@ -89,9 +95,10 @@ HRESULT ReadPictureAt(const CPlaybackInput& input, REFERENCE_TIME time, DWORD* f
     ComPtr<IGraphBuilder> graph;
     HRESULT hr = CreateMediaGraph(input, MEDIA_GRAPH_GRAB, graph.ReleaseAndGetAddressOf(), error);
     if (FAILED(hr)) return hr;
-    static_cast<playback::CMediaGraph*>(graph.Get())->Session().SetGrabTimeLimit(std::chrono::milliseconds(timeLimitMs));
+    CPlaybackSession& session = static_cast<playback::CMediaGraph*>(graph.Get())->Session();
+    session.SetGrabTimeLimit(std::chrono::milliseconds(timeLimitMs));
     ComPtr<CFirstSample> cb = MakeComObject<CFirstSample>();
-    hr = GrabFirst(graph.Get(), time, timeLimitMs, *cb);
+    hr = GrabFirst(graph.Get(), session, time, timeLimitMs, *cb);
     AM_MEDIA_TYPE mt;
     if (SUCCEEDED(hr)) {
         ComPtr<IBaseFilter> grabber;

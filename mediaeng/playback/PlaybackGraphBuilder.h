@@ -19,7 +19,8 @@ HRESULT CreateMediaGraph(const CPlaybackInput& input, int flag, IGraphBuilder** 
 // Decodes the picture shown at time into a new format block (BITMAPINFOHEADER,
 // 24-bit bottom-up) and data block. Blocks already in *format and *data are
 // freed first; all blocks are std::malloc'ed and freed with std::free.
-// Gives up after timeLimitMs.
+// Gives up once no picture was decoded for timeLimitMs (counted from the
+// last one on the way to the time, not from the start).
 HRESULT ReadPictureAt(const CPlaybackInput& input, REFERENCE_TIME time, DWORD* formatSize, BYTE** format,
                       DWORD* dataSize, BYTE** data, std::wstring* error = nullptr, DWORD timeLimitMs = 10000);
 

@@ -346,15 +346,16 @@ bool CPlaybackSession::SeekOverridden()
 bool CPlaybackSession::GrabExpired() const
 {
     return m_kind == SessionKind::Grab && m_applied == State_Running &&
-           std::chrono::steady_clock::now() - m_lastProgress > m_grabLimit;
+           std::chrono::steady_clock::now() - m_lastProgress.load() > m_grabLimit;
 }
 
 void CPlaybackSession::NoteGrabProgress()
 {
     // Each picture decoded or grabbed is progress: the limit runs from here again.
     if (m_kind != SessionKind::Grab || m_applied != State_Running) return;
-    m_lastProgress = std::chrono::steady_clock::now();
-    m_demux.SetDeadline(m_lastProgress + m_grabLimit);
+    const auto now = std::chrono::steady_clock::now();
+    m_lastProgress = now;
+    m_demux.SetDeadline(now + m_grabLimit);
 }
 
 CPlaybackSession::SeekResult CPlaybackSession::DecodeTo(const Snapshot& s, REFERENCE_TIME target, bool mayRetry)

@@ -17,6 +17,8 @@
 #include "mediaeng/playback/PlaybackEvents.h"
 #include "mediaeng/playback/PlaybackPicture.h"
 #include "mediaeng/playback/PlaybackSinks.h"
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <memory>
@@ -59,6 +61,9 @@ public:
     // gives up (EC_ENGINE_FAILED with E_ABORT): a slow machine that still
     // decodes grabs to the end.
     void SetGrabTimeLimit(std::chrono::milliseconds limit) { m_grabLimit = limit; }
+    // When the running grab last made progress (its start or its last
+    // picture); the epoch before it first runs. Any thread.
+    std::chrono::steady_clock::time_point LastGrabProgress() const { return m_lastProgress.load(); }
 
 private:
     struct Snapshot {
@@ -146,7 +151,8 @@ private:
     std::deque<CDecodedFrame> m_pending;  // video frames decoded ahead
     bool m_videoDone = false, m_audioDone = false;
     std::chrono::steady_clock::time_point m_runStart;
-    std::chrono::steady_clock::time_point m_lastProgress;  // the run's start or its last picture
+    // The run's start or its last picture; read by a caller that waits on the grab.
+    std::atomic<std::chrono::steady_clock::time_point> m_lastProgress{};
     std::chrono::steady_clock::time_point m_nextReport;
 };
 

@@ -90,6 +90,36 @@ TEST(PlanarTurn, SubsampledChromaTurnsWithItsPicture)
     EXPECT_FALSE(mediaeng::frame::TurnPlanar(src.view, halfWide.view, 1, false, false));
 }
 
+// A 4:2:0 picture large enough for the row workers, whose planes fill no
+// whole number of 8 x 8 blocks (luma 1004 x 302, chroma 502 x 151): every
+// sample of every plane lands where the plane's own mapping says.
+TEST(PlanarTurn, SubsampledPlanesOfOddBlocksLandWhereTheirMappingSays)
+{
+    Planes src(1004, 302, 1, 1);
+    for (int p = 0; p < 3; ++p)
+        for (int y = 0; y < src.view.PlaneHeight(p); ++y)
+            for (int x = 0; x < src.view.PlaneWidth(p); ++x)
+                src.view.Row(p, y)[x] = BYTE(x * 7 + y * 13 + p * 101 + (x * y) / 9);
+    for (int quarter = 0; quarter < 4; ++quarter)
+        for (int flips = 0; flips < 4; ++flips) {
+            SCOPED_TRACE(testing::Message() << "quarter " << quarter << " flips " << flips);
+            int w = 0, h = 0;
+            mediaeng::frame::TurnedSize(quarter, src.view.width, src.view.height, w, h);
+            Planes dst(w, h, 1, 1);
+            ASSERT_TRUE(mediaeng::frame::TurnPlanar(src.view, dst.view, quarter, flips & 1, flips & 2));
+            for (int p = 0; p < 3; ++p) {
+                const auto m = mediaeng::frame::TurnMappingFor(quarter, flips & 1, flips & 2, src.view.PlaneWidth(p),
+                                                               src.view.PlaneHeight(p));
+                int wrong = 0;
+                for (int y = 0; y < dst.view.PlaneHeight(p); ++y)
+                    for (int x = 0; x < dst.view.PlaneWidth(p); ++x)
+                        wrong += dst.view.Row(p, y)[x] !=
+                                 src.view.Row(p, m.ay * x + m.by * y + m.cy)[m.ax * x + m.bx * y + m.cx];
+                EXPECT_EQ(wrong, 0) << "plane " << p;
+            }
+        }
+}
+
 // Packed pictures whose rows carry no padding and whose buffers end at their
 // last pixel: each pixel lands where its mapping says, and nothing outside
 // either picture is read or written (the sanitizer build checks the bounds).
