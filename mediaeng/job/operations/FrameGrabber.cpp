@@ -4,6 +4,7 @@
 #include "mediaeng/core/EngineTexts.h"
 #include "mediaeng/frame/DisplayTurn.h"
 #include "mediaeng/probe/StreamNumbering.h"
+#include "platform/PathText.h"
 #include "platform/TextConv.h"
 #include <algorithm>
 
@@ -24,6 +25,7 @@ bool CFrameGrabber::Open(const std::wstring& path, int nth, std::string& error)
     if (dec.noDecoder) return error = EngineTextUtf8(text::kNoPictureDecoder), false;
     if (!dec) return error = EngineTextUtf8(text::kCannotOpenDecoder, av::AvErrorText(dec.error)), false;
     m_ctx = std::move(dec.ctx);
+    m_description = CSourceDescription::Read(m_input.get(), PathFromWide(path), m_index, -1);
     m_origin = st->start_time != AV_NOPTS_VALUE ? double(st->start_time) * av_q2d(st->time_base) : 0;
     if (m_input.TitleDuration() > 0)
         m_duration = m_input.TitleDuration();

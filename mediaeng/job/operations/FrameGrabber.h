@@ -2,6 +2,7 @@
 // Decodes the pictures of a clip (or a still picture, or a DVD title) at given
 // times, for the image output: each time gives the picture shown then.
 #include "mediaeng/av/AvHandles.h"
+#include "mediaeng/job/source/SourceDescription.h"
 #include "mediaeng/job/transcode/JobInput.h"
 #include <string>
 
@@ -13,6 +14,8 @@ public:
     bool Open(const std::wstring& path, int nth, std::string& error);
     bool IsPicture() const { return IsPictureInput(m_input.get()); }
     double Duration() const { return m_duration; }
+    // What the source means beyond its pictures, read as it opened.
+    const CSourceDescription& Description() const { return m_description; }
     // The picture shown at time (the last one starting at or before it); null
     // when there is none.
     av::FramePtr Grab(double time);  // upright, as players show it
@@ -22,6 +25,7 @@ private:
     av::FramePtr GrabStored(double time);  // as the file stores it
 
     CJobInput m_input;
+    CSourceDescription m_description;
     av::CodecCtxPtr m_ctx;
     int m_index = -1;
     double m_origin = 0, m_duration = 0;

@@ -2,6 +2,7 @@
 #include "platform/HiddenSibling.h"
 #include "mediaeng/core/EngineTexts.h"
 #include "mediaeng/frame/AlphaFlatten.h"
+#include "mediaeng/frame/DisplayTurn.h"
 #include "mediaeng/job/operations/ContactSheet.h"
 #include "mediaeng/job/transcode/FrameGeometry.h"
 #include "mediaeng/job/operations/FrameGrabber.h"
@@ -52,6 +53,18 @@ AVPixelFormat EncoderFormat(const AVCodec* codec, AVPixelFormat packed)
     if (usable.empty()) return codec->pix_fmts[0];
     usable.push_back(AV_PIX_FMT_NONE);
     return avcodec_find_best_pix_fmt_of_list(usable.data(), packed, packed == AV_PIX_FMT_RGBA, nullptr);
+}
+
+// The shape of a picture's pixels: the picture's own, else what its source
+// says (a container may say it where the codec does not), turned with it.
+double PixelAspectOf(const AVFrame& frame, const CSourceDescription& source)
+{
+    AVRational sar = frame.sample_aspect_ratio;
+    if (sar.num <= 0 || sar.den <= 0) {
+        sar = source.PixelAspect();
+        if (sar.num > 0 && mediaeng::TurnSwapsSides(source.Turn())) sar = AVRational{sar.den, sar.num};
+    }
+    return sar.num > 0 && sar.den > 0 ? av_q2d(sar) : 1.0;
 }
 
 // The picture's size in square pixels, as it is shown: a picture file has no
@@ -136,7 +149,7 @@ bool CImageOutput::KeepsAlpha(const AVFrame& frame, const IFrameEditStage& edit)
 }
 
 av::FramePtr CImageOutput::Shape(Tools& tools, av::FramePtr frame, double time, IFrameEditStage& edit,
-                                 std::string& error)
+                                 const CSourceDescription& source, std::string& error)
 {
     // Transparency the file cannot keep is laid on white before any edit:
     // dropped later, it would show the colour stored under clear pixels.
@@ -145,8 +158,7 @@ av::FramePtr CImageOutput::Shape(Tools& tools, av::FramePtr frame, double time, 
         return error = EngineTextUtf8(text::kOutOfMemory), nullptr;
     if (FAILED(edit.Process(frame, time)) || !frame) return error = EngineTextUtf8(text::kPictureNotEdited), nullptr;
     const CVideoOutput& v = m_settings.output.video;
-    const double sar = frame->sample_aspect_ratio.num > 0 && frame->sample_aspect_ratio.den > 0
-                           ? av_q2d(frame->sample_aspect_ratio) : 1.0;
+    const double sar = PixelAspectOf(*frame, source);
     int shownW = 0, shownH = 0;
     SquareSize(frame->width, frame->height, sar, shownW, shownH);
     int tw = shownW, th = shownH;
@@ -250,7 +262,10 @@ void CImageOutput::FlushPictureSheet(Tools& tools, const Lines& lines)
     std::wstring warning;
     fs::path target = m_names.Take(*m_namer, NamingPathOf(first), int(members.front()), &warning);
     std::string error;
-    if (!Save(tools.scaler, sheet.get(), target, *m_namer, error)) {
+    // A sheet of photos keeps the first one's camera and date, as one photo does.
+    const std::string exif = std::move(m_sheetExif);
+    m_sheetExif.clear();
+    if (!Save(tools.scaler, sheet.get(), target, *m_namer, error, exif)) {
         for (size_t i : members) m_ledger.Failed(i);
         lines.error(first, Utf8ToWide(error));
         return;
@@ -290,7 +305,7 @@ bool CImageOutput::Convert(size_t index, IFrameEditStage& edit, COrderedReport& 
     if (!m_control.Checkpoint()) return stopped();
     av::FramePtr frame = grabber.Grab(0);
     if (!frame) return fail(EngineTextUtf8(text::kPictureNotDecoded));
-    av::FramePtr rgb = Shape(file.tools, std::move(frame), 0, edit, error);
+    av::FramePtr rgb = Shape(file.tools, std::move(frame), 0, edit, grabber.Description(), error);
     if (!rgb) return fail(error);
     turn.Take();
     if (m_control.IsStopped()) return stopped();
@@ -298,6 +313,7 @@ bool CImageOutput::Convert(size_t index, IFrameEditStage& edit, COrderedReport& 
         // Its fate is the sheet's, once the sheet is written.
         if (!m_pictureSheet) m_pictureSheet = std::make_unique<CContactSheet>(ops.image.rows, ops.image.cols);
         if (!m_pictureSheet->Add(rgb.get())) return fail(EngineTextUtf8(text::kOutOfMemory));
+        if (m_sheetMembers.empty()) m_sheetExif = grabber.Description().Exif();
         m_sheetMembers.push_back(index);
         if (m_pictureSheet->Full()) FlushPictureSheet(file.tools, lines);
         return false;
@@ -306,8 +322,7 @@ bool CImageOutput::Convert(size_t index, IFrameEditStage& edit, COrderedReport& 
     fs::path target = m_names.Take(*m_namer, NamingPathOf(source.path), int(index), &warning);
     turn.Pass();
     // A photo keeps its camera's tags where the picture format holds them.
-    const std::string exif = UprightExifOf(PathFromWide(source.path));
-    if (!Save(file.tools.scaler, rgb.get(), target, *m_namer, error, exif)) return fail(error);
+    if (!Save(file.tools.scaler, rgb.get(), target, *m_namer, error, grabber.Description().Exif())) return fail(error);
     m_ledger.Saved({index}, Utf8ToWide(target.string()), lines.said);
     return false;
 }
@@ -351,7 +366,7 @@ bool CImageOutput::ConvertClip(File& file, CFrameGrabber& grabber, IFrameEditSta
         const double t = times[k];
         av::FramePtr frame = grabber.Grab(t);
         if (!frame) return fail(EngineTextUtf8(text::kNoPictureAt, std::to_string(t)));
-        av::FramePtr rgb = Shape(file.tools, std::move(frame), t, edit, error);
+        av::FramePtr rgb = Shape(file.tools, std::move(frame), t, edit, grabber.Description(), error);
         if (!rgb) return fail(error);
         file.report.Progress(index, double(k + 1) / double(times.size()));
         if (!ops.image.sheet) {

@@ -99,6 +99,7 @@ bool CSourceReader::Open(const std::filesystem::path& file, const CJobSource& so
         error = EngineTextUtf8(text::kNoUsableStream);
         return false;
     }
+    m_description = CSourceDescription::Read(m_input.get(), file, m_video.index, m_audio.index);
     // Time 0 is where the picture starts; audio before it is codec pre-roll.
     const Stream& lead = HasVideo() ? m_video : m_audio;
     if (lead.st->start_time != AV_NOPTS_VALUE) m_origin = double(lead.st->start_time) * av_q2d(lead.st->time_base);
@@ -110,9 +111,7 @@ bool CSourceReader::Open(const std::filesystem::path& file, const CJobSource& so
         if (source.virtualVideo && !DecodePicture(error)) return false;
         m_turn = mediaeng::UprightTurn(m_video.st, m_picture.get());
         if ((mediaeng::TurnSwapsSides(m_turn)) && m_sar.num > 0 && m_sar.den > 0) m_sar = AVRational{m_sar.den, m_sar.num};
-        const AVFieldOrder fields = m_video.st->codecpar->field_order;
-        m_interlaced = !source.virtualVideo && (fields == AV_FIELD_TT || fields == AV_FIELD_BB ||
-                                                fields == AV_FIELD_TB || fields == AV_FIELD_BT);
+        m_interlaced = !source.virtualVideo && m_description.Interlaced();
         if (m_video.ctx->width <= 0 || m_video.ctx->height <= 0) {
             error = EngineTextUtf8(text::kNoPictureSize);
             return false;
