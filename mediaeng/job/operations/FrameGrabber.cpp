@@ -1,4 +1,5 @@
 #include "mediaeng/job/operations/FrameGrabber.h"
+#include "mediaeng/av/Deinterlacer.h"
 #include "mediaeng/av/KeyframeSeek.h"
 #include "mediaeng/av/StreamDecoder.h"
 #include "mediaeng/core/EngineTexts.h"
@@ -49,9 +50,18 @@ av::FramePtr CFrameGrabber::Keep(av::FramePtr frame)
 av::FramePtr CFrameGrabber::Grab(double time)
 {
     av::FramePtr stored = GrabStored(time);
+    if (stored && m_description.Interlaced() && !IsPicture()) stored = Progressive(std::move(stored));
     const int turn = stored ? mediaeng::UprightTurn(m_input->streams[m_index], stored.get()) : 0;
     if (!turn) return stored;
     return av::FramePtr(mediaeng::TurnFrame(stored.get(), turn));
+}
+
+av::FramePtr CFrameGrabber::Progressive(av::FramePtr picture) const
+{
+    av::CDeinterlacer fields(av::CDeinterlacer::Use::OnePicture);
+    if (!fields.Push(*picture, m_input->streams[m_index]->time_base) || !fields.Flush()) return picture;
+    av::FramePtr out = fields.Take();
+    return out ? std::move(out) : std::move(picture);
 }
 
 av::FramePtr CFrameGrabber::GrabStored(double time)

@@ -22,6 +22,9 @@ public:
 
 private:
     av::FramePtr Keep(av::FramePtr frame);
+    // An interlaced source's picture made progressive: a picture file shows
+    // no fields, and woven ones comb every edge that moves.
+    av::FramePtr Progressive(av::FramePtr picture) const;
     av::FramePtr GrabStored(double time);  // as the file stores it
 
     CJobInput m_input;

@@ -75,6 +75,7 @@ struct CStreamCopy::Impl {
     uint64_t flacSamples = 0;    // written so far
     double declaredEnd = 0;      // where the current segment says it ends (0: not known)
     bool warnedEarly = false;
+    bool warnedJump = false;
 
     bool AddStreams(AVFormatContext* in, const CSourceDescription& source)
     {
@@ -152,6 +153,7 @@ struct CStreamCopy::Impl {
             const int64_t ts = pkt->pts != AV_NOPTS_VALUE ? pkt->pts : pkt->dts;
             if (ts != AV_NOPTS_VALUE) {
                 const AVRational tb = ctx->streams[pkt->stream_index]->time_base;
+                if (ClockJumped(double(ts) * av_q2d(tb) - origin, reached)) continue;
                 reached = std::max(reached, double(ts + std::max<int64_t>(pkt->duration, 0)) * av_q2d(tb) - origin);
             }
             COutStream* s = pkt->stream_index == video.in ? &video : pkt->stream_index == audio.in ? &audio : nullptr;
@@ -235,6 +237,16 @@ struct CStreamCopy::Impl {
         const int64_t ts = p->pts != AV_NOPTS_VALUE ? p->pts : p->dts;
         const double t = double(ts) * av_q2d(s.inTb) - origin;
         return {t, t + double(std::max<int64_t>(p->duration, 0)) * av_q2d(s.inTb)};
+    }
+
+    // A time far past where the segment says it ends is damage: the packet
+    // is left out, and the file said to be damaged (once).
+    bool ClockJumped(double t, double reached)
+    {
+        if (declaredEnd <= 0 || t <= LastRealTime(declaredEnd)) return false;
+        if (!warnedJump) result.sourceWarnings.push_back({sourcePath, ClockJumpText(std::max(0.0, reached))});
+        warnedJump = true;
+        return true;
     }
 
     // A segment that breaks off converts what it holds, with a warning (once).
@@ -448,6 +460,7 @@ CTranscodeResult CStreamCopy::Run(const std::vector<CJobSource>& segments, const
         const std::wstring name = WideFileName(PathFromWide(seg.path));
         impl.sourcePath = seg.path;
         impl.warnedEarly = false;
+        impl.warnedJump = false;
         impl.declaredEnd = in.IsDvdTitle() ? 0 : DeclaredEnd(in.get());
         if (seg.ranges.empty()) {
             if (!impl.CopyRange(in, name, 0, kNoEnd, origin, true)) break;

@@ -27,11 +27,6 @@ constexpr double kInfinity = std::numeric_limits<double>::infinity();
 constexpr double kReadPastEnd = 3.0;
 // Audio timestamps closer than this to the expected sample count as joined.
 constexpr double kAudioJitter = 0.005;
-// A timestamp this far past the probed length (seconds, and a share of the
-// length) is damage, not a gap: a flipped bit in a TS clock makes a 2 s file
-// claim 13 hours, which padding would fill until the disk is full.
-constexpr double kClockJumpSlack = 30.0;
-constexpr double kClockJumpShare = 0.1;
 }  // namespace
 
 struct CSourceReader::RangeState {
@@ -124,7 +119,7 @@ bool CSourceReader::Open(const std::filesystem::path& file, const CJobSource& so
     // Sound is placed on one clock, whatever rate its frames turn to later.
     if (HasAudio()) m_audioRate = m_audio.ctx->sample_rate;
     const double declared = DeclaredEnd();
-    if (declared > 0) m_lastTime = declared + std::max(kClockJumpSlack, declared * kClockJumpShare);
+    if (declared > 0) m_lastTime = LastRealTime(declared);
     return true;
 }
 
