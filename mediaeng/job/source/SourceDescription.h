@@ -49,8 +49,9 @@ public:
     const AVCodecParameters* CoverParameters() const { return m_coverPar.get(); }
     const AVDictionary* CoverTags() const { return m_coverTags; }
 
-    // The video's display matrix as stored (null: none), and the turn that
-    // shows its pictures upright (DisplayTurn.h: degrees, plus kMirror).
+    // The video's display matrix as stored (null: none), and the turn it
+    // asks for (DisplayTurn.h: degrees, plus kMirror). A photo's EXIF turn
+    // comes with its decoded picture.
     const int32_t* DisplayMatrix() const { return m_hasMatrix ? m_matrix.data() : nullptr; }
     int Turn() const { return m_turn; }
     bool Mirrored() const;
