@@ -333,20 +333,24 @@ struct CStreamCopy::Impl {
         return true;
     }
 
-    // A sound packet lasts what it decodes to. A source's last one may say
-    // less (an MP4's trim at its end), but before a seam all of it is played,
-    // and the next piece's pictures and sound follow it together.
+    // A sound packet of a codec with frames of one length lasts what it
+    // decodes to. A source's last one may say less (an MP4's trim at its
+    // end), but before a seam all of it is played, and the next piece's
+    // pictures and sound follow it together.
     void WholeSoundPacket(AVPacket* p) const
     {
         const AVCodecParameters* par = audio.out->codecpar;
-        if (par->frame_size <= 0 || par->sample_rate <= 0 || p->duration <= 0) return;
+        bool fixedFrames = false;
+        for (AVCodecID id : {AV_CODEC_ID_AAC, AV_CODEC_ID_MP3, AV_CODEC_ID_MP2, AV_CODEC_ID_AC3, AV_CODEC_ID_EAC3})
+            fixedFrames = fixedFrames || par->codec_id == id;
+        if (!fixedFrames || par->frame_size <= 0 || par->sample_rate <= 0 || p->duration <= 0) return;
         const int64_t whole = av_rescale_q(par->frame_size, AVRational{1, par->sample_rate}, audio.inTb);
         if (p->duration < whole) p->duration = whole;
     }
 
     bool Write(COutStream& s, AVPacket* p, CRange& r)
     {
-        if (&s == &audio && !flacCut) WholeSoundPacket(p);
+        if (&s == &audio) WholeSoundPacket(p);
         const auto [from, to] = Shown(s, p, r.origin);
         if (&s == &video) r.videoTo = std::max(r.videoTo, to);
         if (&s == &(video.in >= 0 ? video : audio) && from >= r.cut - 1e-3) r.cover.Hold(from, to);
