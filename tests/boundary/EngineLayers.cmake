@@ -1,9 +1,10 @@
 # Fails when a folder of the engine includes a header of a folder above it.
 # The engine is built in layers, bottom first; a folder may include its own
 # headers and those of the layers below. Folders on one line are independent
-# of each other. A job is described (settings), run file by file through the
-# stages (transcode), combined into splits, joins and pictures (operations) and
-# driven by the runners (run); the class list names them all, so it is on top.
+# of each other. A job is described (settings), its sources read for what they
+# mean (source), run file by file through the stages (transcode), combined into
+# splits, joins and pictures (operations) and driven by the runners (run); the
+# class list names them all, so it is on top.
 #   cmake -DSOURCE_DIR=<root> -P EngineLayers.cmake
 set(layers
   "mediaeng/av mediaeng/buffer mediaeng/folder"
@@ -11,7 +12,7 @@ set(layers
   "mediaeng/frame mediaeng/dvd mediaeng/gallery"
   "mediaeng/watermark mediaeng/probe"
   "mediaeng/playback"
-  "mediaeng/job/settings"
+  "mediaeng/job/settings mediaeng/job/source"
   "mediaeng/job/transcode"
   "mediaeng/job/operations"
   "mediaeng/job/run"

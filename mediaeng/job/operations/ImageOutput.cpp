@@ -6,7 +6,7 @@
 #include "mediaeng/job/operations/ContactSheet.h"
 #include "mediaeng/job/transcode/FrameGeometry.h"
 #include "mediaeng/job/operations/FrameGrabber.h"
-#include "mediaeng/job/operations/PictureExif.h"
+#include "mediaeng/job/source/PictureExif.h"
 #include "mediaeng/job/transcode/JobInput.h"
 #include "mediaeng/job/transcode/OutputPlace.h"
 #include "mediaeng/job/settings/NumberedNaming.h"

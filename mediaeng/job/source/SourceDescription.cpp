@@ -1,6 +1,6 @@
 #include "mediaeng/job/source/SourceDescription.h"
 #include "mediaeng/frame/DisplayTurn.h"
-#include "mediaeng/job/operations/PictureExif.h"
+#include "mediaeng/job/source/PictureExif.h"
 #include <cstring>
 #include <utility>
 
