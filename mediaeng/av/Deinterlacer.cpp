@@ -44,10 +44,12 @@ bool CDeinterlacer::Build(const Key& key)
                              "/" + std::to_string(key.timeBase.den) + ":pixel_aspect=" + std::to_string(sar.num) + "/" +
                              std::to_string(sar.den);
     AVFilterContext* bwdif = nullptr;
+    const bool alone = m_use == Use::OnePicture;
     const bool made =
         name && avfilter_graph_create_filter(&m_in, avfilter_get_by_name("buffer"), "in", args.c_str(), nullptr, m_graph) >= 0 &&
-        avfilter_graph_create_filter(&bwdif, avfilter_get_by_name("bwdif"), "deinterlace",
-                                     "mode=send_frame:parity=auto:deint=all", nullptr, m_graph) >= 0 &&
+        avfilter_graph_create_filter(&bwdif, avfilter_get_by_name(alone ? "estdif" : "bwdif"), "deinterlace",
+                                     alone ? "mode=frame:parity=auto:deint=all" : "mode=send_frame:parity=auto:deint=all",
+                                     nullptr, m_graph) >= 0 &&
         avfilter_graph_create_filter(&m_out, avfilter_get_by_name("buffersink"), "out", nullptr, nullptr, m_graph) >= 0;
     if (!made) {  // no such filter in this build: the pictures go on as they are
         FreeGraph();

@@ -4,7 +4,9 @@
 // progressive output needs them: woven fields show as combs on every edge
 // that moves. A picture comes out one picture late (the filter looks at the
 // next one); Flush hands on the last. Pictures that change size or format
-// part-way are filtered against their own description.
+// part-way are filtered against their own description. A picture taken alone
+// (a still of a clip) has no neighbours to follow motion by: each of its
+// pictures is made of one field, the other traced along its edges (estdif).
 #include "mediaeng/av/AvHandles.h"
 #include <deque>
 
@@ -15,7 +17,8 @@ namespace mediaeng::av {
 
 class CDeinterlacer {
 public:
-    CDeinterlacer() = default;
+    enum class Use { Stream, OnePicture };
+    explicit CDeinterlacer(Use use = Use::Stream) : m_use(use) {}
     ~CDeinterlacer();
     CDeinterlacer(const CDeinterlacer&) = delete;
     CDeinterlacer& operator=(const CDeinterlacer&) = delete;
@@ -48,6 +51,7 @@ private:
     AVFilterGraph* m_graph = nullptr;
     AVFilterContext* m_in = nullptr;
     AVFilterContext* m_out = nullptr;
+    Use m_use;
     bool m_passThrough = false;  // the filter does not take this format
     Key m_key;
     std::deque<FramePtr> m_ready;

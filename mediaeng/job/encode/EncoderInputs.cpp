@@ -11,9 +11,11 @@ CVideoInput VideoInputOf(const CSourceReader& reader)
     in.format = d->pix_fmt == AV_PIX_FMT_NONE ? AV_PIX_FMT_YUV420P : d->pix_fmt;
     in.sar = reader.SampleAspect();
     in.frameRate = reader.FrameRate();
-    in.matrix = d->colorspace;
-    in.primaries = d->color_primaries;
-    in.transfer = d->color_trc;
+    // As the source describes its colours; the decoder's word where it says none.
+    const CSourceColour& colour = reader.Description().Colour();
+    in.matrix = colour.matrix != AVCOL_SPC_UNSPECIFIED ? colour.matrix : d->colorspace;
+    in.primaries = colour.primaries != AVCOL_PRI_UNSPECIFIED ? colour.primaries : d->color_primaries;
+    in.transfer = colour.transfer != AVCOL_TRC_UNSPECIFIED ? colour.transfer : d->color_trc;
     return in;
 }
 

@@ -5,21 +5,22 @@
 // and the cover picture where the output's container holds one.
 #include "mediaeng/av/AvHandles.h"
 #include "mediaeng/job/encode/PacketSink.h"
+#include "mediaeng/job/source/SourceDescription.h"
 
 namespace mediaeng::job {
 
 class CSourceTags {
 public:
-    // Before the output's header: the file's tags (an Ogg file keeps them on
-    // its streams), the tags of the source's streams onto the output's video
-    // and audio streams (either may be null; the sound's language goes to the
-    // file's tags where streams keep none), and a stream for the cover picture.
-    void Carry(const AVFormatContext* source, const AVStream* video, const AVStream* audio, AVFormatContext* output);
+    // Before the output's header: the file's tags, the tags of the carried
+    // streams onto the output's video and audio streams (the sound's language
+    // goes to the file's tags where streams keep none), and a stream for the
+    // cover picture.
+    void Carry(const CSourceDescription& source, AVFormatContext* output);
     // After the header: the cover picture itself; false on a write failure.
     bool WriteCover(IPacketSink& sink);
 
 private:
-    const AVPacket* m_cover = nullptr;  // the source's, alive as long as the source
+    const AVPacket* m_cover = nullptr;  // the description's, alive as long as it
     AVStream* m_coverStream = nullptr;
 };
 

@@ -185,7 +185,7 @@ bool CFileTranscoder::RunPass(int pass, int passes, const fs::path& finalPath, c
     if (pass != 2)
         for (std::wstring& w : warnings) result.warnings.push_back(std::move(w));
     CSourceTags tags;
-    if (pass != 1) tags.Carry(reader.Format(), video ? reader.VideoStream() : nullptr, audio ? reader.AudioStream() : nullptr, out.Context());
+    if (pass != 1) tags.Carry(reader.Description(), out.Context());
     if (!out.Begin(result.error)) return false;
     if (!tags.WriteCover(out)) return result.error = out.WriteError(), false;
 

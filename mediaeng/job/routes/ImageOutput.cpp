@@ -4,9 +4,10 @@
 #include "mediaeng/job/routes/ContactSheet.h"
 #include "mediaeng/job/encode/FrameGeometry.h"
 #include "mediaeng/job/source/FrameGrabber.h"
-#include "mediaeng/job/output/PictureExif.h"
+#include "mediaeng/job/source/PictureExif.h"
 #include "mediaeng/job/source/JobInput.h"
 #include "mediaeng/job/output/OutputNamer.h"
+#include "mediaeng/frame/DisplayTurn.h"
 #include "platform/PathText.h"
 #include "platform/TextConv.h"
 extern "C" {
@@ -45,6 +46,18 @@ AVPixelFormat EncoderFormat(const AVCodec* codec, AVPixelFormat packed)
     if (usable.empty()) return codec->pix_fmts[0];
     usable.push_back(AV_PIX_FMT_NONE);
     return avcodec_find_best_pix_fmt_of_list(usable.data(), packed, packed == AV_PIX_FMT_RGBA, nullptr);
+}
+
+// The shape of a picture's pixels: the picture's own, else what its source
+// says (a container may say it where the codec does not), turned with it.
+double PixelAspectOf(const AVFrame& frame, const CSourceDescription& source)
+{
+    AVRational sar = frame.sample_aspect_ratio;
+    if (sar.num <= 0 || sar.den <= 0) {
+        sar = source.PixelAspect();
+        if (sar.num > 0 && mediaeng::TurnSwapsSides(source.Turn())) sar = AVRational{sar.den, sar.num};
+    }
+    return sar.num > 0 && sar.den > 0 ? av_q2d(sar) : 1.0;
 }
 
 // The picture's size in square pixels, as it is shown: a picture file has no
@@ -117,7 +130,7 @@ bool CImageOutput::KeepsAlpha(const AVFrame& frame, const IFrameEditStage& edit)
 }
 
 av::FramePtr CImageOutput::Shape(Tools& tools, av::FramePtr frame, double time, IFrameEditStage& edit,
-                                 std::string& error)
+                                 const CSourceDescription& source, std::string& error)
 {
     // Transparency the file cannot keep is laid on white before any edit:
     // dropped later, it would show the colour stored under clear pixels.
@@ -126,8 +139,7 @@ av::FramePtr CImageOutput::Shape(Tools& tools, av::FramePtr frame, double time, 
         return error = EngineTextUtf8(text::kOutOfMemory), nullptr;
     if (FAILED(edit.Process(frame, time)) || !frame) return error = EngineTextUtf8(text::kPictureNotEdited), nullptr;
     const CVideoOutput& v = m_settings.output.video;
-    const double sar = frame->sample_aspect_ratio.num > 0 && frame->sample_aspect_ratio.den > 0
-                           ? av_q2d(frame->sample_aspect_ratio) : 1.0;
+    const double sar = PixelAspectOf(*frame, source);
     int shownW = 0, shownH = 0;
     SquareSize(frame->width, frame->height, sar, shownW, shownH);
     int tw = shownW, th = shownH;
@@ -208,7 +220,10 @@ void CImageOutput::FlushPictureSheet(Tools& tools, const CPictureFile& file)
     std::wstring warning;
     fs::path target = m_sink.name(m_namer, NamingPathOf(first), int(members.front()), &warning);
     std::string error;
-    if (!Save(tools.scaler, sheet.get(), target, m_namer, error)) {
+    // A sheet of photos keeps the first one's camera and date, as one photo does.
+    const std::string exif = std::move(m_sheetExif);
+    m_sheetExif.clear();
+    if (!Save(tools.scaler, sheet.get(), target, m_namer, error, exif)) {
         file.settled(members, PictureFailed(error));
         return;
     }
@@ -233,7 +248,7 @@ CPictureEnd CImageOutput::Convert(const CPictureFile& file, IFrameEditStage& edi
     if (!m_control.Checkpoint()) return PictureStopped();
     av::FramePtr frame = grabber.Grab(0);
     if (!frame) return PictureFailed(EngineTextUtf8(text::kPictureNotDecoded));
-    av::FramePtr rgb = Shape(tools, std::move(frame), 0, edit, error);
+    av::FramePtr rgb = Shape(tools, std::move(frame), 0, edit, grabber.Description(), error);
     if (!rgb) return PictureFailed(error);
     turn.Take();
     if (m_control.IsStopped()) return PictureStopped();
@@ -241,6 +256,7 @@ CPictureEnd CImageOutput::Convert(const CPictureFile& file, IFrameEditStage& edi
         // Its fate is the sheet's, once the sheet is written.
         if (!m_pictureSheet) m_pictureSheet = std::make_unique<CContactSheet>(ops.image.rows, ops.image.cols);
         if (!m_pictureSheet->Add(rgb.get())) return PictureFailed(EngineTextUtf8(text::kOutOfMemory));
+        if (m_sheetMembers.empty()) m_sheetExif = grabber.Description().Exif();
         m_sheetMembers.push_back(index);
         if (m_pictureSheet->Full()) FlushPictureSheet(tools, file);
         return {EPictureEnd::kLater, {}, {}};
@@ -249,8 +265,8 @@ CPictureEnd CImageOutput::Convert(const CPictureFile& file, IFrameEditStage& edi
     fs::path target = m_sink.name(m_namer, NamingPathOf(source.path), int(index), &warning);
     turn.Pass();
     // A photo keeps its camera's tags where the picture format holds them.
-    const std::string exif = UprightExifOf(file.path);
-    if (!Save(tools.scaler, rgb.get(), target, m_namer, error, exif)) return PictureFailed(error);
+    if (!Save(tools.scaler, rgb.get(), target, m_namer, error, grabber.Description().Exif()))
+        return PictureFailed(error);
     return {EPictureEnd::kDone, {}, target};
 }
 
@@ -290,7 +306,7 @@ CPictureEnd CImageOutput::ConvertClip(const CPictureFile& file, Tools& tools, CF
         const double t = times[k];
         av::FramePtr frame = grabber.Grab(t);
         if (!frame) return PictureFailed(EngineTextUtf8(text::kNoPictureAt, std::to_string(t)));
-        av::FramePtr rgb = Shape(tools, std::move(frame), t, edit, error);
+        av::FramePtr rgb = Shape(tools, std::move(frame), t, edit, grabber.Description(), error);
         if (!rgb) return PictureFailed(error);
         file.progress(double(k + 1) / double(times.size()));
         if (!ops.image.sheet) {

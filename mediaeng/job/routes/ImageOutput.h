@@ -19,6 +19,7 @@
 #include "mediaeng/frame/AlphaFlatten.h"
 #include "mediaeng/job/encode/FrameEditStage.h"
 #include "mediaeng/job/routes/FileTurns.h"
+#include "mediaeng/job/source/SourceDescription.h"
 #include "mediaeng/job/settings/JobSettings.h"
 #include "mediaeng/job/settings/RunControl.h"
 #include <filesystem>
@@ -96,7 +97,8 @@ private:
     bool Save(av::CFrameScaler& scaler, const AVFrame* rgb, std::filesystem::path& target, COutputNamer& namer,
               std::string& error, const std::string& exif = {});
     // The picture edited and sized as RGB24, or RGBA when it keeps its transparency.
-    av::FramePtr Shape(Tools& tools, av::FramePtr frame, double time, IFrameEditStage& edit, std::string& error);
+    av::FramePtr Shape(Tools& tools, av::FramePtr frame, double time, IFrameEditStage& edit,
+                       const CSourceDescription& source, std::string& error);
     // Whether the picture's transparency reaches the file: the format holds
     // it, no sheet joins it with others and no edit drops it.
     bool KeepsAlpha(const AVFrame& frame, const IFrameEditStage& edit) const;
@@ -109,6 +111,7 @@ private:
     CFileTurns m_turns;
     std::unique_ptr<CContactSheet> m_pictureSheet;  // in a turn: still pictures joined across the batch
     std::vector<size_t> m_sheetMembers;             // in a turn: its pictures' places in the run
+    std::string m_sheetExif;                        // in a turn: its first picture's EXIF, which the sheet keeps
 };
 
 }  // namespace mediaeng::job

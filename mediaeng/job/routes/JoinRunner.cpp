@@ -325,8 +325,7 @@ CTranscodeResult CJoinRunner::Run(const std::vector<CJobSource>& input, const fs
     if (haveVideo && !venc.Open(out.Context(), m_output.video, vin, result.warnings, result.error)) return result;
     if (haveAudio && !aenc.Open(out.Context(), m_output.audio, ain, result.warnings, result.error)) return result;
     CSourceTags tags;
-    tags.Carry(first->Format(), haveVideo ? first->VideoStream() : nullptr, haveAudio ? first->AudioStream() : nullptr,
-               out.Context());
+    tags.Carry(first->Description(), out.Context());
     if (!out.Begin(result.error)) return result;
     if (!tags.WriteCover(out)) return result.error = out.WriteError(), result;
 

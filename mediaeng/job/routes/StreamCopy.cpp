@@ -67,14 +67,17 @@ struct CStreamCopy::Impl {
     COutputFile out;
     COutStream video, audio;
     double offset = 0;           // output seconds before the current range
+    double soundEnd = -1;        // where the last range's sound ends, output seconds (-1: none yet)
+    double pictureShown = -1;    // when the last picture written is shown, output seconds
     av::PacketPtr pkt = av::MakePacket();
     std::wstring sourcePath;     // of the current segment
     bool flacCut = false;        // a FLAC copy of part of its source: its header says what it holds
     uint64_t flacSamples = 0;    // written so far
     double declaredEnd = 0;      // where the current segment says it ends (0: not known)
     bool warnedEarly = false;
+    bool warnedJump = false;
 
-    bool AddStreams(AVFormatContext* in)
+    bool AddStreams(AVFormatContext* in, const CSourceDescription& source)
     {
         for (COutStream* s : {&video, &audio}) {
             if (s->in < 0) continue;
@@ -87,8 +90,8 @@ struct CStreamCopy::Impl {
             s->out->time_base = from->time_base;
             s->out->disposition = from->disposition & AV_DISPOSITION_DEFAULT;
             // A phone's portrait clip is stored lying down and says how to turn it.
-            size_t size = 0;
-            if (const uint8_t* matrix = av_stream_get_side_data(from, AV_PKT_DATA_DISPLAYMATRIX, &size)) {
+            if (const int32_t* matrix = s == &video ? source.DisplayMatrix() : nullptr) {
+                constexpr size_t size = 9 * sizeof(int32_t);
                 uint8_t* copy = av_stream_new_side_data(s->out, AV_PKT_DATA_DISPLAYMATRIX, size);
                 if (!copy) return result.error = EngineTextUtf8(text::kOutOfMemory), false;
                 std::memcpy(copy, matrix, size);
@@ -150,6 +153,7 @@ struct CStreamCopy::Impl {
             const int64_t ts = pkt->pts != AV_NOPTS_VALUE ? pkt->pts : pkt->dts;
             if (ts != AV_NOPTS_VALUE) {
                 const AVRational tb = ctx->streams[pkt->stream_index]->time_base;
+                if (ClockJumped(double(ts) * av_q2d(tb) - origin, reached)) continue;
                 reached = std::max(reached, double(ts + std::max<int64_t>(pkt->duration, 0)) * av_q2d(tb) - origin);
             }
             COutStream* s = pkt->stream_index == video.in ? &video : pkt->stream_index == audio.in ? &audio : nullptr;
@@ -186,6 +190,7 @@ struct CStreamCopy::Impl {
         const std::string fault = CoverageFault(r.cover, name, StepOf(ctx, lead));
         if (!fault.empty()) return result.error = fault, false;
         // The next range follows this one's pictures and sound, which end together.
+        soundEnd = audio.in >= 0 ? offset + audio.end : -1;
         const double asked = r.endReached && std::isfinite(end) ? end - r.cut : 0;
         offset += std::max({asked, video.end, audio.end});
         return true;
@@ -234,6 +239,16 @@ struct CStreamCopy::Impl {
         return {t, t + double(std::max<int64_t>(p->duration, 0)) * av_q2d(s.inTb)};
     }
 
+    // A time far past where the segment says it ends is damage: the packet
+    // is left out, and the file said to be damaged (once).
+    bool ClockJumped(double t, double reached)
+    {
+        if (declaredEnd <= 0 || t <= LastRealTime(declaredEnd)) return false;
+        if (!warnedJump) result.sourceWarnings.push_back({sourcePath, ClockJumpText(std::max(0.0, reached))});
+        warnedJump = true;
+        return true;
+    }
+
     // A segment that breaks off converts what it holds, with a warning (once).
     void NoteEnd(CPacketRead how, double reached, double wanted)
     {
@@ -243,9 +258,28 @@ struct CStreamCopy::Impl {
         result.sourceWarnings.push_back({sourcePath, EndsEarlyText(at)});
     }
 
+    // A range's sound follows the last one's without a hole: played one
+    // sample after another, as players do, a hole would put the sound ahead
+    // of its pictures. Its first sound packet may start a little after the
+    // cut, so the range moves back by as much; its pictures stay after the
+    // last one shown.
+    void FollowSound(const CRange& r, const std::vector<std::pair<COutStream*, av::PacketPtr>>& pending)
+    {
+        if (audio.in < 0 || soundEnd < 0) return;
+        for (const auto& [stream, held] : pending) {
+            const double t = stream == &audio ? Shown(audio, held.get(), r.origin).first : -1;
+            if (stream != &audio || t < r.cut - 1e-3) continue;
+            double next = soundEnd - (t - r.cut);
+            if (video.in >= 0 && pictureShown >= 0) next = std::max(next, pictureShown + 2 * av_q2d(video.inTb));
+            offset = std::min(offset, next);
+            return;
+        }
+    }
+
     bool Begin(CRange& r, const std::wstring& name, double cut, std::vector<std::pair<COutStream*, av::PacketPtr>>& pending)
     {
         r.cut = std::max(0.0, cut);
+        FollowSound(r, pending);
         if (r.cut < r.start - 0.001)
             result.warnings.push_back(EngineText(text::kCopyFromKeyframe, name, Seconds(r.cut), Seconds(r.start)));
         for (auto& [stream, held] : pending)
@@ -299,20 +333,41 @@ struct CStreamCopy::Impl {
         return true;
     }
 
+    // A sound packet of a codec with frames of one length lasts what it
+    // decodes to. A source's last one may say less (an MP4's trim at its
+    // end), but before a seam all of it is played, and the next piece's
+    // pictures and sound follow it together.
+    void WholeSoundPacket(AVPacket* p) const
+    {
+        const AVCodecParameters* par = audio.out->codecpar;
+        bool fixedFrames = false;
+        for (AVCodecID id : {AV_CODEC_ID_AAC, AV_CODEC_ID_MP3, AV_CODEC_ID_MP2, AV_CODEC_ID_AC3, AV_CODEC_ID_EAC3})
+            fixedFrames = fixedFrames || par->codec_id == id;
+        if (!fixedFrames || par->frame_size <= 0 || par->sample_rate <= 0 || p->duration <= 0) return;
+        const int64_t whole = av_rescale_q(par->frame_size, AVRational{1, par->sample_rate}, audio.inTb);
+        if (p->duration < whole) p->duration = whole;
+    }
+
     bool Write(COutStream& s, AVPacket* p, CRange& r)
     {
+        if (&s == &audio) WholeSoundPacket(p);
         const auto [from, to] = Shown(s, p, r.origin);
         if (&s == &video) r.videoTo = std::max(r.videoTo, to);
         if (&s == &(video.in >= 0 ? video : audio) && from >= r.cut - 1e-3) r.cover.Hold(from, to);
         const int64_t shift = int64_t(std::llround((r.cut + r.origin - offset) / av_q2d(s.inTb)));
         if (p->pts != AV_NOPTS_VALUE) p->pts -= shift;
         if (p->dts != AV_NOPTS_VALUE) p->dts -= shift;
+        // Matroska gives the first pictures after a seek no decoding time: one
+        // just after the last written keeps the order the muxer checks.
+        if (p->dts == AV_NOPTS_VALUE && p->pts != AV_NOPTS_VALUE && &s == &video)
+            p->dts = s.lastDts == std::numeric_limits<int64_t>::min() ? p->pts : std::min(p->pts, s.lastDts + 1);
         if (p->dts != AV_NOPTS_VALUE && s.lastDts != std::numeric_limits<int64_t>::min() && p->dts <= s.lastDts) {
             p->dts = s.lastDts + 1;  // a seam between ranges must never step back
             if (p->pts != AV_NOPTS_VALUE && p->pts < p->dts) p->pts = p->dts;
         }
         if (p->dts != AV_NOPTS_VALUE) s.lastDts = p->dts;
         const int64_t ts = p->pts != AV_NOPTS_VALUE ? p->pts : p->dts;
+        if (&s == &video) pictureShown = std::max(pictureShown, double(ts) * av_q2d(s.inTb));
         s.end = std::max(s.end, double(ts + std::max<int64_t>(p->duration, 0)) * av_q2d(s.inTb) - offset);
         if (flacCut && &s == &audio && !NoteFlacSamples(p)) return false;
         p->stream_index = s.out->index;
@@ -360,6 +415,7 @@ CTranscodeResult CStreamCopy::Run(const std::vector<CJobSource>& segments, const
             for (AVCodecParameters* p : v) avcodec_parameters_free(&p);
         }
     } freeParams{owned};
+    CSourceDescription description;  // the first source's: its cover is written after the header
 
     for (size_t i = 0; i < segments.size(); ++i) {
         const CJobSource& seg = segments[i];
@@ -373,15 +429,15 @@ CTranscodeResult CStreamCopy::Run(const std::vector<CJobSource>& segments, const
         for (COutStream* s : {&impl.video, &impl.audio})
             if (s->in >= 0) s->inTb = in->streams[s->in]->time_base;
         if (i == 0) {
-            if (!impl.AddStreams(in.get())) return result;
+            description = CSourceDescription::Read(in.get(), PathFromWide(seg.path), impl.video.in, impl.audio.in);
+            if (!impl.AddStreams(in.get(), description)) return result;
             AVCodecParameters* sound = impl.audio.in >= 0 ? impl.audio.out->codecpar : nullptr;
             impl.flacCut = sound && sound->codec_id == AV_CODEC_ID_FLAC && muxer == "flac" && sound->sample_rate > 0 &&
                            sound->extradata_size >= int(kFlacStreamInfoSize) &&
                            (segments.size() > 1 || !segments.front().ranges.empty());
             if (impl.flacCut) DescribeFlacCut(sound->extradata, 0);  // not known until the end
             CSourceTags tags;
-            tags.Carry(in.get(), impl.video.in >= 0 ? in->streams[impl.video.in] : nullptr,
-                       impl.audio.in >= 0 ? in->streams[impl.audio.in] : nullptr, impl.out.Context());
+            tags.Carry(description, impl.out.Context());
             if (!impl.out.Begin(result.error)) return result;
             if (!tags.WriteCover(impl.out)) return result.error = impl.out.WriteError(), result;
             for (auto [s, first] : {std::pair{&impl.video, &firstVideo}, std::pair{&impl.audio, &firstAudio}})
@@ -408,6 +464,7 @@ CTranscodeResult CStreamCopy::Run(const std::vector<CJobSource>& segments, const
         const std::wstring name = WideFileName(PathFromWide(seg.path));
         impl.sourcePath = seg.path;
         impl.warnedEarly = false;
+        impl.warnedJump = false;
         impl.declaredEnd = in.IsDvdTitle() ? 0 : DeclaredEnd(in.get());
         if (seg.ranges.empty()) {
             if (!impl.CopyRange(in, name, 0, kNoEnd, origin, true)) break;

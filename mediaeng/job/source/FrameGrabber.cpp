@@ -1,9 +1,11 @@
 #include "mediaeng/job/source/FrameGrabber.h"
+#include "mediaeng/av/Deinterlacer.h"
 #include "mediaeng/av/KeyframeSeek.h"
 #include "mediaeng/av/StreamDecoder.h"
 #include "mediaeng/core/EngineTexts.h"
 #include "mediaeng/frame/DisplayTurn.h"
 #include "mediaeng/probe/StreamNumbering.h"
+#include "platform/PathText.h"
 #include "platform/TextConv.h"
 #include <algorithm>
 
@@ -24,6 +26,7 @@ bool CFrameGrabber::Open(const std::wstring& path, int nth, std::string& error)
     if (dec.noDecoder) return error = EngineTextUtf8(text::kNoPictureDecoder), false;
     if (!dec) return error = EngineTextUtf8(text::kCannotOpenDecoder, av::AvErrorText(dec.error)), false;
     m_ctx = std::move(dec.ctx);
+    m_description = CSourceDescription::Read(m_input.get(), PathFromWide(path), m_index, -1);
     m_origin = st->start_time != AV_NOPTS_VALUE ? double(st->start_time) * av_q2d(st->time_base) : 0;
     if (m_input.TitleDuration() > 0)
         m_duration = m_input.TitleDuration();
@@ -47,9 +50,18 @@ av::FramePtr CFrameGrabber::Keep(av::FramePtr frame)
 av::FramePtr CFrameGrabber::Grab(double time)
 {
     av::FramePtr stored = GrabStored(time);
+    if (stored && m_description.Interlaced() && !IsPicture()) stored = Progressive(std::move(stored));
     const int turn = stored ? mediaeng::UprightTurn(m_input->streams[m_index], stored.get()) : 0;
     if (!turn) return stored;
     return av::FramePtr(mediaeng::TurnFrame(stored.get(), turn));
+}
+
+av::FramePtr CFrameGrabber::Progressive(av::FramePtr picture) const
+{
+    av::CDeinterlacer fields(av::CDeinterlacer::Use::OnePicture);
+    if (!fields.Push(*picture, m_input->streams[m_index]->time_base) || !fields.Flush()) return picture;
+    av::FramePtr out = fields.Take();
+    return out ? std::move(out) : std::move(picture);
 }
 
 av::FramePtr CFrameGrabber::GrabStored(double time)

@@ -3,6 +3,7 @@
 // times, for the image output: each time gives the picture shown then.
 #include "mediaeng/av/AvHandles.h"
 #include "mediaeng/job/source/JobInput.h"
+#include "mediaeng/job/source/SourceDescription.h"
 #include <string>
 
 namespace mediaeng::job {
@@ -13,15 +14,21 @@ public:
     bool Open(const std::wstring& path, int nth, std::string& error);
     bool IsPicture() const { return IsPictureInput(m_input.get()); }
     double Duration() const { return m_duration; }
+    // What the source means beyond its pictures, read as it opened.
+    const CSourceDescription& Description() const { return m_description; }
     // The picture shown at time (the last one starting at or before it); null
     // when there is none.
     av::FramePtr Grab(double time);  // upright, as players show it
 
 private:
     av::FramePtr Keep(av::FramePtr frame);
+    // An interlaced source's picture made progressive: a picture file shows
+    // no fields, and woven ones comb every edge that moves.
+    av::FramePtr Progressive(av::FramePtr picture) const;
     av::FramePtr GrabStored(double time);  // as the file stores it
 
     CJobInput m_input;
+    CSourceDescription m_description;
     av::CodecCtxPtr m_ctx;
     int m_index = -1;
     double m_origin = 0, m_duration = 0;

@@ -51,6 +51,15 @@ std::wstring EndsEarlyText(double seconds)
     return EngineText(text::kEndsEarly, seconds);
 }
 
+double LastRealTime(double declaredEnd)
+{
+    // A flipped bit in a TS clock makes a 2 s file claim 13 hours, which
+    // padding or a copy would carry into the output.
+    constexpr double kSlack = 30.0;  // seconds, and a share of the length
+    constexpr double kShare = 0.1;
+    return declaredEnd + std::max(kSlack, declaredEnd * kShare);
+}
+
 std::wstring ClockJumpText(double seconds)
 {
     return EngineText(text::kClockJumped, seconds);

@@ -43,6 +43,9 @@ double EarlyEnd(CPacketRead how, double reached, double wanted);
 
 // The warning for a source that ends early at seconds.
 std::wstring EndsEarlyText(double seconds);
+// The latest time a packet of a source that says it lasts declaredEnd
+// seconds may be shown at; a later one is damage (its clock jumped), not a gap.
+double LastRealTime(double declaredEnd);
 // The warning for a source whose clock jumped far past its end after seconds.
 std::wstring ClockJumpText(double seconds);
 

@@ -27,11 +27,6 @@ constexpr double kInfinity = std::numeric_limits<double>::infinity();
 constexpr double kReadPastEnd = 3.0;
 // Audio timestamps closer than this to the expected sample count as joined.
 constexpr double kAudioJitter = 0.005;
-// A timestamp this far past the probed length (seconds, and a share of the
-// length) is damage, not a gap: a flipped bit in a TS clock makes a 2 s file
-// claim 13 hours, which padding would fill until the disk is full.
-constexpr double kClockJumpSlack = 30.0;
-constexpr double kClockJumpShare = 0.1;
 }  // namespace
 
 struct CSourceReader::RangeState {
@@ -99,6 +94,7 @@ bool CSourceReader::Open(const std::filesystem::path& file, const CJobSource& so
         error = EngineTextUtf8(text::kNoUsableStream);
         return false;
     }
+    m_description = CSourceDescription::Read(m_input.get(), file, m_video.index, m_audio.index);
     // Time 0 is where the picture starts; audio before it is codec pre-roll.
     const Stream& lead = HasVideo() ? m_video : m_audio;
     if (lead.st->start_time != AV_NOPTS_VALUE) m_origin = double(lead.st->start_time) * av_q2d(lead.st->time_base);
@@ -110,9 +106,7 @@ bool CSourceReader::Open(const std::filesystem::path& file, const CJobSource& so
         if (source.virtualVideo && !DecodePicture(error)) return false;
         m_turn = mediaeng::UprightTurn(m_video.st, m_picture.get());
         if ((mediaeng::TurnSwapsSides(m_turn)) && m_sar.num > 0 && m_sar.den > 0) m_sar = AVRational{m_sar.den, m_sar.num};
-        const AVFieldOrder fields = m_video.st->codecpar->field_order;
-        m_interlaced = !source.virtualVideo && (fields == AV_FIELD_TT || fields == AV_FIELD_BB ||
-                                                fields == AV_FIELD_TB || fields == AV_FIELD_BT);
+        m_interlaced = !source.virtualVideo && m_description.Interlaced();
         if (m_video.ctx->width <= 0 || m_video.ctx->height <= 0) {
             error = EngineTextUtf8(text::kNoPictureSize);
             return false;
@@ -125,7 +119,7 @@ bool CSourceReader::Open(const std::filesystem::path& file, const CJobSource& so
     // Sound is placed on one clock, whatever rate its frames turn to later.
     if (HasAudio()) m_audioRate = m_audio.ctx->sample_rate;
     const double declared = DeclaredEnd();
-    if (declared > 0) m_lastTime = declared + std::max(kClockJumpSlack, declared * kClockJumpShare);
+    if (declared > 0) m_lastTime = LastRealTime(declared);
     return true;
 }
 

@@ -9,6 +9,7 @@
 // An interlaced source's pictures are deinterlaced: outputs are progressive.
 #include "mediaeng/av/AvHandles.h"
 #include "mediaeng/av/Deinterlacer.h"
+#include "mediaeng/job/source/SourceDescription.h"
 #include "mediaeng/frame/AlphaFlatten.h"
 #include "mediaeng/job/source/JobInput.h"
 #include "mediaeng/job/settings/JobSettings.h"
@@ -48,6 +49,8 @@ public:
     const AVStream* VideoStream() const { return m_video.st; }
     const AVStream* AudioStream() const { return m_audio.st; }
     const AVCodecContext* AudioDecoder() const { return m_audio.ctx.get(); }
+    // What the source means beyond its pictures and sound, read as it opened.
+    const CSourceDescription& Description() const { return m_description; }
     AVRational FrameRate() const { return m_frameRate; }
     // Of the pictures as they are handed on: upright, as players show them.
     AVRational SampleAspect() const { return m_sar; }
@@ -106,6 +109,7 @@ private:
     static constexpr double kNoTime = -1;
 
     CJobInput m_input;  // a file or a DVD title
+    CSourceDescription m_description;
     Stream m_video, m_audio;
     AVRational m_frameRate{25, 1};
     AVRational m_sar{0, 1};

@@ -85,7 +85,7 @@ class ExifPhoto : public ::testing::TestWithParam<int> {};
 
 // Every orientation shows the upright scene at its upright size: in the
 // facts, in a picture, on a sheet, in the preview and in a video. A JPEG made of a JPEG keeps
-// the camera's tags, standing upright.
+// the camera's tags, standing upright, and so does a JPEG sheet of it.
 TEST_P(ExifPhoto, ComesOutUprightOnEveryRoute)
 {
     const int orientation = GetParam();
@@ -108,15 +108,19 @@ TEST_P(ExifPhoto, ComesOutUprightOnEveryRoute)
         EXPECT_EQ(SceneOf(m), fixtures::kUprightScene);
     }
 
-    const fixtures::MediaInfo jpeg = PictureOf(photo, dir / "jpg", 0, "mjpeg", L"jpg");
-    ASSERT_TRUE(jpeg.ok) << jpeg.error;
-    EXPECT_EQ(SceneOf(jpeg), fixtures::kUprightScene);
-    EXPECT_EQ(jpeg.shownTurn, 0);
-    const fixtures::Tags exif = fixtures::ExifTagsOf(FilesIn(dir / "jpg").front());
-    EXPECT_EQ(ValueOfTag(exif, "Make"), fixtures::kCameraMake);
-    EXPECT_EQ(ValueOfTag(exif, "DateTime"), fixtures::kCameraDate);
-    const std::string turned = ValueOfTag(exif, "Orientation");  // the decoder pads it with blanks
-    EXPECT_TRUE(turned.find_first_not_of(" 1") == std::string::npos) << turned;
+    for (const int sheetSide : {0, 1}) {
+        SCOPED_TRACE(sheetSide ? "JPEG sheet" : "JPEG");
+        const fs::path folder = dir / (sheetSide ? "jpgsheet" : "jpg");
+        const fixtures::MediaInfo jpeg = PictureOf(photo, folder, sheetSide, "mjpeg", L"jpg");
+        ASSERT_TRUE(jpeg.ok) << jpeg.error;
+        EXPECT_EQ(SceneOf(jpeg), fixtures::kUprightScene);
+        EXPECT_EQ(jpeg.shownTurn, 0);
+        const fixtures::Tags exif = fixtures::ExifTagsOf(FilesIn(folder).front());
+        EXPECT_EQ(ValueOfTag(exif, "Make"), fixtures::kCameraMake);
+        EXPECT_EQ(ValueOfTag(exif, "DateTime"), fixtures::kCameraDate);
+        const std::string turned = ValueOfTag(exif, "Orientation");  // the decoder pads it with blanks
+        EXPECT_TRUE(turned.find_first_not_of(" 1") == std::string::npos) << turned;
+    }
 
     const fixtures::MediaInfo preview = PreviewOf(photo);
     ASSERT_TRUE(preview.ok) << preview.error;
@@ -264,3 +268,33 @@ INSTANTIATE_TEST_SUITE_P(Pictures, DamagedPicture, ::testing::Values("broken.png
                          });
 
 }  // namespace
+
+// A song copied as it is (no range, and a range) keeps its tags and its
+// sound's language, whether its format keeps them on the file or the stream.
+TEST(SongTags, SameAsSourceCopyKeepsThem)
+{
+    const fs::path dir = TestFolder();
+    for (const char* ext : {".ogg", ".flac", ".mp3", ".m4a"}) {
+        if (!std::strcmp(ext, ".mp3") && !fixtures::HasEncoder("libmp3lame")) continue;
+        const fs::path song = fixtures::WriteTaggedSong(dir / (std::string("song") + ext), kSongTags, "fra");
+        ASSERT_FALSE(song.empty()) << ext;
+        const bool hasLanguage = ValueOfTag(fixtures::TagsAsShown(song), "language") == "fra";
+        for (const bool trimmed : {false, true}) {
+            CJobSettings s;
+            const fs::path folder = dir / (std::string(ext + 1) + (trimmed ? "_cut" : "_whole"));
+            s.output.naming.destinationFolder = Utf8ToWide(folder.string());
+            s.operations.streamCopy = true;
+            mediaeng::job::CJobSource src = SourceOf(song);
+            if (trimmed) src.ranges = {{1'000'000, 4'000'000}};  // of its half second
+            s.sources = {src};
+            ASSERT_EQ(RunBatch(s), S_OK) << ext;
+            const std::vector<fs::path> files = FilesIn(folder);
+            ASSERT_EQ(files.size(), 1u) << ext;
+            const fixtures::Tags tags = fixtures::TagsAsShown(files[0]);
+            for (const auto& [key, value] : kSongTags) EXPECT_EQ(ValueOfTag(tags, key), value) << ext << " " << key;
+            if (hasLanguage) {
+                EXPECT_EQ(ValueOfTag(tags, "language"), "fra") << ext;
+            }
+        }
+    }
+}

@@ -1,4 +1,4 @@
-#include "mediaeng/job/output/PictureExif.h"
+#include "mediaeng/job/source/PictureExif.h"
 #include <cstdint>
 #include <cstring>
 #include <fstream>
