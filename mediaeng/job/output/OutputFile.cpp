@@ -1,6 +1,5 @@
 #include "mediaeng/job/output/OutputFile.h"
 #include "mediaeng/core/EngineTexts.h"
-#include "mediaeng/job/output/OutputPlace.h"
 #include <cerrno>
 #include <climits>
 #include <cstdint>
@@ -167,38 +166,26 @@ bool COutputFile::WritePacket(AVPacket* pkt, AVStream* stream, AVRational encode
     return true;
 }
 
-std::string COutputFile::MissingStream() const
+void COutputFile::NoteStreams()
 {
     for (unsigned i = 0; i < m_oc->nb_streams; ++i) {
         const AVMediaType type = m_oc->streams[i]->codecpar->codec_type;
         if (type != AVMEDIA_TYPE_VIDEO && type != AVMEDIA_TYPE_AUDIO) continue;
-        if (i < m_packets.size() && m_packets[i] > 0) continue;
-        return EngineTextUtf8(type == AVMEDIA_TYPE_VIDEO ? text::kOutputGotNoPicture : text::kOutputGotNoSound);
+        m_written.streams.push_back({type == AVMEDIA_TYPE_VIDEO, i < m_packets.size() ? m_packets[i] : 0});
     }
-    return {};
-}
-
-bool COutputFile::PassesChecks(std::string& error)
-{
-    for (const Check& check : m_checks) {
-        if (check(m_temp.ReachablePath(), error)) continue;
-        if (error.empty()) error = EngineTextUtf8(text::kOutputEmpty);
-        return false;
-    }
-    return true;
 }
 
 bool COutputFile::Commit(std::string& error)
 {
-    const std::string missing = m_temp.IsOpen() ? MissingStream() : std::string();
+    const bool ours = m_temp.IsOpen();
+    if (ours) NoteStreams();
     int rc = av_write_trailer(m_oc.get());
     if (rc >= 0 && m_oc->pb) {
         avio_flush(m_oc->pb);
         if (m_oc->pb->error < 0) rc = m_oc->pb->error;
     }
-    const bool ours = m_temp.IsOpen();
     struct stat st {};
-    const bool empty = ours && (::fstat(m_temp.Fd(), &st) != 0 || st.st_size <= 0);
+    if (ours && ::fstat(m_temp.Fd(), &st) == 0) m_written.bytes = int64_t(st.st_size);
     CloseMuxer();
     if (rc >= 0 && ours) rc = -m_temp.Close();
     if (rc < 0) {
@@ -208,15 +195,7 @@ bool COutputFile::Commit(std::string& error)
     }
     if (!ours) return m_committed = true;
     // A file that does not hold what it is meant to is not kept.
-    std::string why = !missing.empty() ? missing : empty ? EngineTextUtf8(text::kOutputEmpty) : std::string();
-    if (why.empty()) PassesChecks(why);
-    if (!why.empty()) {
-        error = why;
-        Discard();
-        return false;
-    }
-    if (const int err = PlaceOutput(m_temp, m_final, m_naming, m_namer); err != 0) {
-        error = EngineTextUtf8(text::kCannotRenameBecause, m_final.string(), std::strerror(err));
+    if (!PlaceFinished(m_temp, m_written, m_final, m_naming, m_namer, error)) {
         Discard();
         return false;
     }

@@ -3,10 +3,10 @@
 // that created it, a hidden file beside the final name (created exclusively,
 // so no other writer shares it), which is put under the final name only when
 // the file is complete and has passed its checks, as the naming settings say
-// (PlaceOutput). The checks every output passes: something was written;
-// every picture and sound stream the muxer was given holds a packet; then
-// the checks its route adds (what the file must cover). A file that fails
-// one is removed, with the reason in words. Every
+// (PlaceFinished, which runs the checks every output passes: the ranges the
+// writer says it covered, a packet in every picture and sound stream the
+// muxer was given, something written). A file that fails one is removed,
+// with the reason in words. Every
 // muxer goes this way: a picture muxer that would open its own files
 // (image2) is replaced by its one-file form. A file that is not committed (a
 // stop, a failure, a full disk) is removed when this object goes, so no
@@ -14,9 +14,9 @@
 #include "mediaeng/av/AvHandles.h"
 #include "mediaeng/job/settings/JobSettings.h"
 #include "mediaeng/job/encode/PacketSink.h"
+#include "mediaeng/job/output/OutputChecks.h"
 #include "platform/HiddenSibling.h"
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,10 +39,12 @@ public:
         m_naming = naming;
         m_namer = namer;
     }
-    // A check the finished file must pass before it is placed: given the
-    // hidden file's path once it is closed, false with the reason in words.
-    using Check = std::function<bool(const std::filesystem::path& written, std::string& error)>;
-    void AddCheck(Check check) { m_checks.push_back(std::move(check)); }
+    // A range of source the file was meant to cover, and what it holds of it;
+    // source: that source's file name; step: one packet's length.
+    void Covered(const COutputCoverage& cover, const std::wstring& source, double step)
+    {
+        m_written.ranges.push_back({cover, source, step});
+    }
     // A muxer that writes nowhere (a first encoding pass).
     bool CreateNull(std::string& error);
     AVFormatContext* Context() { return m_oc.get(); }
@@ -62,10 +64,8 @@ private:
     };
     void CloseMuxer();
     void Discard();
-    // The first picture or sound stream that got no packet, as the user's words; empty when none.
-    std::string MissingStream() const;
-    // The route's checks on the closed hidden file; error gets the first failure's words.
-    bool PassesChecks(std::string& error);
+    // The muxer's picture and sound streams, with what each got.
+    void NoteStreams();
 
     CHiddenFile m_temp;
     std::unique_ptr<AVIOContext, IoFree> m_io;
@@ -76,7 +76,7 @@ private:
     bool m_committed = false;
     std::string m_writeError;
     std::vector<int64_t> m_packets;  // written, by stream index
-    std::vector<Check> m_checks;
+    CWrittenFile m_written;
 };
 
 }  // namespace mediaeng::job

@@ -1,6 +1,6 @@
 #pragma once
-// Moves a finished output from its hidden file to its final name: the one
-// place every output of a run is put. With "overwrite" on, an older file of
+// Moves a finished output from its hidden file to its final name, once it
+// has passed its checks (PlaceFinished alone calls it). With "overwrite" on, an older file of
 // that name is replaced (the namer has already kept the name off every file
 // of the run). With it off, a file that appeared under that name while the
 // output was written is kept, and the output takes the next name the namer

@@ -4,7 +4,7 @@
 #include "mediaeng/job/output/NumberedNaming.h"
 #include "mediaeng/job/output/OutputNamer.h"
 #include "mediaeng/job/settings/RunSources.h"
-#include "mediaeng/job/output/OutputPlace.h"
+#include "mediaeng/job/output/OutputChecks.h"
 #include "platform/HiddenSibling.h"
 #include "platform/PathText.h"
 #include "platform/TextConv.h"
@@ -53,8 +53,10 @@ fs::path COutputSink::Name(COutputNamer& namer, const fs::path& source, int inde
 bool COutputSink::WriteFile(const std::string& bytes, fs::path& target, COutputNamer& namer, std::string& error)
 {
     if (!PathFitsSystem(target)) return error = EngineTextUtf8(text::kPathTooLong, target.string(), PATH_MAX - 1), false;
-    // A file that holds nothing is no output.
-    if (bytes.empty()) return error = EngineTextUtf8(text::kOutputEmpty), false;
+    // A file that holds nothing is no output: refused before a hidden file is made.
+    CWrittenFile picture;
+    picture.bytes = int64_t(bytes.size());
+    if (std::string fault = OutputFault(picture); !fault.empty()) return error = std::move(fault), false;
     std::error_code ec;
     fs::create_directories(target.parent_path(), ec);
     CHiddenFile temp;
@@ -73,11 +75,7 @@ bool COutputSink::WriteFile(const std::string& bytes, fs::path& target, COutputN
         temp.Remove();
         return error = EngineTextUtf8(text::kCannotWriteDiskFull, target.string()), false;
     }
-    if (PlaceOutput(temp, target, m_settings.output.naming, &namer) != 0) {
-        temp.Remove();
-        return error = EngineTextUtf8(text::kCannotRename, target.string()), false;
-    }
-    return true;
+    return PlaceFinished(temp, picture, target, m_settings.output.naming, &namer, error);
 }
 
 void COutputSink::Kept(const CRouteLines& lines, const std::vector<size_t>& members, const fs::path& file)

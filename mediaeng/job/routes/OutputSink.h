@@ -3,9 +3,10 @@
 // number added after the stem is cut; no name given twice in the run), the
 // hidden file it is written to, the checks it passes, its place under the
 // final name, and its entry in the ledger with the "Saved" line. A file that
-// fails a check is not placed. Video, sound and copies are written, checked
-// and placed by COutputFile with the namer the sink gave; a picture's bytes
-// are written here.
+// fails a check is not placed. Video, sound and copies are written by
+// COutputFile with the namer the sink gave; a picture's bytes are written
+// here; both are checked and placed by PlaceFinished, the one way to a final
+// name, so every output passes the same checks.
 //
 // Threads: any route's; names are given under the sink's lock, namers lock
 // themselves, a ledger entry is written by its own source's thread.

@@ -187,8 +187,8 @@ struct CStreamCopy::Impl {
         if (r.cut < 0 && keyAt >= 0 && !Begin(r, name, keyAt, pending)) return false;
         if (r.cut < 0) return result.error = EngineTextUtf8(text::kNothingFrom, name, Seconds(start)), false;
         if (!EndSound(r)) return false;
-        const std::string fault = CoverageFault(r.cover, name, StepOf(ctx, lead));
-        if (!fault.empty()) return result.error = fault, false;
+        // Checked with the file's other checks before it is placed.
+        out.Covered(r.cover, name, StepOf(ctx, lead));
         // The next range follows this one's pictures and sound, which end together.
         soundEnd = audio.in >= 0 ? offset + audio.end : -1;
         const double asked = r.endReached && std::isfinite(end) ? end - r.cut : 0;

@@ -321,22 +321,22 @@ TEST(FinishedFile, AStillCopyNeverWritesStraightToItsName)
 namespace {
 
 // A finished file is placed only when it holds what it is meant to: a packet
-// in every picture and sound stream it was given, and whatever its route
-// checks (given the hidden file); else it is removed with the reason in words.
+// in every picture and sound stream it was given, and the range its writer
+// was to cover; else it is removed with the reason in words.
 TEST(FinishedFile, IsPlacedOnlyWhenItPassesItsChecks)
 {
     const fs::path dir = TestFolder();
     const fs::path clip = fixtures::WriteClip(dir / "in" / "clip.mkv");
-    const std::string refused = "it does not cover the range asked";
+    const std::string refused = mediaeng::EngineTextUtf8(mediaeng::text::kCopyStartsLate, L"clip.mkv", L"4.00", L"3.00");
     const struct {
         const char* name;
         bool audioPackets;
-        bool checkPasses;
+        bool covered;
         std::string error;  // empty: placed
     } rows[] = {
         {"every check passes", true, true, ""},
         {"a sound stream got no packet", false, true, mediaeng::EngineTextUtf8(mediaeng::text::kOutputGotNoSound)},
-        {"the route's check refuses", true, false, refused},
+        {"it begins after the range asked", true, false, refused},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -345,13 +345,11 @@ TEST(FinishedFile, IsPlacedOnlyWhenItPassesItsChecks)
         mediaeng::job::COutputFile out;
         std::string error;
         ASSERT_TRUE(out.Create(target, "matroska", error)) << error;
-        fs::path checked;
-        out.AddCheck([&](const fs::path& written, std::string& why) {
-            checked = written;
-            EXPECT_GT(fs::file_size(written), 0u);
-            if (!row.checkPasses) why = refused;
-            return row.checkPasses;
-        });
+        mediaeng::job::COutputCoverage cover;
+        cover.start = 3;
+        cover.end = 5;
+        cover.Hold(row.covered ? 3 : 4, 5);
+        out.Covered(cover, L"clip.mkv", 0.04);
         mediaeng::job::CJobInput in;
         ASSERT_TRUE(in.Open(clip.string(), error)) << error;
         ASSERT_GE(avformat_find_stream_info(in.get(), nullptr), 0);
@@ -375,10 +373,6 @@ TEST(FinishedFile, IsPlacedOnlyWhenItPassesItsChecks)
         EXPECT_EQ(error, row.error);
         EXPECT_EQ(fs::exists(target), row.error.empty());
         EXPECT_EQ(HiddenFiles(target.parent_path()), 0);
-        // The route's check sees the finished file, before it has its name.
-        if (row.audioPackets) {
-            EXPECT_NE(checked.filename(), target.filename());
-        }
     }
 }
 

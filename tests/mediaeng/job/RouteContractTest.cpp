@@ -6,8 +6,11 @@
 #include "mediaeng/job/story/RunLedger.h"
 #include "mediaeng/job/routes/OutputSink.h"
 #include "mediaeng/job/run/RoutePlan.h"
+#include "mediaeng/job/output/OutputChecks.h"
 #include "mediaeng/job/output/OutputNamer.h"
+#include "platform/HiddenSibling.h"
 #include <fstream>
+#include <unistd.h>
 
 namespace {
 
@@ -98,6 +101,53 @@ TEST(RouteContract, TheSinkPlacesSaysAndRecordsOnlyAFileThatHoldsSomething)
     EXPECT_EQ(said, (std::vector<std::tuple<std::wstring, std::wstring, bool>>{{s.sources[1].path, out, false},
                                                                                {s.sources[0].path, out, true}}));
     EXPECT_EQ(ledger.ConvertedCount(), 0) << "a source's fate is the runner's to record";
+}
+
+// Every finished file, whichever route wrote it, passes the same checks
+// before it has its name: a file that fails one is not placed, its hidden
+// file is gone, and the reason is in the user's words.
+TEST(RouteContract, EveryFinishedFilePassesTheSameChecksBeforeItIsPlaced)
+{
+    using mediaeng::job::CWrittenFile;
+    using mediaeng::EngineTextUtf8;
+    namespace text = mediaeng::text;
+    mediaeng::job::COutputCoverage held;
+    held.start = 4;
+    held.end = 10;
+    held.Hold(3.5, 10);
+    mediaeng::job::COutputCoverage late = held;
+    late.heldFrom = 10;  // two pictures from the next keyframe on
+    const struct {
+        const char* name;
+        CWrittenFile written;
+        std::string error;  // empty: placed
+    } rows[] = {
+        {"holds its streams and its range", {64, {{true, 5}, {false, 9}}, {{held, L"cam.mts", 0.04}}}, ""},
+        {"a picture of a few bytes", {7, {}, {}}, ""},
+        {"empty", {0, {}, {}}, EngineTextUtf8(text::kOutputEmpty)},
+        {"no sound though its source has some", {64, {{true, 5}, {false, 0}}, {}},
+         EngineTextUtf8(text::kOutputGotNoSound)},
+        {"no picture", {64, {{true, 0}}, {}}, EngineTextUtf8(text::kOutputGotNoPicture)},
+        {"short of its range", {64, {{true, 2}}, {{late, L"cam.mts", 0.04}}},
+         EngineTextUtf8(text::kCopyMissesRange, L"cam.mts", L"4.00", L"10.00")},
+        {"nothing of its range", {64, {{true, 5}}, {{mediaeng::job::COutputCoverage{}, L"cam.mts", 0.04}}},
+         EngineTextUtf8(text::kCopyHoldsNothing, L"cam.mts")},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const fs::path dir = TestFolder() / row.name;
+        fs::create_directories(dir);
+        fs::path target = dir / "out.mp4";
+        CHiddenFile temp;
+        ASSERT_EQ(temp.Create(target, ".part"), 0);
+        ASSERT_EQ(::write(temp.Fd(), "written", 7), 7);
+        ASSERT_EQ(temp.Close(), 0);
+        std::string error;
+        EXPECT_EQ(mediaeng::job::PlaceFinished(temp, row.written, target, {}, nullptr, error), row.error.empty());
+        EXPECT_EQ(error, row.error);
+        EXPECT_EQ(fs::exists(dir / "out.mp4"), row.error.empty());
+        EXPECT_EQ(HiddenFiles(dir), 0);
+    }
 }
 
 // A source that broke off is worth a word only on a file that is kept: a

@@ -1,0 +1,44 @@
+#pragma once
+// The checks every finished output passes before it is placed, whatever
+// route wrote it: it covers each range it was cut from, every picture and
+// sound stream it was given holds a packet, and it holds something at all.
+// The writer says what it wrote; PlaceFinished alone checks and places, so a
+// file cannot reach its final name without passing them. One that fails is
+// removed and its reason given in the user's words.
+#include "mediaeng/job/output/OutputCoverage.h"
+#include "mediaeng/job/settings/JobSettings.h"
+#include "platform/HiddenSibling.h"
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace mediaeng::job {
+
+class COutputNamer;
+
+// What a writer put into a finished hidden file.
+struct CWrittenFile {
+    struct CStream {
+        bool video = true;     // else sound
+        int64_t packets = 0;
+    };
+    struct CRange {
+        COutputCoverage cover;
+        std::wstring source;   // its source's file name, for the words
+        double step = 0;       // one packet's length: the slack at the start
+    };
+    int64_t bytes = 0;
+    std::vector<CStream> streams;  // the picture and sound streams it was given
+    std::vector<CRange> ranges;    // the ranges it was meant to cover
+};
+
+// Empty when written passes every check; else why not, in words (UTF-8).
+std::string OutputFault(const CWrittenFile& written);
+
+// Checks the closed hidden file temp and places it under finalPath (which
+// receives the name it took; see PlaceOutput); a file that fails is removed.
+bool PlaceFinished(CHiddenFile& temp, const CWrittenFile& written, std::filesystem::path& finalPath,
+                   const CNamingSettings& naming, COutputNamer* namer, std::string& error);
+
+}  // namespace mediaeng::job
