@@ -216,9 +216,8 @@ void CImageOutput::FlushPictureSheet(Tools& tools, const CPictureFile& file)
     av::FramePtr sheet = m_pictureSheet->Take();
     std::vector<size_t> members;
     members.swap(m_sheetMembers);
-    const std::wstring& first = m_settings.sources[members.front()].path;
     std::wstring warning;
-    fs::path target = m_sink.name(m_namer, NamingPathOf(first), int(members.front()), &warning);
+    fs::path target = m_sink.name(m_namer, NamingPathOf(m_sheetPath), int(members.front()), &warning);
     std::string error;
     // A sheet of photos keeps the first one's camera and date, as one photo does.
     const std::string exif = std::move(m_sheetExif);
@@ -256,13 +255,16 @@ CPictureEnd CImageOutput::Convert(const CPictureFile& file, IFrameEditStage& edi
         // Its fate is the sheet's, once the sheet is written.
         if (!m_pictureSheet) m_pictureSheet = std::make_unique<CContactSheet>(ops.image.rows, ops.image.cols);
         if (!m_pictureSheet->Add(rgb.get())) return PictureFailed(EngineTextUtf8(text::kOutOfMemory));
-        if (m_sheetMembers.empty()) m_sheetExif = grabber.Description().Exif();
+        if (m_sheetMembers.empty()) {
+            m_sheetExif = grabber.Description().Exif();
+            m_sheetPath = file.path;
+        }
         m_sheetMembers.push_back(index);
         if (m_pictureSheet->Full()) FlushPictureSheet(tools, file);
         return {EPictureEnd::kLater, {}, {}};
     }
     std::wstring warning;
-    fs::path target = m_sink.name(m_namer, NamingPathOf(source.path), int(index), &warning);
+    fs::path target = m_sink.name(m_namer, NamingPathOf(file.path), int(index), &warning);
     turn.Pass();
     // A photo keeps its camera's tags where the picture format holds them.
     if (!Save(tools.scaler, rgb.get(), target, m_namer, error, grabber.Description().Exif()))
@@ -275,7 +277,6 @@ CPictureEnd CImageOutput::ConvertClip(const CPictureFile& file, Tools& tools, CF
 {
     const CJobOperations& ops = m_settings.operations;
     const size_t index = file.index;
-    const CJobSource& source = m_settings.sources[index];
     std::string error;
     const std::vector<double> times = PictureTimes(ops, grabber.Duration());
     const int perSheet = ops.image.rows * ops.image.cols;
@@ -289,7 +290,7 @@ CPictureEnd CImageOutput::ConvertClip(const CPictureFile& file, Tools& tools, CF
     FlushPictureSheet(tools, file);
     if (times.empty()) return PictureFailed(EngineTextUtf8(text::kStartPastEnd));
     std::vector<fs::path> names;
-    for (size_t i = 0; i < outputs; ++i) names.push_back(m_sink.name(namer, NamingPathOf(source.path), int(index), nullptr));
+    for (size_t i = 0; i < outputs; ++i) names.push_back(m_sink.name(namer, NamingPathOf(file.path), int(index), nullptr));
     turn.Pass();
 
     CContactSheet sheet(ops.image.rows, ops.image.cols);

@@ -112,6 +112,7 @@ private:
     std::unique_ptr<CContactSheet> m_pictureSheet;  // in a turn: still pictures joined across the batch
     std::vector<size_t> m_sheetMembers;             // in a turn: its pictures' places in the run
     std::string m_sheetExif;                        // in a turn: its first picture's EXIF, which the sheet keeps
+    std::filesystem::path m_sheetPath;              // in a turn: its first picture's source, which names it
 };
 
 }  // namespace mediaeng::job

@@ -10,7 +10,7 @@ void CJoinRoute::Prepare(CRouteContext& ctx)
 {
     std::wstring warning;
     m_namer = &ctx.sink.NamerFor(ctx.Source(), false);
-    m_target = ctx.sink.Name(*m_namer, NamingPathOf(ctx.Source().path), int(ctx.First()), &warning);
+    m_target = ctx.sink.Name(*m_namer, NamingPathOf(ctx.paths.front()), int(ctx.First()), &warning);
     if (!warning.empty()) ctx.Warn(warning);
 }
 

@@ -66,7 +66,7 @@ CRouteOutcome CSplitRoute::Run(CRouteContext& ctx)
     if (!copy) runner.SetFrameGrid(SplitFrameSeconds(ctx.paths.front()));
     runner.SetPartKept([&](const fs::path& p) { ctx.sink.Kept(ctx.lines, ctx.members, p); });
     const CSplitOutcome out = runner.Run(whole, duration, [&] {
-        return ctx.sink.Name(namer, NamingPathOf(source.path), int(ctx.First()));
+        return ctx.sink.Name(namer, NamingPathOf(ctx.paths.front()), int(ctx.First()));
     });
     for (const std::wstring& w : out.warnings) ctx.Warn(w);
     if (out.stopped) return CRouteOutcome::Stopped();

@@ -8,7 +8,7 @@ void CTranscodeRoute::Prepare(CRouteContext& ctx)
 {
     std::wstring warning;
     m_namer = &ctx.sink.NamerFor(ctx.Source(), false);
-    m_target = ctx.sink.Name(*m_namer, NamingPathOf(ctx.Source().path), int(ctx.First()), &warning);
+    m_target = ctx.sink.Name(*m_namer, NamingPathOf(ctx.paths.front()), int(ctx.First()), &warning);
     if (!warning.empty()) ctx.Warn(warning);
     m_edit = ctx.makeEdit();
 }

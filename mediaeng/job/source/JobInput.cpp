@@ -75,12 +75,11 @@ int CJobInput::ReadPacket(AVPacket* pkt)
 
 namespace mediaeng::job {
 
-std::filesystem::path NamingPathOf(const std::wstring& sourcePath)
+std::filesystem::path NamingPathOf(const std::filesystem::path& source)
 {
-    const std::string path = WideToUtf8(sourcePath);
     std::string disc;
     int title = 0;
-    if (!mediaeng::ParseDvdTitlePath(path, &disc, &title)) return std::filesystem::path(path);
+    if (!mediaeng::ParseDvdTitlePath(source.native(), &disc, &title)) return source;
     std::filesystem::path place = std::filesystem::path(disc).lexically_normal();
     if (place.filename().empty()) place = place.parent_path();
     if (EqualsNoCase(WideFileName(place), L"VIDEO_TS")) place = place.parent_path();

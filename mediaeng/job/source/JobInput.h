@@ -64,8 +64,9 @@ private:
 namespace mediaeng::job {
 // The path an output is named after: the file itself, or for a DVD title a
 // name beside the disc whose stem is "<disc>_title<n>" (movie_title3 for
-// title 3 of movie.iso or of the folder "movie").
-std::filesystem::path NamingPathOf(const std::wstring& sourcePath);
+// title 3 of movie.iso or of the folder "movie"). The bytes of the source's
+// name are kept as they are, UTF-8 or not.
+std::filesystem::path NamingPathOf(const std::filesystem::path& source);
 // Whether the source is a still picture (an image demuxer).
 bool IsPictureInput(const AVFormatContext* ctx);
 }  // namespace mediaeng::job

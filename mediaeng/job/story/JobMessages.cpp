@@ -26,11 +26,16 @@ std::wstring FileNameOf(const std::wstring& path)
     return slash == std::wstring::npos ? path : path.substr(slash + 1);
 }
 
-// A disc's title as the lists name it ("/m/disc.iso#2"), not by the path the
-// engine opens it with; any other source as it stands.
-std::wstring ShownSource(const std::wstring& source)
+enum class EShown { kPath, kName };
+
+// A source as a log line shows it, whole or its name alone, escaped for the
+// line: a disc's title as the lists name it ("/m/disc.iso#2"), not by the
+// path the engine opens it with; any other source as it stands, stray bytes
+// of its name kept.
+std::wstring ShownSource(const std::wstring& source, EShown how = EShown::kPath)
 {
-    return ShownDiscTitleName(source);
+    const std::wstring shown = ShownDiscTitleName(source);
+    return EscapeLogText(how == EShown::kPath ? shown : FileNameOf(shown));
 }
 
 // Letters, digits and "_" of any script make up a word of a name, whatever
@@ -42,7 +47,7 @@ bool IsNameChar(wchar_t c)
 
 std::wstring MadeFrom(const std::wstring& source)
 {
-    return WideStem(NamingPathOf(source));
+    return WideStem(NamingPathOf(PathFromWide(source)));
 }
 
 // Whether the output's name shows the name it was made from ("movie_title3"
@@ -90,7 +95,7 @@ void CJobMessages::Text(const std::wstring& text, DWORD flags) const
 
 void CJobMessages::FileStart(const std::wstring& source) const
 {
-    Text(Format(7101, L"Converting %ls", {TextArg(EscapeLogText(ShownSource(source)))}), MSGF_START);
+    Text(Format(7101, L"Converting %ls", {TextArg(ShownSource(source))}), MSGF_START);
 }
 
 void CJobMessages::FileSaved(const std::wstring& source, const std::wstring& output) const
@@ -105,7 +110,7 @@ void CJobMessages::FileSaved(const std::wstring& source, const std::wstring& out
     else
         // Sources of one name are told apart by their whole path.
         Text(Format(7107, L"Saved (from %ls) #*link*#%ls#*#%ls#*#0",
-                    {TextArg(EscapeLogText(shared ? ShownSource(source) : FileNameOf(ShownSource(source)))),
+                    {TextArg(ShownSource(source, shared ? EShown::kPath : EShown::kName)),
                      nameArg, outputArg}),
              MSGF_ENGINE_TEXT);
     Text(output, MSGF_FILE_DONE);
@@ -121,7 +126,7 @@ void CJobMessages::SetRunSources(const std::vector<std::wstring>& sources)
 
 void CJobMessages::FileStopped(const std::wstring& source, const std::vector<std::wstring>& kept) const
 {
-    const CMsgArg sourceArg = TextArg(EscapeLogText(ShownSource(source)));
+    const CMsgArg sourceArg = TextArg(ShownSource(source));
     if (kept.empty()) {
         Text(Format(7108, L"%ls: stopped while converting; nothing of it was kept.", {sourceArg}),
              MSGF_WARNING | MSGF_STOP_REPORT);
@@ -136,24 +141,24 @@ void CJobMessages::FileStopped(const std::wstring& source, const std::vector<std
 void CJobMessages::FileJoined(const std::wstring& source, const std::wstring& output) const
 {
     Text(Format(7111, L"%ls: joined into %ls.",
-                {TextArg(EscapeLogText(ShownSource(source))), TextArg(EscapeLogText(FileNameOf(output)))}),
+                {TextArg(ShownSource(source)), TextArg(EscapeLogText(FileNameOf(output)))}),
          MSGF_ENGINE_TEXT);
 }
 
 void CJobMessages::FileNotStarted(const std::wstring& source) const
 {
-    Text(Format(7109, L"%ls: not started.", {TextArg(EscapeLogText(ShownSource(source)))}),
+    Text(Format(7109, L"%ls: not started.", {TextArg(ShownSource(source))}),
          MSGF_WARNING | MSGF_STOP_REPORT);
 }
 
 void CJobMessages::FileError(const std::wstring& source, const std::wstring& reason) const
 {
-    Text(Format(7103, L"Cannot convert %ls: %ls", {TextArg(EscapeLogText(ShownSource(source))), TextArg(EscapeLogText(reason))}), MSGF_ERROR);
+    Text(Format(7103, L"Cannot convert %ls: %ls", {TextArg(ShownSource(source)), TextArg(EscapeLogText(reason))}), MSGF_ERROR);
 }
 
 void CJobMessages::FileWarning(const std::wstring& source, const std::wstring& text) const
 {
-    Text(Format(7104, L"%ls: %ls", {TextArg(EscapeLogText(FileNameOf(ShownSource(source)))), TextArg(EscapeLogText(text))}), MSGF_WARNING);
+    Text(Format(7104, L"%ls: %ls", {TextArg(ShownSource(source, EShown::kName)), TextArg(EscapeLogText(text))}), MSGF_WARNING);
 }
 
 void CJobMessages::BatchStart() const

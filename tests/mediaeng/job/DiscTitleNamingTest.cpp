@@ -34,7 +34,7 @@ TEST(DiscTitleNaming, TitlesOfAnImageAndOfAFolderWithADotAreNamedAlike)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.disc.string());
-        const std::wstring title = Utf8ToWide(mediaeng::MakeDvdTitlePath(c.disc.string(), 3));
+        const fs::path title = mediaeng::MakeDvdTitlePath(c.disc.string(), 3);
         mediaeng::job::CNamingSettings s;
         s.destinationFolder = WideFromPath(dir / "out");
         mediaeng::job::COutputNamer namer(s, L"avi", 0);
