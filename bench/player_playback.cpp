@@ -10,7 +10,8 @@
 // what reaches the control on the "user-interface" thread, which drains the
 // player's poster in a loop.
 //
-// Usage: player_playback [seconds of each clip, default 6]
+// Usage: player_playback [seconds of each clip, default 6] [copy: the player
+// copies each frame, as a sink without IFrameTake does]
 #include "engine/PlaybackGrabber.h"
 #include "platform/PathText.h"
 #include "engine/PlaybackHelpers.h"
@@ -42,6 +43,8 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 using bench::Median;
+
+bool g_copyFrames = false;  // "copy": frames go to the player by DrawFrame, copied
 using kmtest::CQueuePoster;
 
 class CCountingCtrl : public CPlayerCtrlImpl {
@@ -61,31 +64,34 @@ public:
     unsigned checksum = 0;
 };
 
-// Counts the grabber's frames and, when given, hands each to a frame sink.
-class CForwardingGrabber : public CComObjectBase<ISampleGrabberCB> {
+// Counts the grabber's frames and, when given, hands each to a frame sink as
+// the picture stage does: its block to take (IFrameTake) when the sink takes
+// blocks, else to copy (DrawFrame).
+class CForwardingGrabber : public CComObjectBase<ISampleGrabberCB, IFrameTake> {
 public:
-    explicit CForwardingGrabber(IFrameDraw* draw, std::vector<BYTE> format) : m_draw(draw), m_format(std::move(format)) {}
-    HRESULT SampleCB(double time, IMediaSample* sample) override
+    explicit CForwardingGrabber(IFrameDraw* draw) : m_draw(draw)
     {
-        BYTE* p = nullptr;
-        sample->GetPointer(&p);
+        if (draw && !g_copyFrames) m_take = ComPtr<IFrameDraw>(draw).As<IFrameTake>();
+    }
+    // Not called: the session hands a callback that takes blocks each frame
+    // through TakeFrame.
+    HRESULT SampleCB(double, IMediaSample*) override { return E_NOTIMPL; }
+    HRESULT BufferCB(double, BYTE*, LONG) override { return S_OK; }
+    HRESULT TakeFrame(DWORD formatSize, BYTE* format, CPaddedBuffer& data, REFERENCE_TIME* time) override
+    {
         ++m_frames;
-        if (m_draw) {
-            REFERENCE_TIME t = static_cast<REFERENCE_TIME>(time * 1e7);
-            m_draw->DrawFrame(static_cast<DWORD>(m_format.size()), m_format.data(),
-                              static_cast<DWORD>(sample->GetActualDataLength()), p, &t, 0);
-        } else {
-            m_checksum += p[0];
-        }
+        if (m_take) return m_take->TakeFrame(formatSize, format, data, time);
+        if (m_draw)
+            return m_draw->DrawFrame(formatSize, format, static_cast<DWORD>(data.size()), data.data(), time, 0);
+        m_checksum += data.size() ? data.data()[0] : 0;
         return S_OK;
     }
-    HRESULT BufferCB(double, BYTE*, LONG) override { return S_OK; }
     std::atomic<int> m_frames{0};
     std::atomic<unsigned> m_checksum{0};
 
 private:
     IFrameDraw* m_draw;
-    std::vector<BYTE> m_format;
+    ComPtr<IFrameTake> m_take;
 };
 
 struct RunResult {
@@ -118,11 +124,7 @@ RunResult RunGrab(const fs::path& clip, IFrameDraw* draw, const std::function<vo
     }
     ComPtr<IBaseFilter> grabber;
     graph->FindFilterByName(L"Grabber", grabber.ReleaseAndGetAddressOf());
-    AM_MEDIA_TYPE mt;
-    grabber.As<ISampleGrabber>()->GetConnectedMediaType(&mt);
-    std::vector<BYTE> format(mt.pbFormat, mt.pbFormat + mt.cbFormat);
-    FreeMediaType(mt);
-    ComPtr<CForwardingGrabber> cb = MakeComObject<CForwardingGrabber>(draw, format);
+    ComPtr<CForwardingGrabber> cb = MakeComObject<CForwardingGrabber>(draw);
     grabber.As<ISampleGrabber>()->SetCallback(cb.Get(), 0);
     ComPtr<IMediaEventEx> events = graph.As<IMediaEventEx>();
     LONGLONG zero = 0;
@@ -210,6 +212,7 @@ bool WriteBenchClip(const fs::path& clip, int width, int height, double seconds)
 int main(int argc, char** argv)
 {
     const double seconds = argc > 1 ? std::atof(argv[1]) : 6.0;
+    g_copyFrames = argc > 2 && std::string(argv[2]) == "copy";
     const int frames = static_cast<int>(seconds * 25 + 0.5);
     const fs::path dir = fs::temp_directory_path() / "km_bench_player";
     fs::create_directories(dir);

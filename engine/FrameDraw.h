@@ -1,6 +1,7 @@
 #pragma once
 // Per-frame hook between the engine's playback filters and the preview player:
 // a filter registers the player's sink and hands it every shown frame.
+#include "platform/PaddedBuffer.h"
 #include "platform/Unknown.h"
 
 // {E1C5F359-579F-4D94-B238-789128269FE6}
@@ -19,4 +20,18 @@ struct IFrameDraw : IUnknown {
                               DWORD reserved) = 0;
     // The playing position of a source without pictures, same time base.
     virtual HRESULT UpdatePosition(REFERENCE_TIME* time, DWORD reserved) = 0;
+};
+
+// {5B0D7A2E-3C41-4F8B-9E62-1D4A7C93B0F5}
+constexpr GUID IID_IFrameTake{0x5B0D7A2E, 0x3C41, 0x4F8B, {0x9E, 0x62, 0x1D, 0x4A, 0x7C, 0x93, 0xB0, 0xF5}};
+
+// A frame sink that keeps a frame's block instead of copying it (a 4K picture
+// is 25 MB a frame on the streaming thread). The caller asks for it beside
+// IFrameDraw and, when it answers, hands each frame this way.
+struct IFrameTake : IUnknown {
+    static constexpr const GUID& kIID = IID_IFrameTake;
+    // As DrawFrame, but the sink may take data's block: it leaves in its
+    // place a block of the same size (which the caller fills with a later
+    // frame) or an empty one. format is valid only during the call.
+    virtual HRESULT TakeFrame(DWORD formatSize, BYTE* format, CPaddedBuffer& data, REFERENCE_TIME* time) = 0;
 };

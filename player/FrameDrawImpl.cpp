@@ -7,6 +7,10 @@ HRESULT CFrameDrawImpl::QueryInterface(REFIID iid, void** out)
         *out = static_cast<IFrameDraw*>(this);
         return S_OK;
     }
+    if (iid == IID_IFrameTake) {
+        *out = static_cast<IFrameTake*>(this);
+        return S_OK;
+    }
     *out = nullptr;
     return E_NOINTERFACE;
 }
@@ -20,4 +24,9 @@ HRESULT CFrameDrawImpl::DrawFrame(DWORD formatSize, BYTE* format, DWORD dataSize
 HRESULT CFrameDrawImpl::UpdatePosition(REFERENCE_TIME* time, DWORD)
 {
     return OnUpdatePosition(time);
+}
+
+HRESULT CFrameDrawImpl::TakeFrame(DWORD formatSize, BYTE* format, CPaddedBuffer& data, REFERENCE_TIME* time)
+{
+    return OnTakeFrame(formatSize, format, data, time);
 }

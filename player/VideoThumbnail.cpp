@@ -155,6 +155,18 @@ HRESULT CVideoThumbnail::PumpGraphEvents()
 HRESULT CVideoThumbnail::OnDrawFrame(DWORD formatSize, const BYTE* format, DWORD dataSize, const BYTE* data,
                                      const REFERENCE_TIME* time)
 {
+    return StageFrame(formatSize, format, dataSize, data, nullptr, time);
+}
+
+HRESULT CVideoThumbnail::OnTakeFrame(DWORD formatSize, const BYTE* format, CPaddedBuffer& data,
+                                     const REFERENCE_TIME* time)
+{
+    return StageFrame(formatSize, format, 0, nullptr, &data, time);
+}
+
+HRESULT CVideoThumbnail::StageFrame(DWORD formatSize, const BYTE* format, DWORD dataSize, const BYTE* data,
+                                    CPaddedBuffer* block, const REFERENCE_TIME* time)
+{
     if (!m_bDrawEnabled) return S_OK;
     bool withPos = time && m_nState == 2 && !m_bSeekDrag;
     int64_t pos = 0;
@@ -170,8 +182,13 @@ HRESULT CVideoThumbnail::OnDrawFrame(DWORD formatSize, const BYTE* format, DWORD
     // Copied outside the lock: the user-interface thread takes frames meanwhile.
     if (format && formatSize) f.format.assign(format, format + formatSize);
     else f.format.clear();
-    // Out of memory: the frame is dropped, the one shown stays.
-    if (!f.data.Assign(data, data ? dataSize : 0)) return S_OK;
+    if (block) {
+        std::swap(f.data, *block);
+        // The engine fills what it gets back: a block of another size goes.
+        if (block->size() != f.data.size()) *block = CPaddedBuffer();
+    } else if (!f.data.Assign(data, data ? dataSize : 0)) {
+        return S_OK;  // out of memory: the frame is dropped, the one shown stays
+    }
     f.gen = m_frameGen.load();
     f.position = withPos;
     f.pos = pos;

@@ -126,6 +126,10 @@ protected:
     HRESULT OnDrawFrame(DWORD formatSize, const BYTE* format, DWORD dataSize, const BYTE* data,
                         const REFERENCE_TIME* time) override;
     HRESULT OnUpdatePosition(const REFERENCE_TIME* time) override;
+    // Keeps the engine's block and hands it a staging block of the same size
+    // in exchange: no copy of the picture on the streaming thread.
+    HRESULT OnTakeFrame(DWORD formatSize, const BYTE* format, CPaddedBuffer& data,
+                        const REFERENCE_TIME* time) override;
 
     HRESULT QueryGraphInterfaces(bool hasVideo);
     void ReleaseGraphInterfaces();
@@ -202,6 +206,9 @@ private:
     // A staging block for the next frame: the oldest waiting frame's when
     // kStagedFrames wait, else a spare one (under m_csFrame).
     StagedFrame TakeStagingFrame();
+    // Stages one frame: its block taken from *block when given, else copied.
+    HRESULT StageFrame(DWORD formatSize, const BYTE* format, DWORD dataSize, const BYTE* data, CPaddedBuffer* block,
+                       const REFERENCE_TIME* time);
     void ShowStaged(StagedFrame& f);
     void StartWorker();
     void WorkerLoop();

@@ -20,6 +20,14 @@ public:
     BYTE* Format() { return reinterpret_cast<BYTE*>(&m_header); }
     DWORD DataSize() const { return static_cast<DWORD>(m_data.size()); }
     BYTE* Data() { return m_data.data(); }
+    // The picture's block, for a sink that takes it (IFrameTake); call
+    // BlockReturned after, so that a block not of the picture's size is
+    // made anew with the next frame.
+    av::CPaddedBuffer& Block() { return m_data; }
+    void BlockReturned()
+    {
+        if (m_data.size() != m_header.biSizeImage) m_width = m_height = 0;
+    }
 
 private:
     HRESULT ConvertOpaque(const AVFrame& frame);

@@ -557,8 +557,15 @@ void CPlaybackSession::CallSinks(const Snapshot& s, const CDecodedFrame& f)
     m_position = std::max(f.time, s.seekPos);
     if (m_kind == SessionKind::Playback) {
         REFERENCE_TIME rel = f.time - s.origin;
-        if (ComPtr<IFrameDraw> draw = m_sinks->Draw())
-            draw->DrawFrame(m_picture.FormatSize(), m_picture.Format(), m_picture.DataSize(), m_picture.Data(), &rel, 0);
+        if (ComPtr<IFrameDraw> draw = m_sinks->Draw()) {
+            if (ComPtr<IFrameTake> take = draw.As<IFrameTake>()) {
+                take->TakeFrame(m_picture.FormatSize(), m_picture.Format(), m_picture.Block(), &rel);
+                m_picture.BlockReturned();
+            } else {
+                draw->DrawFrame(m_picture.FormatSize(), m_picture.Format(), m_picture.DataSize(), m_picture.Data(),
+                                &rel, 0);
+            }
+        }
         return;
     }
     NoteGrabProgress();
@@ -566,7 +573,11 @@ void CPlaybackSession::CallSinks(const Snapshot& s, const CDecodedFrame& f)
     LONG which = 0;
     if (ComPtr<ISampleGrabberCB> cb = m_sinks->Grabber(&which)) {
         double seconds = static_cast<double>(f.time - s.origin) / kUnitsPerSecond;
-        if (which == 1) {
+        if (ComPtr<IFrameTake> take = which == 0 ? cb.As<IFrameTake>() : ComPtr<IFrameTake>()) {
+            REFERENCE_TIME rel = f.time - s.origin;
+            take->TakeFrame(m_picture.FormatSize(), m_picture.Format(), m_picture.Block(), &rel);
+            m_picture.BlockReturned();
+        } else if (which == 1) {
             cb->BufferCB(seconds, m_picture.Data(), static_cast<LONG>(m_picture.DataSize()));
         } else {
             CPlaybackSample sample(m_picture.Data(), static_cast<LONG>(m_picture.DataSize()));

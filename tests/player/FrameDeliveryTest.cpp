@@ -3,6 +3,7 @@
 // control may keep, and never from an earlier graph, entry or seek.
 #include "PlayerTestSupport.h"
 #include <gtest/gtest.h>
+#include <cstring>
 #include <thread>
 
 using namespace ptest;
@@ -33,6 +34,15 @@ struct FrameRig {
             draw->DrawFrame(static_cast<DWORD>(format.size()), const_cast<BYTE*>(format.data()),
                             static_cast<DWORD>(data.size()), data.data(), time, 0);
         });
+        streaming.join();
+    }
+    // One frame handed to be taken, as the picture stage hands it.
+    void Take(const std::vector<BYTE>& format, CPaddedBuffer& block)
+    {
+        ComPtr<IFrameTake> take = ComPtr<IFrameDraw>(Graph()->Draw()).As<IFrameTake>();
+        ASSERT_TRUE(take);
+        std::thread streaming(
+            [&] { take->TakeFrame(static_cast<DWORD>(format.size()), const_cast<BYTE*>(format.data()), block, nullptr); });
         streaming.join();
     }
 };
@@ -153,13 +163,47 @@ TEST(FrameDelivery, AFailingGraphEndsPlayLikeTheEndOfTheSource)
     EXPECT_EQ(r.player.PlayState(), 0);
 }
 
-TEST(FrameDelivery, TheFrameDrawAnswersOnlyItsOwnInterface)
+// The engine's block is shown as it came, not copied; the engine gets back a
+// block it can fill (of the picture's size once frames were shown, else none).
+TEST(FrameDelivery, ATakenFrameIsShownFromTheEnginesBlockAndABlockOfItsSizeGoesBack)
+{
+    FrameRig r;
+    CPaddedBuffer block;
+    for (BYTE v = 1; v <= 6; ++v) {
+        if (block.size() != 24) {
+            ASSERT_TRUE(block.Resize(24));
+        }
+        std::memset(block.data(), v, 24);
+        const BYTE* engines = block.data();
+        r.Take(MakeFormat(4, 2), block);
+        EXPECT_TRUE(block.size() == 0 || block.size() == 24) << "frame " << int(v);
+        EXPECT_NE(block.data(), engines) << "the taken block stays with the player";
+        r.poster.Drain();
+        EXPECT_EQ(r.ctrl.lastBlock, engines) << "frame " << int(v);
+        EXPECT_EQ(r.ctrl.lastData, Bytes(24, v));
+    }
+    EXPECT_EQ(block.size(), 24u) << "once frames were shown, the engine gets a block to fill";
+    // Taken and copied frames mix, and a larger picture leaves no block of the old size.
+    r.Deliver(MakeFormat(4, 2), Bytes(24, 7));
+    ASSERT_TRUE(block.Assign(Bytes(96, 8).data(), 96));
+    r.Take(MakeFormat(8, 4), block);
+    EXPECT_TRUE(block.size() == 0 || block.size() == 96);
+    r.poster.Drain();
+    ASSERT_GE(r.ctrl.firstBytes.size(), 2u);
+    EXPECT_EQ(r.ctrl.firstBytes[r.ctrl.firstBytes.size() - 2], 7);
+    EXPECT_EQ(r.ctrl.firstBytes.back(), 8);
+    EXPECT_EQ(r.ctrl.lastData, Bytes(96, 8));
+    EXPECT_EQ(r.ctrl.lastFormat, MakeFormat(8, 4));
+}
+
+TEST(FrameDelivery, TheFrameDrawAnswersOnlyItsOwnInterfaces)
 {
     FrameRig r;
     IFrameDraw* draw = r.player.AsFrameDraw();
     void* out = nullptr;
     EXPECT_EQ(draw->QueryInterface(IID_IFrameDraw, &out), S_OK);
     EXPECT_EQ(out, draw);
+    EXPECT_EQ(draw->QueryInterface(IID_IFrameTake, &out), S_OK);
     EXPECT_EQ(draw->QueryInterface(IID_IUnknown, &out), E_NOINTERFACE);
     EXPECT_EQ(draw->SetFrameDraw(nullptr), E_NOTIMPL);
 }

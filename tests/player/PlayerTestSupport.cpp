@@ -17,6 +17,7 @@ void CRecordingCtrl::OnFrame(FRAME_RECORD* frame)
     ASSERT_NE(frame, nullptr);
     lastFormat.assign(frame->pbFormat, frame->pbFormat + frame->cbFormat);
     lastData.assign(frame->pbData, frame->pbData + frame->cbData);
+    lastBlock = frame->pbData;
     for (BYTE b : lastData) checksum += b;
     if (!lastData.empty()) firstBytes.push_back(lastData.front());
 }

@@ -40,6 +40,7 @@ public:
     std::vector<int> states;
     std::vector<unsigned> messages;
     std::vector<BYTE> lastFormat, lastData;
+    const BYTE* lastBlock = nullptr;  // where the last frame's data lay
     std::vector<BYTE> firstBytes;  // each shown frame's first data byte, in order
     uint64_t checksum = 0;  // every byte of every frame is read
 
