@@ -17,14 +17,14 @@ bool IsWrittenYuv(int format)
 }
 
 // A YUV picture written by libswscale is in the range and matrix the scaler
-// was made for (ScaleSpec); what the source says of its primaries and
+// was made for (ScaleShape); what the source says of its primaries and
 // transfer stays true. The frame says so, for whoever reads it next.
-void TellWrittenColours(const AVFrame& src, AVFrame& dst, const ScaleSpec& spec)
+void TellWrittenColours(const AVFrame& src, AVFrame& dst, const ScaleShape& shape)
 {
     if (!IsWrittenYuv(dst.format)) return;
-    dst.color_range = spec.dstRange;
-    dst.colorspace = spec.dstMatrix;
-    if (spec.srcMatrix != AVCOL_SPC_UNSPECIFIED) {
+    dst.color_range = shape.dstRange;
+    dst.colorspace = shape.dstMatrix;
+    if (shape.srcMatrix != AVCOL_SPC_UNSPECIFIED) {
         dst.color_primaries = src.color_primaries;
         dst.color_trc = src.color_trc;
     }
@@ -57,7 +57,7 @@ FramePtr CutView(const AVFrame& picture, int x, int y, int w, int h)
 
 SwsContext* CFrameScaler::For(const AVFrame& src, AVPixelFormat format, int w, int h, int flags, AVColorSpace dstMatrix)
 {
-    return m_cache.For(SpecOf(src, format, w, h, flags, dstMatrix));
+    return m_cache.For(ShapeOf(src, format, w, h, flags, dstMatrix));
 }
 
 bool CFrameScaler::ScaleInto(const AVFrame& src, uint8_t* const planes[], const int strides[], AVPixelFormat format,
@@ -73,11 +73,11 @@ bool CFrameScaler::Scale(const AVFrame& src, AVFrame& dst, int x, int y, int w, 
     uint8_t* planes[4] = {};
     for (int p = 0; p < 4 && dst.data[p]; ++p) planes[p] = dst.data[p] + PlaneOffset(dst, p, x, y);
     // YUV made from RGB is in the matrix dst asks for, else the guess for dst's size.
-    const ScaleSpec spec =
-        SpecOf(src, AVPixelFormat(dst.format), w, h, flags, MatrixOf(dst.colorspace, dst.width, dst.height));
-    SwsContext* sws = m_cache.For(spec);
+    const ScaleShape shape =
+        ShapeOf(src, AVPixelFormat(dst.format), w, h, flags, MatrixOf(dst.colorspace, dst.width, dst.height));
+    SwsContext* sws = m_cache.For(shape);
     if (!sws || !ScaleRows(sws, src.data, src.linesize, src.height, planes, dst.linesize, h)) return false;
-    TellWrittenColours(src, dst, spec);
+    TellWrittenColours(src, dst, shape);
     return true;
 }
 

@@ -62,18 +62,18 @@ int SwsRange(AVColorRange range)
     return range == AVCOL_RANGE_JPEG ? 1 : range == AVCOL_RANGE_MPEG ? 0 : -1;
 }
 
-// The tables of a side said in spec; what is not said stays as libswscale
+// The colour tables of each side the shape names; what it leaves out stays as libswscale
 // took it from the formats. Its default is BT.601 on either side whatever
 // the picture is.
-void TellColours(SwsContext* sws, const ScaleSpec& spec)
+void TellColours(SwsContext* sws, const ScaleShape& shape)
 {
-    if (spec.srcMatrix == AVCOL_SPC_UNSPECIFIED && spec.dstMatrix == AVCOL_SPC_UNSPECIFIED) return;
+    if (shape.srcMatrix == AVCOL_SPC_UNSPECIFIED && shape.dstMatrix == AVCOL_SPC_UNSPECIFIED) return;
     int *inv = nullptr, *table = nullptr;
     int srcRange = 0, dstRange = 0, brightness = 0, contrast = 0, saturation = 0;
     if (sws_getColorspaceDetails(sws, &inv, &srcRange, &table, &dstRange, &brightness, &contrast, &saturation) < 0)
         return;
-    const int* wantedIn = SwsMatrix(spec.srcMatrix) >= 0 ? sws_getCoefficients(SwsMatrix(spec.srcMatrix)) : inv;
-    const int* wantedOut = SwsMatrix(spec.dstMatrix) >= 0 ? sws_getCoefficients(SwsMatrix(spec.dstMatrix)) : table;
+    const int* wantedIn = SwsMatrix(shape.srcMatrix) >= 0 ? sws_getCoefficients(SwsMatrix(shape.srcMatrix)) : inv;
+    const int* wantedOut = SwsMatrix(shape.dstMatrix) >= 0 ? sws_getCoefficients(SwsMatrix(shape.dstMatrix)) : table;
     if (std::equal(wantedIn, wantedIn + 4, inv) && std::equal(wantedOut, wantedOut + 4, table)) return;
     sws_setColorspaceDetails(sws, wantedIn, srcRange, wantedOut, dstRange, brightness, contrast, saturation);
 }
@@ -86,30 +86,30 @@ AVColorSpace MatrixOf(AVColorSpace tagged, int width, int height)
     return width > 1024 || height > 576 ? AVCOL_SPC_BT709 : AVCOL_SPC_SMPTE170M;
 }
 
-ScaleSpec SpecOf(const AVFrame& src, AVPixelFormat format, int w, int h, int flags, AVColorSpace dstMatrix)
+ScaleShape ShapeOf(const AVFrame& src, AVPixelFormat format, int w, int h, int flags, AVColorSpace dstMatrix)
 {
     const AVPixelFormat in = AVPixelFormat(src.format);
     const bool yuvIn = HasYuvColours(in);
-    ScaleSpec spec{src.width, src.height, in, w, h, format, flags};
+    ScaleShape shape{src.width, src.height, in, w, h, format, flags};
     if (yuvIn) {
-        spec.srcMatrix = MatrixOf(src.colorspace, src.width, src.height);
+        shape.srcMatrix = MatrixOf(src.colorspace, src.width, src.height);
         // What the picture does not say of its range stays as libswscale takes it from the format.
-        if (SwsRange(src.color_range) >= 0) spec.srcRange = src.color_range;
+        if (SwsRange(src.color_range) >= 0) shape.srcRange = src.color_range;
         // Scaled YUV read into RGB through libswscale's half-width chroma
         // path loses two levels at white (253 for 255); chroma read at full
         // width keeps the range whole, scaled or not.
-        if (IsRgb(format)) spec.flags |= SWS_FULL_CHR_H_INT;
+        if (IsRgb(format)) shape.flags |= SWS_FULL_CHR_H_INT;
     }
     if (IsColourYuv(format)) {
-        spec.dstMatrix = yuvIn ? spec.srcMatrix : MatrixOf(dstMatrix, w, h);
-        spec.dstRange = IsJpegYuv(format) ? AVCOL_RANGE_JPEG : AVCOL_RANGE_MPEG;
+        shape.dstMatrix = yuvIn ? shape.srcMatrix : MatrixOf(dstMatrix, w, h);
+        shape.dstRange = IsJpegYuv(format) ? AVCOL_RANGE_JPEG : AVCOL_RANGE_MPEG;
     }
-    return spec;
+    return shape;
 }
 
 // The ranges go in before libswscale sets itself up: it picks a plain copy
 // for two pictures of one format and size, which a range told later skips.
-SwsPtr MakeScaler(const ScaleSpec& s)
+SwsPtr MakeScaler(const ScaleShape& s)
 {
     SwsPtr sws(sws_alloc_context());
     SwsContext* c = sws.get();
@@ -126,11 +126,11 @@ SwsPtr MakeScaler(const ScaleSpec& s)
     return sws;
 }
 
-SwsContext* CScalerCache::For(const ScaleSpec& spec)
+SwsContext* CScalerCache::For(const ScaleShape& shape)
 {
-    if (!m_ctx || !(spec == m_spec)) {
-        m_ctx = MakeScaler(spec);
-        m_spec = spec;
+    if (!m_ctx || !(shape == m_shape)) {
+        m_ctx = MakeScaler(shape);
+        m_shape = shape;
     }
     return m_ctx.get();
 }

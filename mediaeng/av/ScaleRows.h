@@ -17,7 +17,7 @@ namespace mediaeng::av {
 
 // What a scaler is made for. A side whose matrix or range is unspecified
 // keeps libswscale's own: BT.601 tables, the range of its pixel format.
-struct ScaleSpec {
+struct ScaleShape {
     int srcW = 0, srcH = 0;
     AVPixelFormat srcFormat = AV_PIX_FMT_NONE;
     int dstW = 0, dstH = 0;
@@ -26,7 +26,7 @@ struct ScaleSpec {
     int threads = 1;  // libswscale's own slice threads (ScaleFrame)
     AVColorSpace srcMatrix = AVCOL_SPC_UNSPECIFIED, dstMatrix = AVCOL_SPC_UNSPECIFIED;
     AVColorRange srcRange = AVCOL_RANGE_UNSPECIFIED, dstRange = AVCOL_RANGE_UNSPECIFIED;
-    bool operator==(const ScaleSpec&) const = default;
+    bool operator==(const ScaleShape&) const = default;
 };
 
 // The matrix a picture's YUV samples are in: its tag when libswscale knows
@@ -39,22 +39,22 @@ AVColorSpace MatrixOf(AVColorSpace tagged, int width, int height);
 // source in dstMatrix (the guess for w x h when unspecified), and in the
 // range of its format. YUV read into RGB takes its chroma at full width,
 // which keeps white at 255 when scaled.
-ScaleSpec SpecOf(const AVFrame& src, AVPixelFormat format, int w, int h, int flags,
+ScaleShape ShapeOf(const AVFrame& src, AVPixelFormat format, int w, int h, int flags,
                  AVColorSpace dstMatrix = AVCOL_SPC_UNSPECIFIED);
 
-// A scaler for spec with the colour tables of both its sides; null when
+// A scaler for shape with the colour tables of both its sides; null when
 // libswscale cannot make one.
-SwsPtr MakeScaler(const ScaleSpec& spec);
+SwsPtr MakeScaler(const ScaleShape& shape);
 
 // One scaler kept while what it is asked for stays the same.
 class CScalerCache {
 public:
-    SwsContext* For(const ScaleSpec& spec);
+    SwsContext* For(const ScaleShape& shape);
     void Reset() { m_ctx.reset(); }
 
 private:
     SwsPtr m_ctx;
-    ScaleSpec m_spec;
+    ScaleShape m_shape;
 };
 
 // True when all dstRows rows of the destination were written.

@@ -23,7 +23,7 @@ namespace {
 // another's inverse in them, whatever the picture's matrix.
 av::SwsPtr MakeSameSize(int width, int height, AVPixelFormat src, AVPixelFormat dst, int flags)
 {
-    return av::MakeScaler(av::ScaleSpec{width, height, src, width, height, dst, flags});
+    return av::MakeScaler(av::ScaleShape{width, height, src, width, height, dst, flags});
 }
 
 struct ScalerKey {

@@ -88,9 +88,9 @@ av::FramePtr BorrowFrame(AVPixelFormat format, int width, int height, uint8_t* c
 }
 
 // The packed picture as three planes, the slices' path.
-av::ScaleSpec PlanarSpec(int sw, int sh, const PixelView& dst, int flags)
+av::ScaleShape PlanarShape(int sw, int sh, const PixelView& dst, int flags)
 {
-    return av::ScaleSpec{sw, sh, AV_PIX_FMT_BGR24, dst.width, dst.height, AV_PIX_FMT_GBRP, flags};
+    return av::ScaleShape{sw, sh, AV_PIX_FMT_BGR24, dst.width, dst.height, AV_PIX_FMT_GBRP, flags};
 }
 
 constexpr int kExact = SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT;
@@ -131,9 +131,9 @@ HRESULT CSwsScaler::Scale(const FrameIn& in, const RECT* srcRect, const PixelVie
     } else {
         YuvPlanes(in, planes, strides);
     }
-    av::ScaleSpec spec{sw, sh, srcFmt, dst.width, dst.height, dstFmt, swsFlags | kExact};
-    if (!IsRgb(in.format)) spec.srcMatrix = av::MatrixOf(AVCOL_SPC_UNSPECIFIED, sw, sh);
-    SwsContext* sws = m_scaler.For(spec);
+    av::ScaleShape shape{sw, sh, srcFmt, dst.width, dst.height, dstFmt, swsFlags | kExact};
+    if (!IsRgb(in.format)) shape.srcMatrix = av::MatrixOf(AVCOL_SPC_UNSPECIFIED, sw, sh);
+    SwsContext* sws = m_scaler.For(shape);
     if (!sws) return E_FAIL;
     uint8_t* dplanes[4] = {dst.top, nullptr, nullptr, nullptr};
     int dstrides[4] = {static_cast<int>(dst.stride), 0, 0, 0};
@@ -176,7 +176,7 @@ HRESULT CSwsScaler::ScaleSlices(const RgbSlice* slices, int count, int sw, const
 HRESULT CSwsScaler::ScalePlanes(const RgbSlice* slices, int count, int sw, int sh, uint8_t* const planes[3],
                                 int planeStride, const PixelView& dst, int swsFlags)
 {
-    SwsContext* sws = m_scaler.For(PlanarSpec(sw, sh, dst, swsFlags | kExact));
+    SwsContext* sws = m_scaler.For(PlanarShape(sw, sh, dst, swsFlags | kExact));
     if (!sws) return E_FAIL;
     uint8_t* dplanes[4] = {planes[0], planes[1], planes[2], nullptr};
     int dstrides[4] = {planeStride, planeStride, planeStride, 0};
@@ -193,9 +193,9 @@ HRESULT CSwsScaler::ScalePlanes(const RgbSlice* slices, int count, int sw, int s
 HRESULT CSwsScaler::ScaleThreaded(const RgbSlice* slices, int count, int sw, int sh, uint8_t* const planes[3],
                                   int planeStride, const PixelView& dst, int swsFlags)
 {
-    av::ScaleSpec spec = PlanarSpec(sw, sh, dst, swsFlags | kExact);
-    spec.threads = m_threads;
-    SwsContext* sws = m_threaded.For(spec);
+    av::ScaleShape shape = PlanarShape(sw, sh, dst, swsFlags | kExact);
+    shape.threads = m_threads;
+    SwsContext* sws = m_threaded.For(shape);
     if (!sws) return E_FAIL;
     const size_t rowBytes = static_cast<size_t>(sw) * 3;
     const BYTE* top = slices[0].top;

@@ -162,7 +162,7 @@ TEST(OneScaler, APartialScaleIsAnError)
     for (int dh : {h, h / 2, h * 2}) {
         SCOPED_TRACE(dh);
         mediaeng::av::SwsPtr sws = mediaeng::av::MakeScaler(
-            mediaeng::av::SpecOf(*src, AV_PIX_FMT_BGR24, w, dh, SWS_BILINEAR));
+            mediaeng::av::ShapeOf(*src, AV_PIX_FMT_BGR24, w, dh, SWS_BILINEAR));
         ASSERT_TRUE(sws);
         std::vector<uint8_t> out(size_t(w) * 3 * size_t(dh) + 64);
         uint8_t* dst[4] = {out.data()};
