@@ -12,6 +12,7 @@
 #include "shell/frame/PageKinds.h"
 #include "shell/frame/PageRegistry.h"
 #include "shell/views/OutputKinds.h"
+#include "shell/views/PageTabChain.h"
 #include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/msgdlg.h>
@@ -75,11 +76,14 @@ bool COutputView::Create(wxWindow* parent, wxWindowID id)
                  wxALIGN_CENTER_VERTICAL | wxALL, 3);
     profile->Add(m_profileChoice, 0, wxALIGN_CENTER_VERTICAL | wxALL, 3);
     bar->Add(profile, 0, wxALIGN_CENTER_VERTICAL);
-    for (int command : {KM::Cmd::SaveProfile, KM::Cmd::DetachProfile, KM::Cmd::DeleteProfile})
-        bar->Add(new wxButton(m_toolbar, command, KM::Res::LoadString(static_cast<unsigned>(command)),
-                              wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT),
-                 0, wxALIGN_CENTER_VERTICAL | wxALL, 3);
+    std::vector<wxWindow*> buttons;
+    for (int command : {KM::Cmd::SaveProfile, KM::Cmd::DetachProfile, KM::Cmd::DeleteProfile}) {
+        buttons.push_back(new wxButton(m_toolbar, command, KM::Res::LoadString(static_cast<unsigned>(command)),
+                                       wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT));
+        bar->Add(buttons.back(), 0, wxALIGN_CENTER_VERTICAL | wxALL, 3);
+    }
     m_toolbar->SetSizer(bar);
+    SetTabOrder(buttons);
 
     m_kindChoice->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { OnExecuteCommand(KM::Cmd::OutputKindCombo); });
     m_profileChoice->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) {
@@ -109,6 +113,20 @@ bool COutputView::Create(wxWindow* parent, wxWindowID id)
     }
     RegisterCommands();
     return true;
+}
+
+void COutputView::SetTabOrder(const std::vector<wxWindow*>& rowButtons)
+{
+    // The toolkit's walk into the page, from the window's controls before or
+    // after it, starts at the row or at the settings.
+    m_toolbar->MoveBeforeInTabOrder(m_splitter);
+    m_profileList->MoveAfterInTabOrder(m_toolbar);
+    m_grid->MoveAfterInTabOrder(m_profileList);
+    std::vector<wxWindow*> stops{m_kindChoice, m_profileChoice};
+    stops.insert(stops.end(), rowButtons.begin(), rowButtons.end());
+    stops.push_back(m_profileList);
+    stops.push_back(m_grid);
+    m_tabChain = std::make_unique<CPageTabChain>(*this, std::move(stops));
 }
 
 void COutputView::OnProjectReplacing(CProject*, CProject*)

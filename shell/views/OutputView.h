@@ -5,9 +5,11 @@
 #include "shell/BaseView.h"
 #include "shell/KMSplitterExWnd.h"
 #include <memory>
+#include <vector>
 
 class CProfilesMng;
 class CProject;
+class CPageTabChain;
 class CPropertiesEditCtrl;
 class wxChoice;
 class CProfileComboBox;
@@ -35,6 +37,8 @@ public:
 
 private:
     void RegisterCommands();
+    // Tab walks the page as it reads: the row of boxes, the profiles, the settings.
+    void SetTabOrder(const std::vector<wxWindow*>& rowButtons);
     // The output kind a command of the kind choice shows (video, image, audio).
     void ShowOutputKind(int kind);
     CProject* Project() const;
@@ -64,4 +68,5 @@ private:
     bool m_filling = false;
     CProjectReplacedNotice::CRegistration m_projectRegistration;
     CProjectReplacedNotice::CRegistration m_profilesRegistration;
+    std::unique_ptr<CPageTabChain> m_tabChain;
 };
