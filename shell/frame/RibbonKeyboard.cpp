@@ -1,7 +1,7 @@
 #include "shell/frame/RibbonKeyboard.h"
 #include "shell/frame/KMRibbonBar.h"
-#include <algorithm>
 #include <wx/dcbuffer.h>
+#include <wx/ribbon/art.h>
 #include <wx/ribbon/buttonbar.h>
 #include <wx/ribbon/page.h>
 #include <wx/settings.h>
@@ -18,7 +18,7 @@ public:
         SetBackgroundStyle(wxBG_STYLE_PAINT);
         SetName("keytip");
         const wxSize text = GetTextExtent(tip);
-        SetSize(text.x + 8, text.y + 4);
+        SetSize(text.x + 6, text.y + 4);
         Bind(wxEVT_PAINT, [this](wxPaintEvent&) { Paint(); });
     }
     bool AcceptsFocus() const override { return false; }
@@ -46,20 +46,6 @@ private:
 // margin) on top, the label under it.
 constexpr int kButtonPicture = 32;
 constexpr int kButtonMargin = 2;
-
-// Where a page's panels start their buttons, below the panels' titles, in
-// the ribbon's pixels; -1 when the page has none.
-int ButtonsTop(wxWindow& ribbon, wxRibbonPage* page)
-{
-    int top = -1;
-    if (!page)
-        return top;
-    for (wxWindow* panel : page->GetChildren())
-        for (wxWindow* bar : panel->GetChildren())
-            if (dynamic_cast<wxRibbonButtonBar*>(bar) && bar->IsShown())
-                top = std::max(top, ribbon.ScreenToClient(bar->GetScreenPosition()).y);
-    return top;
-}
 
 wxRibbonPage* PageOf(wxWindow* w)
 {
@@ -253,37 +239,64 @@ void CRibbonKeyboard::Press(int command)
 void CRibbonKeyboard::ShowTips()
 {
     HideTips();
-    const size_t focusTab = m_keys.FocusTab();
-    const bool onTabs = m_keys.GetMode() == CRibbonKeys::Mode::Tabs;
-    // Below the panels' titles, over the tops of the button pictures: the
-    // tips hide no text.
-    const int buttonsTop = ButtonsTop(m_ribbon, m_ribbon.GetPage(m_ribbon.GetActivePage()));
-    for (size_t i = 0; i < m_keys.Tabs().size(); ++i) {
-        const wxRect r = m_ribbon.TabRect(i);
-        if (!r.IsEmpty())
-            Badge(&m_ribbon, m_keys.TabTip(i), wxPoint(r.x + r.width / 2, std::max(r.GetBottom() + 1, buttonsTop)),
-                  onTabs && i == focusTab, BadgeAnchor::TopCentre);
-    }
-    if (onTabs)
-        return;
-    wxRibbonPage* page = m_ribbon.GetPage(focusTab);
-    size_t n = 0;
-    for (const Item& item : m_items) {
-        if (item.page != page)
+    wxRibbonPage* page = m_ribbon.GetPage(m_keys.FocusTab());
+    for (const RibbonShownTip& tip : m_keys.ShownTips()) {
+        if (tip.tab) {
+            ShowTabTip(tip);
             continue;
-        const bool focused = n == m_keys.FocusItem();
-        const wxString tip = m_keys.ItemTip(focusTab, n++);
-        if (item.bar) {
-            // On the lower part of the button's picture, clear of its label
-            // and of the tabs' tips above.
-            const wxRect r = item.bar->GetItemRect(item.command);
-            if (!r.IsEmpty())
-                Badge(item.bar, tip, wxPoint(r.x + r.width / 2, r.y + kButtonMargin + kButtonPicture), focused,
-                      BadgeAnchor::BottomCentre);
-        } else if (item.window) {
-            const wxRect r = item.window->GetRect();
-            Badge(item.window->GetParent(), tip, wxPoint(r.x + r.width / 2, r.GetBottom()), focused, BadgeAnchor::Centre);
         }
+        size_t n = 0;
+        for (const Item& item : m_items)
+            if (item.page == page && n++ == tip.index)
+                ShowItemTip(item, tip);
+    }
+}
+
+// Where the label of the tab at index is drawn: centred on its tab, bold on
+// the shown tab.
+wxRect CRibbonKeyboard::TabLabelRect(size_t index) const
+{
+    const wxRect r = m_ribbon.TabRect(index);
+    if (r.IsEmpty())
+        return r;
+    wxFont font = m_ribbon.GetArtProvider()->GetFont(wxRIBBON_ART_TAB_LABEL_FONT);
+    if (static_cast<int>(index) == m_ribbon.GetActivePage())
+        font.MakeBold();
+    int width = 0, height = 0;
+    m_ribbon.GetTextExtent(m_ribbon.GetPage(index)->GetLabel(), &width, &height, nullptr, nullptr, &font);
+    return wxRect(r.x + (r.width - width) / 2, r.y + (r.height - height) / 2, width, height);
+}
+
+// On the tab row, in the room between the tab's label and the next one's:
+// the page below keeps its titles and buttons clear.
+void CRibbonKeyboard::ShowTabTip(const RibbonShownTip& tip)
+{
+    const wxRect r = m_ribbon.TabRect(tip.index);
+    if (r.IsEmpty())
+        return;
+    const wxRect label = TabLabelRect(tip.index);
+    const wxRect next = TabLabelRect(tip.index + 1);
+    const int roomEnd = next.IsEmpty() ? r.GetRight() + 1 + (r.GetRight() - label.GetRight()) : next.x;
+    wxWindow* badge = Badge(&m_ribbon, tip.tip, tip.focused);
+    const wxSize size = badge->GetSize();
+    badge->Move((label.GetRight() + 1 + roomEnd - size.x) / 2, r.y + (r.height - size.y) / 2);
+}
+
+void CRibbonKeyboard::ShowItemTip(const Item& item, const RibbonShownTip& tip)
+{
+    if (item.bar) {
+        // On the lower part of the button's own picture, clear of its label.
+        const wxRect r = item.bar->GetItemRect(item.command);
+        if (r.IsEmpty())
+            return;
+        wxWindow* badge = Badge(item.bar, tip.tip, tip.focused);
+        const wxSize size = badge->GetSize();
+        badge->Move(r.x + (r.width - size.x) / 2, r.y + kButtonMargin + kButtonPicture - size.y);
+    } else if (item.window) {
+        const wxRect r = item.window->GetRect();
+        wxWindow* badge = Badge(item.window->GetParent(), tip.tip, tip.focused);
+        const wxSize size = badge->GetSize();
+        badge->Move(r.x + (r.width - size.x) / 2, r.GetBottom() - size.y / 2);
     }
 }
 
@@ -295,16 +308,12 @@ void CRibbonKeyboard::HideTips()
     m_badges.clear();
 }
 
-void CRibbonKeyboard::Badge(wxWindow* parent, const wxString& tip, const wxPoint& at, bool focused, BadgeAnchor anchor)
+wxWindow* CRibbonKeyboard::Badge(wxWindow* parent, const wxString& tip, bool focused)
 {
     auto* badge = new CKeyTipBadge(parent, tip, focused);
-    const wxSize size = badge->GetSize();
-    const int top = anchor == BadgeAnchor::TopCentre      ? at.y
-                    : anchor == BadgeAnchor::BottomCentre ? at.y - size.y
-                                                          : at.y - size.y / 2;
-    badge->Move(at.x - size.x / 2, top);
     badge->Raise();
     m_badges.emplace_back(badge);
+    return badge;
 }
 
 std::vector<wxString> CRibbonKeyboard::ShownTips() const

@@ -1,8 +1,8 @@
 #pragma once
 // The ribbon's keyboard path in the window (the path itself is CRibbonKeys):
-// the frame's keys reach it before the focused window; while the path is
-// entered, each tab and each item of the shown tab carries its key tip, the
-// one the keys are on drawn in the selection's colours. An item is pressed as
+// the frame's keys reach it before the focused window; while the keys are on
+// the tabs, each tab carries its key tip, and once a tab is entered only its
+// items do; the one the keys are on is drawn in the selection's colours. An item is pressed as
 // a click presses it; a window item (the file choice) takes the focus.
 #include "shell/frame/RibbonKeys.h"
 #include <functional>
@@ -56,12 +56,14 @@ private:
     void Act(const RibbonKeyAction& action);
     void Press(int command);
     void ReturnFocus();
+    // The tips of the level the keys are on: the tabs' or the entered tab's items'.
     void ShowTips();
+    void ShowTabTip(const RibbonShownTip& tip);
+    wxRect TabLabelRect(size_t index) const;
+    void ShowItemTip(const Item& item, const RibbonShownTip& tip);
     void HideTips();
-    // A badge centred on centre, or hanging below it (a tab's, clear of its label).
-    // Which point of a tip's box the given point is.
-    enum class BadgeAnchor { Centre, TopCentre, BottomCentre };
-    void Badge(wxWindow* parent, const wxString& tip, const wxPoint& at, bool focused, BadgeAnchor anchor);
+    // A key tip of parent, placed by the caller.
+    wxWindow* Badge(wxWindow* parent, const wxString& tip, bool focused);
 
     wxWindow& m_frame;
     CKMRibbonBar& m_ribbon;

@@ -66,6 +66,18 @@ void CRibbonKeys::SetTabs(std::vector<RibbonKeyTab> tabs)
     m_mode = Mode::Off;
 }
 
+std::vector<RibbonShownTip> CRibbonKeys::ShownTips() const
+{
+    std::vector<RibbonShownTip> tips;
+    if (m_mode == Mode::Tabs)
+        for (size_t i = 0; i < m_tabs.size(); ++i)
+            tips.push_back({true, i, m_tabTips[i], i == m_tab});
+    else if (m_mode == Mode::Items)
+        for (size_t i = 0; i < m_tabs[m_tab].items.size(); ++i)
+            tips.push_back({false, i, m_itemTips[m_tab][i], i == m_item});
+    return tips;
+}
+
 size_t CRibbonKeys::Step(size_t at, size_t count, bool forward) const
 {
     if (count == 0)

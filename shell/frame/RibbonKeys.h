@@ -22,6 +22,15 @@ struct RibbonKeyTab {
     std::wstring tip;  // empty: one is chosen from the label
 };
 
+// A key tip the path shows: a tab's (index of the tab) or an item's of the
+// entered tab (index among its items); focused: the keys are on it.
+struct RibbonShownTip {
+    bool tab = true;
+    size_t index = 0;
+    std::wstring tip;
+    bool focused = false;
+};
+
 // The keys the path knows; every other key is a character (or nothing).
 enum class RibbonKey { Enter, Leave, Left, Right, Up, Down, Press, Back, Char, Other };
 
@@ -43,6 +52,10 @@ public:
     Mode GetMode() const { return m_mode; }
     size_t FocusTab() const { return m_tab; }
     size_t FocusItem() const { return m_item; }  // in Items mode
+
+    // The tips shown now: every tab's on the tab row; once a tab is entered,
+    // only its items' (the tabs' come back with Escape or Up); none when off.
+    std::vector<RibbonShownTip> ShownTips() const;
 
     // A key pressed while shownTab is the shown tab; ch for RibbonKey::Char.
     RibbonKeyAction Key(RibbonKey key, size_t shownTab, wchar_t ch = 0);

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <wx/listctrl.h>
+#include <wx/ribbon/art.h>
 #include <wx/ribbon/buttonbar.h>
 #include <wx/ribbon/page.h>
 #include <wx/uiaction.h>
@@ -30,11 +31,19 @@ struct Press {
     int modifiers = wxMOD_NONE;
 };
 
-// Where the shown ribbon page has text, in screen pixels: each panel's title
-// above its buttons, and each button's label under its 32-pixel picture.
-std::vector<wxRect> RibbonTextAreas(wxRibbonBar& ribbon)
+// What the shown ribbon page draws, in screen pixels: each panel's title
+// above its buttons, and each button's 32-pixel picture with its label (one
+// or two lines) under it.
+struct RibbonPageAreas {
+    std::vector<wxRect> titles;
+    std::vector<wxRect> pictures;
+    std::vector<wxRect> labels;
+    std::vector<wxRect> buttons;  // the whole button of each picture
+};
+
+RibbonPageAreas PageAreas(wxRibbonBar& ribbon)
 {
-    std::vector<wxRect> areas;
+    RibbonPageAreas areas;
     wxRibbonPage* page = ribbon.GetPage(ribbon.GetActivePage());
     if (!page)
         return areas;
@@ -45,12 +54,14 @@ std::vector<wxRect> RibbonTextAreas(wxRibbonBar& ribbon)
             if (!bar || !bar->IsShownOnScreen())
                 continue;
             const wxRect b = bar->GetScreenRect();
-            areas.emplace_back(p.x, p.y, p.width, b.y - p.y);
+            areas.titles.emplace_back(p.x, p.y, p.width, b.y - p.y);
             for (size_t i = 0; i < bar->GetButtonCount(); ++i) {
                 wxRect r = bar->GetItemRect(bar->GetItemId(bar->GetItem(i)));
                 r.Offset(b.GetPosition());
                 const int labelTop = r.y + 2 + 32;
-                areas.emplace_back(r.x, labelTop, r.width, r.GetBottom() + 1 - labelTop);
+                areas.buttons.push_back(r);
+                areas.pictures.emplace_back(r.x + (r.width - 32) / 2, r.y + 2, 32, 32);
+                areas.labels.emplace_back(r.x, labelTop, r.width, r.GetBottom() + 1 - labelTop);
             }
         }
     }
@@ -100,16 +111,19 @@ TEST_F(RibbonKeysSerialTest, ConvertIsReachedWithKeysAlone)
                     ASSERT_TRUE(kmtest::PumpUntil([&] { return keyboard->Keys().GetMode() != CRibbonKeys::Mode::Off; }))
                         << "the first key enters the ribbon";
                     const std::vector<wxString> tips = keyboard->ShownTips();
-                    EXPECT_NE(std::find(tips.begin(), tips.end(), "F"), tips.end()) << "the File tab's tip shows";
+                    EXPECT_EQ(std::find(tips.begin(), tips.end(), "F") != tips.end(),
+                              keyboard->Keys().GetMode() == CRibbonKeys::Mode::Tabs)
+                        << "the File tab's tip shows while the keys are on the tabs, not once a tab is entered";
                     EXPECT_TRUE(kmtest::SaveWindowPng(frame, "ribbon-key-tips"));
                     std::vector<wxRect> tipRects;
                     KeyTipRects(&frame, tipRects);
                     EXPECT_FALSE(tipRects.empty());
-                    const std::vector<wxRect> text = RibbonTextAreas(*frame.GetRibbon());
-                    EXPECT_FALSE(text.empty());
+                    const RibbonPageAreas page = PageAreas(*frame.GetRibbon());
+                    EXPECT_FALSE(page.titles.empty());
                     for (const wxRect& tip : tipRects)
-                        for (const wxRect& words : text)
-                            EXPECT_FALSE(tip.Intersects(words)) << "a key tip hides text of the ribbon";
+                        for (const auto* text : {&page.titles, &page.labels})
+                            for (const wxRect& words : *text)
+                                EXPECT_FALSE(tip.Intersects(words)) << "a key tip hides text of the ribbon";
                 }
             }
             EXPECT_TRUE(kmtest::PumpUntil([&] { return doc.GetRunState() == CRunManager::kRunning; }));
@@ -119,6 +133,102 @@ TEST_F(RibbonKeysSerialTest, ConvertIsReachedWithKeysAlone)
             doc.StopConversion();
             ASSERT_TRUE(kmtest::PumpUntil([&] { return doc.GetRunState() == CRunManager::kIdle; }));
         }
+    });
+}
+
+// F10 shows the tabs' tips alone, on the tab row: they cover no title, no
+// button's picture or label, no tab's label. A tab's tip enters it: its
+// items' tips alone, each on its own button. Escape brings the tabs' tips
+// back, a second Escape leaves.
+TEST_F(RibbonKeysSerialTest, EachLevelShowsOnlyItsOwnTipsClearOfTheButtons)
+{
+    windowtest::WithProgram([&](CMainFrame& frame) {
+        auto* files = dynamic_cast<CSourceTypeFileView*>(frame.FindMainView(kPageFiles));
+        ASSERT_NE(files, nullptr);
+        const CRibbonKeyboard* keyboard = frame.GetRibbonKeyboard();
+        ASSERT_NE(keyboard, nullptr);
+        CKMRibbonBar& ribbon = *frame.GetRibbon();
+        const CRibbonKeys& keys = keyboard->Keys();
+        std::vector<wxString> tabTips;
+        for (size_t i = 0; i < keys.Tabs().size(); ++i)
+            tabTips.push_back(keys.TabTip(i));
+        std::vector<wxString> conversionTips;
+        for (size_t i = 0; i < keys.Tabs()[kCategoryConversion].items.size(); ++i)
+            conversionTips.push_back(keys.ItemTip(kCategoryConversion, i));
+        ASSERT_GE(conversionTips.size(), 3u) << "Start, Pause, Stop";
+        wxUIActionSimulator sim;
+        ASSERT_TRUE(kmtest::ClickToFocus(sim, *files->GetList()));
+
+        // The tabs' tips lie on the tab row and cover nothing of the page nor
+        // any tab's label.
+        auto expectTabTipsClear = [&](const char* page) {
+            SCOPED_TRACE(page);
+            EXPECT_EQ(keyboard->ShownTips(), tabTips) << "the tabs' tips alone";
+            std::vector<wxRect> tips;
+            KeyTipRects(&ribbon, tips);
+            EXPECT_EQ(tips.size(), tabTips.size());
+            const RibbonPageAreas areas = PageAreas(ribbon);
+            ASSERT_FALSE(areas.pictures.empty());
+            const wxRect pageRect = ribbon.GetPage(ribbon.GetActivePage())->GetScreenRect();
+            for (const wxRect& tip : tips) {
+                EXPECT_LE(tip.GetBottom(), pageRect.y) << "a tab's tip lies on the tab row";
+                for (const auto* drawn : {&areas.titles, &areas.pictures, &areas.labels})
+                    for (const wxRect& r : *drawn)
+                        EXPECT_FALSE(tip.Intersects(r)) << "a tab's tip covers the page at " << r.x << "," << r.y;
+                for (size_t t = 0; t < ribbon.GetPageCount(); ++t) {
+                    wxRect tab = ribbon.TabRect(t);
+                    tab.Offset(ribbon.GetScreenPosition());
+                    wxFont font = ribbon.GetArtProvider()->GetFont(wxRIBBON_ART_TAB_LABEL_FONT);
+                    if (static_cast<int>(t) == ribbon.GetActivePage())
+                        font.MakeBold();
+                    int w = 0, h = 0;
+                    ribbon.GetTextExtent(ribbon.GetPage(t)->GetLabel(), &w, &h, nullptr, nullptr, &font);
+                    const wxRect label(tab.x + (tab.width - w) / 2, tab.y + (tab.height - h) / 2, w, h);
+                    EXPECT_FALSE(tip.Intersects(label)) << "a tab's tip covers the label of tab " << t;
+                }
+            }
+        };
+
+        sim.Char(WXK_F10);
+        ASSERT_TRUE(kmtest::PumpUntil([&] { return keys.GetMode() == CRibbonKeys::Mode::Tabs; }));
+        expectTabTipsClear("Sources");
+
+        sim.Char('c');
+        ASSERT_TRUE(kmtest::PumpUntil([&] { return keys.GetMode() == CRibbonKeys::Mode::Items; }));
+        ASSERT_EQ(frame.ActiveCategoryPosition(), kCategoryConversion);
+        EXPECT_EQ(keyboard->ShownTips(), conversionTips) << "the entered tab's items' tips alone";
+        EXPECT_TRUE(kmtest::SaveWindowPng(frame, "ribbon-item-key-tips"));
+        {
+            std::vector<wxRect> tips;
+            KeyTipRects(&ribbon, tips);
+            EXPECT_EQ(tips.size(), conversionTips.size());
+            const RibbonPageAreas areas = PageAreas(ribbon);
+            for (const wxRect& tip : tips) {
+                const wxPoint centre(tip.x + tip.width / 2, tip.y + tip.height / 2);
+                size_t owners = 0;
+                for (size_t b = 0; b < areas.buttons.size(); ++b) {
+                    const bool own = areas.buttons[b].Contains(centre);
+                    owners += own;
+                    EXPECT_FALSE(tip.Intersects(areas.labels[b])) << "an item's tip hides a label";
+                    if (!own) {
+                        EXPECT_FALSE(tip.Intersects(areas.pictures[b])) << "an item's tip covers another button";
+                    }
+                }
+                EXPECT_EQ(owners, 1u) << "an item's tip sits on its own button";
+                for (const wxRect& title : areas.titles)
+                    EXPECT_FALSE(tip.Intersects(title)) << "an item's tip hides a panel's title";
+            }
+        }
+
+        sim.Char(WXK_ESCAPE);
+        ASSERT_TRUE(kmtest::PumpUntil([&] { return keys.GetMode() == CRibbonKeys::Mode::Tabs; }));
+        expectTabTipsClear("Conversion, after Escape");
+
+        sim.Char(WXK_ESCAPE);
+        ASSERT_TRUE(kmtest::PumpUntil([&] { return keys.GetMode() == CRibbonKeys::Mode::Off; }));
+        EXPECT_TRUE(keyboard->ShownTips().empty());
+        EXPECT_TRUE(kmtest::PumpUntil([&] { return wxWindow::FindFocus() && !ribbon.HasFocus(); }))
+            << "the keys leave the ribbon";
     });
 }
 

@@ -106,4 +106,46 @@ TEST(RibbonKeys, KeysLeadThroughTabsAndItems)
     }
 }
 
+// Which tips show at each level: the tabs' alone, then the entered tab's
+// items' alone, the tabs' again after Escape, none once left.
+TEST(RibbonKeys, OnlyTheLevelTheKeysAreOnShowsItsTips)
+{
+    const std::vector<std::wstring> tabTips{L"F", L"S", L"E", L"O", L"C", L"U"};
+    const std::vector<std::wstring> conversionTips{L"S", L"P", L"T", L"O"};
+    const struct {
+        RibbonKey key;
+        wchar_t ch;
+        bool tabs;  // the tips are the tabs' (else the items')
+        std::vector<std::wstring> tips;
+        size_t focused;
+    } steps[] = {
+        {RibbonKey::Enter, 0, true, tabTips, 1},
+        {RibbonKey::Char, L'c', false, conversionTips, 0},
+        {RibbonKey::Right, 0, false, conversionTips, 1},
+        {RibbonKey::Back, 0, true, tabTips, 4},
+        {RibbonKey::Down, 0, false, conversionTips, 0},
+        {RibbonKey::Up, 0, true, tabTips, 4},
+        {RibbonKey::Back, 0, true, {}, 0},
+    };
+    CRibbonKeys keys;
+    keys.SetTabs(Ribbon());
+    EXPECT_TRUE(keys.ShownTips().empty()) << "no tips before the path is entered";
+    size_t shown = 1;
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        SCOPED_TRACE(i);
+        const RibbonKeyAction action = keys.Key(steps[i].key, shown, steps[i].ch);
+        if (action.showTab >= 0)
+            shown = static_cast<size_t>(action.showTab);
+        const std::vector<RibbonShownTip> tips = keys.ShownTips();
+        std::vector<std::wstring> texts;
+        for (size_t t = 0; t < tips.size(); ++t) {
+            texts.push_back(tips[t].tip);
+            EXPECT_EQ(tips[t].tab, steps[i].tabs);
+            EXPECT_EQ(tips[t].index, t);
+            EXPECT_EQ(tips[t].focused, t == steps[i].focused) << "tip " << t;
+        }
+        EXPECT_EQ(texts, steps[i].tips);
+    }
+}
+
 }  // namespace
