@@ -43,12 +43,11 @@ void CPageTabChain::OnCharHook(wxKeyEvent& event)
         event.Skip();
         return;
     }
-    // The toolkit may put the focus on a part of a control (a choice's
-    // button) that it does not report as focused; the key is still the
-    // control's own.
-    wxWindow* focus = wxWindow::FindFocus();
+    // The window the key came to: the toolkit may leave a part of a control
+    // (a choice's button, after its list closed) focused without telling.
+    wxWindow* focus = dynamic_cast<wxWindow*>(event.GetEventObject());
     if (!focus)
-        focus = dynamic_cast<wxWindow*>(event.GetEventObject());
+        focus = wxWindow::FindFocus();
     bool inner = false;
     const int at = StopOf(focus, inner);
     if (inner) {
