@@ -52,6 +52,10 @@ public:
     // pictures whose bytes lie within each curve's exact range.
     bool PlanarLuts(bool fullRange, const std::vector<uint8_t>& greyTrip, PlaneCurve& luma,
                     PlaneCurve& chroma) const;
+    // True when the tables above make a greyscale: RGB clamps a colour beyond
+    // its range before taking its luma, so the blocks holding such colours
+    // must go through RGB even where every table is exact.
+    bool TakesLumaAfterRgbClamps() const { return m_matrix && m_s.grayscale != 0; }
     // True when every pass works on one pixel at a time without looking at
     // the whole picture first (no deinterlacing, softening, sharpening or
     // auto levels): a YUV picture can then go through RGB a few rows at a time.
