@@ -4,6 +4,7 @@
 #include "BenchReport.h"
 #include "fixtures/MediaFixtures.h"
 #include "mediaeng/job/run/BatchRunner.h"
+#include "platform/HeapTuning.h"
 #include "platform/TextConv.h"
 #include <chrono>
 #include <cstdio>
@@ -88,6 +89,7 @@ inline std::string FfmpegH264(const fs::path& in, const fs::path& out, int video
 // false when it did not convert every source.
 inline bool RunOurs(const mediaeng::job::CJobSettings& settings, mediaeng::job::CBatchRunner::EditFactory edit = {})
 {
+    KM::KeepPictureBuffersOnHeap();  // as the program does when it starts
     mediaeng::job::CBatchRunner runner;
     runner.SetEditFactory(std::move(edit));
     if (runner.Start(settings, nullptr) != S_OK) return false;
