@@ -86,6 +86,10 @@ private:
     std::array<ChannelLut, 3> m_balanceLuts{};
     bool m_affine = false;
     AffineCurve m_affineCurve;
+    // One straight curve for every channel (clamped at its ends), whether or
+    // not its bytes round as the many-at-a-time path rounds: y = a x + c.
+    bool m_straight = false;
+    double m_lineA = 1.0, m_lineC = 0.0;
 };
 
 }  // namespace mediaeng::frame

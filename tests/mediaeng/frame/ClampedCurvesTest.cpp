@@ -189,6 +189,10 @@ const CurveCase kCurveCases[] = {
     {"much brighter", [](FrameFilterSettings& s) { s.brightness = 70; }},
     {"much darker", [](FrameFilterSettings& s) { s.brightness = -70; }},
     {"most saturated", [](FrameFilterSettings& s) { s.saturation = 100; }},
+    // Several bytes of this line fall halfway between two.
+    {"levels 20 to 230", [](FrameFilterSettings& s) {
+         for (int c = 0; c < 3; ++c) s.levelMin[c] = 20, s.levelMax[c] = 230;
+     }},
     {"narrow levels, brightness and contrast", [](FrameFilterSettings& s) {
          for (int c = 0; c < 3; ++c) s.levelMin[c] = 70, s.levelMax[c] = 170;
          s.brightness = 5, s.contrast = 13;
