@@ -4,6 +4,7 @@
 #include "BenchReport.h"
 #include "fixtures/MediaFixtures.h"
 #include "mediaeng/job/run/BatchRunner.h"
+#include "platform/HeapTuning.h"
 #include "platform/TextConv.h"
 #include <chrono>
 #include <cstdio>
@@ -88,6 +89,7 @@ inline std::string FfmpegH264(const fs::path& in, const fs::path& out, int video
 // false when it did not convert every source.
 inline bool RunOurs(const mediaeng::job::CJobSettings& settings, mediaeng::job::CBatchRunner::EditFactory edit = {})
 {
+    KM::KeepPictureBuffersOnHeap();  // as the program does when it starts
     mediaeng::job::CBatchRunner runner;
     runner.SetEditFactory(std::move(edit));
     if (runner.Start(settings, nullptr) != S_OK) return false;
@@ -172,23 +174,36 @@ struct InTurnFigures {
     const char* failed = "";
     double ours = 0, reference = 0;
     double oursCpu = 0, referenceCpu = 0;  // median CPU seconds
+    // Median of each run's CPU ratio, ours over the reference: the two run
+    // back to back, so a change in the machine's load between runs cancels.
+    double cpuRatio = 0;
     double oursPeakMb = 0, referencePeakMb = 0;
 };
 
+// Runs each side runs times; the side that goes first alternates, so neither
+// always meets the machine as the other left it.
 template <class Ours, class Reference>
 InTurnFigures RunInTurn(int runs, Ours ours, Reference reference)
 {
     InTurnFigures f;
-    std::vector<double> o, r, oc, rc;
+    std::vector<double> o, r, oc, rc, ratios;
     for (int run = 0; run < runs; ++run) {
-        const RunFigures a = ours(run);
-        if (!a.ok) return f.failed = "ours", f;
-        const RunFigures b = reference(run);
+        RunFigures a, b;
+        if (run % 2 == 0) {
+            a = ours(run);
+            if (!a.ok) return f.failed = "ours", f;
+        }
+        b = reference(run);
         if (!b.ok) return f.failed = "the reference", f;
+        if (run % 2 != 0) {
+            a = ours(run);
+            if (!a.ok) return f.failed = "ours", f;
+        }
         o.push_back(a.seconds);
         r.push_back(b.seconds);
         oc.push_back(a.cpuSeconds);
         rc.push_back(b.cpuSeconds);
+        ratios.push_back(a.cpuSeconds / b.cpuSeconds);
         f.oursPeakMb = std::max(f.oursPeakMb, a.peakMb);
         f.referencePeakMb = std::max(f.referencePeakMb, b.peakMb);
     }
@@ -197,6 +212,7 @@ InTurnFigures RunInTurn(int runs, Ours ours, Reference reference)
     f.reference = Median(r);
     f.oursCpu = Median(oc);
     f.referenceCpu = Median(rc);
+    f.cpuRatio = Median(ratios);
     return f;
 }
 

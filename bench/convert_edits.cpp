@@ -9,6 +9,7 @@
 #include "ConvertBench.h"
 #include "EditChain.h"
 #include "fixtures/MediaFixtures.h"
+#include "mediaeng/frame/FilterCurves.h"
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -21,6 +22,7 @@ using Settings = EditChain;
 
 constexpr int kKbps = 4000;
 const char* const kCropVf = "crop=1904:1064:8:8";
+const std::string kEq = "eq=brightness=0.025:contrast=1.15:saturation=1.15";
 
 struct Row {
     const char* label;
@@ -44,6 +46,33 @@ void Levels(Settings& s, int black, int white, double middle)
     }
 }
 
+// A filter of RGB pictures between the conversions there and back.
+std::string ThroughRgb(const std::string& work)
+{
+    return "format=gbrp," + work + ",format=yuv420p";
+}
+
+std::string GammaOfEachChannel(double gamma)
+{
+    char curve[64];
+    std::snprintf(curve, sizeof curve, "'255*pow(val/255\\,1/%.3f)'", gamma);
+    return std::string("lutrgb=r=") + curve + ":g=" + curve + ":b=" + curve;
+}
+
+// A colour matrix (rows give R, G, B from R, G, B) as colorchannelmixer's options.
+std::string MixerOf(const mediaeng::frame::Matrix3& m)
+{
+    static const char* const kNames[3][3] = {{"rr", "rg", "rb"}, {"gr", "gg", "gb"}, {"br", "bg", "bb"}};
+    std::string options = "colorchannelmixer=";
+    char value[48];
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+            std::snprintf(value, sizeof value, "%s%s=%.5f", i + j ? ":" : "", kNames[i][j], m[size_t(i)][size_t(j)]);
+            options += value;
+        }
+    return options;
+}
+
 std::vector<Row> MakeRows(const fs::path& logo)
 {
     std::vector<Row> rows;
@@ -51,6 +80,8 @@ std::vector<Row> MakeRows(const fs::path& logo)
     rows.push_back({"crop 8 px each side", AddCrop, kCropVf});
     // Our blur is three box passes of radius 8; eq's brightness is a share of
     // the range (5 * 1.28 / 255), its contrast the slope (100 / (100 - 13)).
+    // Our contrast is the slope of each RGB channel, so chroma grows by it too:
+    // eq's saturation at the same slope makes the same picture.
     rows.push_back({"crop + eraser + bright/contrast",
                     [](Settings& s) {
                         AddCrop(s);
@@ -59,7 +90,7 @@ std::vector<Row> MakeRows(const fs::path& logo)
                     },
                     std::string(kCropVf) + "," +
                         OverBox("boxblur=luma_radius=8:luma_power=3:chroma_radius=4:chroma_power=3") +
-                        ",eq=brightness=0.025:contrast=1.15"});
+                        "," + kEq});
     // 32 points at 96 dpi is 43 px.
     rows.push_back({"crop + text + picture watermark",
                     [logo](Settings& s) {
@@ -70,13 +101,13 @@ std::vector<Row> MakeRows(const fs::path& logo)
                         ",drawtext=font='DejaVu Sans':text='KestrelMedia sample':fontsize=43:fontcolor=white:"
                         "borderw=1:bordercolor=black:x=40:y=h-th-40[text];movie=" +
                         logo.string() + "[logo];[text][logo]overlay=x=W-w-40:y=160"});
-    rows.push_back({"bright/contrast", AddBrightnessContrast, "eq=brightness=0.025:contrast=1.15"});
+    rows.push_back({"bright/contrast", AddBrightnessContrast, kEq});
     rows.push_back({"turn 90 + bright/contrast",
                     [](Settings& s) {
                         s.rotateDegrees = 90;
                         AddBrightnessContrast(s);
                     },
-                    "transpose=clock,eq=brightness=0.025:contrast=1.15"});
+                    "transpose=clock," + kEq});
     rows.push_back({"crop, turn 90, bright/contrast, marks",
                     [logo](Settings& s) {
                         AddCrop(s);
@@ -85,7 +116,7 @@ std::vector<Row> MakeRows(const fs::path& logo)
                         AddWatermarks(s, logo);
                     },
                     std::string(kCropVf) +
-                        ",transpose=clock,eq=brightness=0.025:contrast=1.15,"
+                        ",transpose=clock," + kEq + ","
                         "drawtext=font='DejaVu Sans':text='KestrelMedia sample':fontsize=43:fontcolor=white:"
                         "borderw=1:bordercolor=black:x=40:y=h-th-40[text];movie=" +
                         logo.string() + "[logo];[text][logo]overlay=x=W-w-40:y=160"});
@@ -102,8 +133,9 @@ std::vector<Row> MakeRows(const fs::path& logo)
                     "transpose=clock,hue=s=0"});
     rows.push_back({"greyscale", [](Settings& s) { s.filters.grayscale = 1; }, "hue=s=0"});
     rows.push_back({"negative", [](Settings& s) { s.filters.negative = 1; }, "negate"});
-    // Our gamma 40 is 2^(40/50).
-    rows.push_back({"gamma", [](Settings& s) { s.filters.gamma = 40; }, "eq=gamma=1.741"});
+    // Our gamma 40 is 2^(40/50), on each RGB channel: eq's gamma moves luma
+    // alone, another picture.
+    rows.push_back({"gamma", [](Settings& s) { s.filters.gamma = 40; }, ThroughRgb(GammaOfEachChannel(1.741))});
     rows.push_back({"levels", [](Settings& s) { Levels(s, 20, 230, 1.0); }, "curves=all='0.078/0 0.902/1'"});
     rows.push_back({"levels with midtone", [](Settings& s) { Levels(s, 20, 230, 1.6); },
                     "curves=all='0.078/0 0.5/0.65 0.902/1'"});
@@ -112,7 +144,11 @@ std::vector<Row> MakeRows(const fs::path& logo)
                         s.filters.hue = 60;
                         s.filters.saturation = 40;
                     },
-                    "hue=h=60:s=1.4"});
+                    // Ours turns and scales colours in RGB around the grey
+                    // axis, as one matrix; the hue filter turns chroma in YUV,
+                    // another picture.
+                    ThroughRgb(MixerOf(mediaeng::frame::Multiply(mediaeng::frame::SaturationMatrix(40),
+                                                                 mediaeng::frame::HueMatrix(60))))});
     rows.push_back({"sharpen", [](Settings& s) { s.filters.sharpen = 1; }, "unsharp=3:3:1:3:3:1"});
     rows.push_back({"soften", [](Settings& s) { s.filters.soften = 1; }, "unsharp=3:3:-1:3:3:-1"});
     rows.push_back({"auto levels", [](Settings& s) { s.filters.autoLevel = 1; }, "normalize"});
@@ -236,8 +272,8 @@ int main(int argc, char** argv)
             [&](int) { return RunCommandFigures(refCommand); });
         if (!f.ok) return Failed("%s: %s failed (is ffmpeg installed?)", row.label, f.failed);
         PrintRow(row.label, f.ours, f.reference);
-        std::printf("%-34s ours %8.2f s   ffmpeg %8.2f s   ratio %.3f (CPU)\n", "", f.oursCpu, f.referenceCpu,
-                    f.oursCpu / f.referenceCpu);
+        std::printf("%-34s ours %8.2f s   ffmpeg %8.2f s   ratio %.3f (CPU; median of the runs' ratios %.3f)\n", "",
+                    f.oursCpu, f.referenceCpu, f.oursCpu / f.referenceCpu, f.cpuRatio);
         std::printf("%-34s ours %8.0f MB  ffmpeg %8.0f MB (peak resident)\n", "", f.oursPeakMb, f.referencePeakMb);
         std::fflush(stdout);
     }

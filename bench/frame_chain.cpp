@@ -166,7 +166,7 @@ bool BuildGraph(Graph& g, AVPixelFormat fmt)
     const AVPixelFormat outFmts[] = {fmt, AV_PIX_FMT_NONE};
     av_opt_set_int_list(g.out, "pix_fmts", outFmts, AV_PIX_FMT_NONE, AV_OPT_SEARCH_CHILDREN);
     const char* chain =
-        "[in]crop=1904:1064:8:8,delogo=x=1592:y=32:w=200:h=80,eq=brightness=0.05:contrast=1.15,"
+        "[in]crop=1904:1064:8:8,delogo=x=1592:y=32:w=200:h=80,eq=brightness=0.05:contrast=1.15:saturation=1.15,"
         "drawtext=font='DejaVu Sans':text='KestrelMedia sample':fontsize=43:fontcolor=white:borderw=1:"
         "bordercolor=black:x=40:y=h-th-40[t];[t][logo]overlay=x=W-w-40:y=160[out]";
     AVFilterInOut* outputs = avfilter_inout_alloc();

@@ -142,9 +142,11 @@ int main(int argc, char** argv)
     const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
     std::vector<FramePtr> pictures;
     for (int i = 0; i < 4; ++i) pictures.push_back(MakePicture(i));
-    // eq's brightness is a share of the range (5 * 1.28 / 255), its contrast the slope.
-    const Case cases[] = {{"brightness 5, contrast 13", 5, 13, "brightness=0.025:contrast=1.15"},
-                          {"brightness 40, contrast 45", 40, 45, "brightness=0.2:contrast=1.82"}};
+    // eq's brightness is a share of the range (5 * 1.28 / 255), its contrast
+    // the slope; ours is each RGB channel's slope, so chroma grows by it too,
+    // as eq's saturation at the same slope makes it.
+    const Case cases[] = {{"brightness 5, contrast 13", 5, 13, "brightness=0.025:contrast=1.15:saturation=1.15"},
+                          {"brightness 40, contrast 45", 40, 45, "brightness=0.2:contrast=1.82:saturation=1.82"}};
     std::printf("CPU ms a 1920x1080 yuv420p picture costs, medians of %d rounds of %d pictures\n", rounds, count);
     for (const Case& c : cases) {
         FrameFilterSettings values;

@@ -12,21 +12,34 @@ BYTE ClampToByte(float v)
     return v <= 0.0f ? BYTE(0) : v >= 255.0f ? BYTE(255) : static_cast<BYTE>(v + 0.5f);
 }
 
-// BT.601, as libswscale converts when no matrix is set.
+// BT.601, as libswscale converts when no matrix is set: RGB's grey level of
+// a luma byte, and what a chroma pair adds to each channel.
+struct Bt601 {
+    float lumaScale, black, chromaScale;
+    explicit Bt601(bool fullRange)
+        : lumaScale(fullRange ? 1.0f : 1.164383f),
+          black(fullRange ? 0.0f : 16.0f),
+          chromaScale(fullRange ? 1.0f : 255.0f / 224.0f)
+    {
+    }
+    float Grey(int y) const { return lumaScale * (float(y) - black); }
+    // B, G, R offsets of a chroma pair.
+    void Offsets(int u, int v, float out[3]) const
+    {
+        const float du = chromaScale * float(u - 128), dv = chromaScale * float(v - 128);
+        out[0] = 1.772f * du;
+        out[1] = -0.344136f * du - 0.714136f * dv;
+        out[2] = 1.402f * dv;
+    }
+};
+
 void YuvToBgr(int y, int u, int v, bool fullRange, BYTE* bgr)
 {
-    const float du = float(u - 128), dv = float(v - 128);
-    float l, ku, kv;
-    if (fullRange) {
-        l = float(y);
-        ku = 1.0f, kv = 1.0f;
-    } else {
-        l = 1.164383f * float(y - 16);
-        ku = 255.0f / 224.0f, kv = 255.0f / 224.0f;
-    }
-    bgr[0] = ClampToByte(l + 1.772f * ku * du);
-    bgr[1] = ClampToByte(l - 0.344136f * ku * du - 0.714136f * kv * dv);
-    bgr[2] = ClampToByte(l + 1.402f * kv * dv);
+    const Bt601 m(fullRange);
+    float add[3];
+    m.Offsets(u, v, add);
+    const float l = m.Grey(y);
+    for (int c = 0; c < 3; ++c) bgr[c] = ClampToByte(l + add[c]);
 }
 
 struct YuvValue {
@@ -71,6 +84,7 @@ bool AnyMarked(const BYTE* marks, int n)
 // One worker's memory for a chroma row: marks, and the clipping blocks' pixels.
 struct ClipScratch {
     std::vector<BYTE> lumaMarks, chromaMarks;
+    std::vector<BYTE> least, most;  // luma extremes of each block
     std::vector<int> blocks;  // chroma columns
     std::vector<BYTE> bgr;
 };
@@ -78,8 +92,8 @@ struct ClipScratch {
 class CClampedRows {
 public:
     CClampedRows(const PlanarView& src, const PlanarView& dst, const PlaneCurve& luma, const PlaneCurve& chroma,
-                 const ClippedPixelEdit& edit)
-        : m_src(src), m_dst(dst), m_luma(luma), m_chroma(chroma), m_edit(edit)
+                 const ClippedPixelEdit& edit, ClampedBlocks which)
+        : m_src(src), m_dst(dst), m_luma(luma), m_chroma(chroma), m_edit(edit), m_which(which)
     {
     }
 
@@ -122,15 +136,19 @@ private:
         s.blocks.clear();
         s.bgr.clear();
         const int w = m_src.width, cw = m_src.PlaneWidth(1), sx = m_src.chromaShiftX;
-        if (RowsWithin(cy, y0, rows)) return;  // most rows of most pictures
         s.lumaMarks.assign(size_t(w), 0);
         s.chromaMarks.assign(size_t(cw), 0);
-        if (!m_luma.ExactEverywhere())
-            for (int y = y0; y < y0 + rows; ++y)
-                MarkOutside(m_src.Row(0, y), w, m_luma.exactLow, m_luma.exactHigh, s.lumaMarks.data());
-        if (!m_chroma.ExactEverywhere())
-            for (int p = 1; p < 3; ++p)
-                MarkOutside(m_src.Row(p, cy), cw, m_chroma.exactLow, m_chroma.exactHigh, s.chromaMarks.data());
+        if (m_which == ClampedBlocks::OutsideRgb) {
+            MarkBlocksOutsideRgb(cy, y0, rows, s);
+        } else {
+            if (RowsWithin(cy, y0, rows)) return;  // most rows of most pictures
+            if (!m_luma.ExactEverywhere())
+                for (int y = y0; y < y0 + rows; ++y)
+                    MarkOutside(m_src.Row(0, y), w, m_luma.exactLow, m_luma.exactHigh, s.lumaMarks.data());
+            if (!m_chroma.ExactEverywhere())
+                for (int p = 1; p < 3; ++p)
+                    MarkOutside(m_src.Row(p, cy), cw, m_chroma.exactLow, m_chroma.exactHigh, s.chromaMarks.data());
+        }
         if (!AnyMarked(s.lumaMarks.data(), w) && !AnyMarked(s.chromaMarks.data(), cw)) return;
         const BYTE* u = m_src.Row(1, cy);
         const BYTE* v = m_src.Row(2, cy);
@@ -143,6 +161,48 @@ private:
                     s.bgr.resize(s.bgr.size() + 3);
                     YuvToBgr(m_src.Row(0, y)[x], u[cx], v[cx], m_src.fullRange, &s.bgr[s.bgr.size() - 3]);
                 }
+        }
+    }
+
+    // 1 at each block of chroma row cy where one of its pixels has a channel
+    // that RGB clamps (by more than its rounding). Loops without branches, so
+    // they run many blocks at a time.
+    void MarkBlocksOutsideRgb(int cy, int y0, int rows, ClipScratch& s) const
+    {
+        const int cw = m_src.PlaneWidth(1);
+        s.least.assign(size_t(cw), 255);
+        s.most.assign(size_t(cw), 0);
+        for (int y = y0; y < y0 + rows; ++y) BlockExtremes(m_src.Row(0, y), s.least.data(), s.most.data());
+        const Bt601 m(m_src.fullRange);
+        const BYTE* u = m_src.Row(1, cy);
+        const BYTE* v = m_src.Row(2, cy);
+        BYTE* marks = s.chromaMarks.data();
+        for (int cx = 0; cx < cw; ++cx) {
+            float add[3];
+            m.Offsets(u[cx], v[cx], add);
+            const float low = std::min(add[0], std::min(add[1], add[2]));
+            const float high = std::max(add[0], std::max(add[1], add[2]));
+            marks[cx] = static_cast<BYTE>((m.Grey(s.least[size_t(cx)]) + low < -0.5f) |
+                                          (m.Grey(s.most[size_t(cx)]) + high > 255.5f));
+        }
+    }
+
+    // The least and most luma byte of each chroma block along one luma row.
+    void BlockExtremes(const BYTE* row, BYTE* least, BYTE* most) const
+    {
+        const int w = m_src.width, sx = m_src.chromaShiftX;
+        if (sx == 1) {
+            for (int cx = 0; cx < w / 2; ++cx) {
+                const BYTE a = row[2 * cx], b = row[2 * cx + 1];
+                least[cx] = std::min(least[cx], std::min(a, b));
+                most[cx] = std::max(most[cx], std::max(a, b));
+            }
+            if (w & 1) least[w / 2] = std::min(least[w / 2], row[w - 1]), most[w / 2] = std::max(most[w / 2], row[w - 1]);
+            return;
+        }
+        for (int x = 0; x < w; ++x) {
+            least[x >> sx] = std::min(least[x >> sx], row[x]);
+            most[x >> sx] = std::max(most[x >> sx], row[x]);
         }
     }
 
@@ -182,14 +242,15 @@ private:
     const PlaneCurve& m_luma;
     const PlaneCurve& m_chroma;
     const ClippedPixelEdit& m_edit;
+    const ClampedBlocks m_which;
 };
 
 }  // namespace
 
 void CurvePlanesClampedInRgb(const PlanarView& src, const PlanarView& dst, const PlaneCurve& luma,
-                             const PlaneCurve& chroma, const ClippedPixelEdit& edit)
+                             const PlaneCurve& chroma, const ClippedPixelEdit& edit, ClampedBlocks which)
 {
-    const CClampedRows rows(src, dst, luma, chroma, edit);
+    const CClampedRows rows(src, dst, luma, chroma, edit, which);
     ParallelRows(src.PlaneHeight(1), static_cast<long long>(src.width) * src.height,
                  [&rows](int c0, int c1) { rows.Run(c0, c1); });
 }

@@ -20,7 +20,14 @@ using ClippedPixelEdit = std::function<void(const PixelView& bgr)>;
 // luma and chroma tables; each chroma block holding a byte outside a table's
 // exact range is made instead by edit, through BT.601 RGB of the picture's
 // range as libswscale converts it by default.
+// Which chroma blocks go through RGB: those holding a byte outside a table's
+// exact range (a curve that clamps), or those whose colour lies outside RGB's
+// cube, which RGB clamps before an edit takes luma from its channels
+// (greyscale).
+enum class ClampedBlocks { PastTableRange, OutsideRgb };
+
 void CurvePlanesClampedInRgb(const PlanarView& src, const PlanarView& dst, const PlaneCurve& luma,
-                             const PlaneCurve& chroma, const ClippedPixelEdit& edit);
+                             const PlaneCurve& chroma, const ClippedPixelEdit& edit,
+                             ClampedBlocks which = ClampedBlocks::PastTableRange);
 
 }  // namespace mediaeng::frame

@@ -159,6 +159,29 @@ void BalanceRows(const PixelView& src, const PixelView& dst, const std::array<Ch
     }
 }
 
+// Whether values lie on one line where they are inside 0..255 (ends clamped
+// to 0 or 255 are allowed), and which: y = a x + c.
+bool StraightLine(const CurveValues& values, double& a, double& c)
+{
+    int x0 = -1, x1 = -1;
+    for (int x = 0; x < 256; ++x)
+        if (values[x] > 0.0 && values[x] < 255.0) {
+            if (x0 < 0) x0 = x;
+            x1 = x;
+        }
+    if (x0 < 0 || x1 <= x0) return false;
+    a = (values[x1] - values[x0]) / (x1 - x0);
+    c = values[x0] - a * x0;
+    for (int x = 0; x < 256; ++x) {
+        const double line = a * x + c;
+        const bool inside = x >= x0 && x <= x1;
+        if (inside ? std::abs(values[x] - line) > 1e-6
+                   : !((values[x] == 0.0 && line <= 1e-6) || (values[x] == 255.0 && line >= 255.0 - 1e-6)))
+            return false;
+    }
+    return true;
+}
+
 // A row pass over the whole picture on the row workers.
 template <class Rows>
 void OnWorkers(const PixelView& src, Rows rows)
@@ -186,14 +209,15 @@ void CFilterProgram::Compile(const FrameFilterSettings& s)
             for (int x = 0; x < 256; ++x)
                 m_balanceLuts[i][x] = ToByte(BalanceCurve(x, amounts[kRgbOfPicture[i]], s.range));
     }
-    m_affine = false;
+    m_affine = m_straight = false;
     if (m_lut && !NeedsAnalysis()) {
         const int low[3] = {0, 0, 0}, high[3] = {255, 255, 255};
         const std::array<CurveValues, 3> values = BuildCurves(low, high, 1.0);
         m_staticLuts = BuildLuts(low, high, 1.0);
         // One straight curve for every channel runs many bytes at a time.
-        m_affine = values[0] == values[1] && values[1] == values[2] &&
-                   FitAffine(values[0], m_staticLuts[0], m_affineCurve);
+        const bool shared = values[0] == values[1] && values[1] == values[2];
+        m_affine = shared && FitAffine(values[0], m_staticLuts[0], m_affineCurve);
+        m_straight = shared && StraightLine(values[0], m_lineA, m_lineC);
     }
     m_identity = !m_lut && !m_matrix && !m_balance && !s.deinterlace && !s.soften && !s.sharpen;
 }
@@ -266,19 +290,17 @@ void MakePlaneCurve(const CurveValues& values, PlaneCurve& out)
 bool CFilterProgram::PlanarLuts(bool fullRange, const std::vector<uint8_t>& greyTrip, PlaneCurve& luma,
                                 PlaneCurve& chroma) const
 {
-    if ((m_lut && !m_affine) || m_balance || m_s.deinterlace || m_s.soften || m_s.sharpen) return false;
+    if ((m_lut && !m_straight) || m_balance || m_s.deinterlace || m_s.soften || m_s.sharpen) return false;
     // Saturation and greyscale keep luma and scale (or flatten) chroma around
     // its middle; hue and the cone responses mix the chroma planes. After a
     // curve, RGB clamps each channel before the matrix sees it, which no
-    // table of one plane can follow.
-    // Greyscale too: where the decoder's colours leave RGB's range, RGB
-    // clamps them before taking their luma, which a luma table cannot follow
-    // closely enough.
-    if (m_matrix && (m_lut || m_s.grayscale || m_s.hue || m_s.lmsL || m_s.lmsM || m_s.lmsS || greyTrip.size() != 256))
-        return false;
+    // table of one plane can follow. (Greyscale takes luma after RGB clamps
+    // the decoder's colours that leave its range: those blocks go through
+    // RGB, see TakesLumaAfterRgbClamps.)
+    if (m_matrix && (m_lut || m_s.hue || m_s.lmsL || m_s.lmsM || m_s.lmsS || greyTrip.size() != 256)) return false;
     if (!m_lut && !m_matrix) return false;
-    const double saturation = 1.0 + std::clamp(m_s.saturation, -100, 100) / 100.0;
-    const double a = m_lut ? m_affineCurve.a : 1.0, c = m_lut ? m_affineCurve.c : 0.0;
+    const double saturation = m_s.grayscale ? 0.0 : 1.0 + std::clamp(m_s.saturation, -100, 100) / 100.0;
+    const double a = m_lut ? m_lineA : 1.0, c = m_lut ? m_lineC : 0.0;
     // No clamping but to bytes: a channel pushed past white comes back from
     // YUV as the RGB table would have clamped it, and a luma clamped to its
     // nominal range would tint bright colours.

@@ -52,6 +52,10 @@ public:
     // pictures whose bytes lie within each curve's exact range.
     bool PlanarLuts(bool fullRange, const std::vector<uint8_t>& greyTrip, PlaneCurve& luma,
                     PlaneCurve& chroma) const;
+    // True when the tables above make a greyscale: RGB clamps a colour beyond
+    // its range before taking its luma, so the blocks holding such colours
+    // must go through RGB even where every table is exact.
+    bool TakesLumaAfterRgbClamps() const { return m_matrix && m_s.grayscale != 0; }
     // True when every pass works on one pixel at a time without looking at
     // the whole picture first (no deinterlacing, softening, sharpening or
     // auto levels): a YUV picture can then go through RGB a few rows at a time.
@@ -82,6 +86,10 @@ private:
     std::array<ChannelLut, 3> m_balanceLuts{};
     bool m_affine = false;
     AffineCurve m_affineCurve;
+    // One straight curve for every channel (clamped at its ends), whether or
+    // not its bytes round as the many-at-a-time path rounds: y = a x + c.
+    bool m_straight = false;
+    double m_lineA = 1.0, m_lineC = 0.0;
 };
 
 }  // namespace mediaeng::frame

@@ -186,13 +186,16 @@ HRESULT CMngFrameFilters::FilterPlanar(const PlanarView& src, const PlanarView& 
                                         });
         return ok ? S_OK : E_FAIL;
     }
-    if (filters && !(t.luma.ExactEverywhere() && t.chroma.ExactEverywhere())) {
+    const bool grey = filters && s.program.TakesLumaAfterRgbClamps();
+    if (grey || (filters && !(t.luma.ExactEverywhere() && t.chroma.ExactEverywhere()))) {
         // A straight curve may take a plane's byte past 0 or 255, where a
-        // clamped luma or chroma would tint a dark or vivid colour: those
+        // clamped luma or chroma would tint a dark or vivid colour; a grey
+        // takes its luma after RGB clamps a colour beyond its range: those
         // blocks alone go through RGB, which clamps each channel.
         const CFilterProgram& program = s.program;
         CurvePlanesClampedInRgb(src, dst, t.luma, t.chroma,
-                                [&program](const PixelView& bgr) { program.RunPixelRows(bgr); });
+                                [&program](const PixelView& bgr) { program.RunPixelRows(bgr); },
+                                grey ? ClampedBlocks::OutsideRgb : ClampedBlocks::PastTableRange);
         return S_OK;
     }
     CopyPlanes(src, dst, filters ? &t.luma : nullptr, filters ? &t.chroma : nullptr);

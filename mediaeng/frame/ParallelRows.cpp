@@ -1,4 +1,5 @@
 #include "mediaeng/frame/ParallelRows.h"
+#include "platform/UsableCores.h"
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
@@ -122,7 +123,7 @@ private:
 
 int RowWorkers()
 {
-    return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+    return static_cast<int>(std::clamp(UsableCores(), 1u, 8u));
 }
 
 void ParallelRows(int rows, long long pixels, const std::function<void(int, int)>& fn)

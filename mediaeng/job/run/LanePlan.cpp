@@ -1,8 +1,7 @@
 #include "mediaeng/job/run/LanePlan.h"
 #include "mediaeng/job/encode/FrameGeometry.h"
+#include "platform/UsableCores.h"
 #include <algorithm>
-#include <thread>
-#include <sched.h>
 #include <unistd.h>
 
 namespace mediaeng::job {
@@ -64,10 +63,7 @@ unsigned VideoLanes(unsigned cores)
 CMachine CMachine::This()
 {
     CMachine m;
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    const int affinity = sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 0;
-    m.cores = affinity > 0 ? unsigned(affinity) : std::max(1u, std::thread::hardware_concurrency());
+    m.cores = UsableCores();
     const long pages = sysconf(_SC_PHYS_PAGES), pageSize = sysconf(_SC_PAGESIZE);
     m.memoryBudget = pages > 0 && pageSize > 0 ? uint64_t(pages) * uint64_t(pageSize) / 2 : uint64_t(2) << 30;
     return m;

@@ -189,6 +189,10 @@ const CurveCase kCurveCases[] = {
     {"much brighter", [](FrameFilterSettings& s) { s.brightness = 70; }},
     {"much darker", [](FrameFilterSettings& s) { s.brightness = -70; }},
     {"most saturated", [](FrameFilterSettings& s) { s.saturation = 100; }},
+    // Several bytes of this line fall halfway between two.
+    {"levels 20 to 230", [](FrameFilterSettings& s) {
+         for (int c = 0; c < 3; ++c) s.levelMin[c] = 20, s.levelMax[c] = 230;
+     }},
     {"narrow levels, brightness and contrast", [](FrameFilterSettings& s) {
          for (int c = 0; c < 3; ++c) s.levelMin[c] = 70, s.levelMax[c] = 170;
          s.brightness = 5, s.contrast = 13;
@@ -266,5 +270,41 @@ TEST(ClampedCurves, ClampedColoursGainNoTint)
             }
         }
         EXPECT_GT(tablesWorst, 12) << RangeName(fmt);
+    }
+}
+
+// A grey takes its luma after RGB clamps each channel. Colours beyond RGB's
+// range (strong chroma at either end of luma, as cameras record them) come
+// out as the per-pixel rule makes them, where a luma table alone would keep
+// their luma; every pixel's chroma comes out exactly neutral.
+TEST(ClampedCurves, GreyOfColoursBeyondRgbIsTheirClampedLuma)
+{
+    static constexpr uint8_t kChroma[][2] = {{16, 240}, {240, 16}, {16, 16}, {240, 240}, {128, 128}, {90, 170}};
+    constexpr int kBand = 8, kBands = int(sizeof kChroma / sizeof kChroma[0]), kW = 64;
+    FrameFilterSettings values;
+    values.grayscale = 1;
+    for (const AVPixelFormat fmt : {AV_PIX_FMT_YUV420P, AV_PIX_FMT_YUVJ420P}) {
+        SCOPED_TRACE(RangeName(fmt));
+        const FramePtr src = ClampNewFrame(kW, kBand * kBands, fmt);
+        for (int y = 0; y < src->height; ++y)
+            for (int x = 0; x < kW; ++x) src->data[0][y * src->linesize[0] + x] = uint8_t(x * 4);
+        for (int p = 1; p < 3; ++p)
+            for (int cy = 0; cy < src->height / 2; ++cy)
+                std::fill_n(src->data[p] + cy * src->linesize[p], kW / 2, kChroma[cy * 2 / kBand][p - 1]);
+
+        CMngFrameFilters filters;
+        ASSERT_EQ(filters.SetFilterValues(values), S_OK);
+        const FramePtr out = ClampCopy(src.get());
+        ASSERT_EQ(filters.FilterPlanar(ClampPlanarOf(out.get()), ClampPlanarOf(out.get())), S_OK);
+        for (int p = 1; p < 3; ++p)
+            for (int cy = 0; cy < out->height / 2; ++cy)
+                for (int cx = 0; cx < kW / 2; ++cx) ASSERT_EQ(out->data[p][cy * out->linesize[p] + cx], 128);
+
+        const FramePtr rule = PerPixelRule(src.get(), values);
+        const FramePtr tables = ClampConverted(TablesAlone(src.get(), values).get(), AV_PIX_FMT_BGR24);
+        const FramePtr fast = ClampConverted(out.get(), AV_PIX_FMT_BGR24);
+        const RECT all{0, 0, kW, src->height};
+        EXPECT_LE(ClampWorstDifference(fast.get(), rule.get(), all), 2);
+        EXPECT_GT(ClampWorstDifference(tables.get(), rule.get(), all), 20);
     }
 }
