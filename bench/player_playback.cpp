@@ -19,6 +19,7 @@
 #include "fixtures/QueuePoster.h"
 #include "mediaeng/playback/PlaybackGraphBuilder.h"
 #include "player/Player.h"
+#include "platform/HeapTuning.h"
 #include "BenchReport.h"
 #include <algorithm>
 #include <atomic>
@@ -211,6 +212,7 @@ bool WriteBenchClip(const fs::path& clip, int width, int height, double seconds)
 
 int main(int argc, char** argv)
 {
+    KM::KeepPictureBuffersOnHeap();  // as the program starts
     const double seconds = argc > 1 ? std::atof(argv[1]) : 6.0;
     g_copyFrames = argc > 2 && std::string(argv[2]) == "copy";
     const int frames = static_cast<int>(seconds * 25 + 0.5);

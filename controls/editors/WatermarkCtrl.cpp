@@ -57,7 +57,7 @@ void CWatermarkCtrl::DrawOverlay(wxDC& dc, const wxRect&)
 {
     SyncView();
     // No picture shown: nothing drawn on it to select.
-    m_model.SetRecords(ShownPicture().IsOk() ? MarkRecords() : std::vector<WATERMARK_RECORD>{});
+    m_model.SetRecords(HasShownPicture() ? MarkRecords() : std::vector<WATERMARK_RECORD>{});
     const WATERMARK_RECORD* selected = m_model.SelectedRecord();
     if (!selected)
         return;

@@ -48,34 +48,6 @@ wxSize HeaderSize(const BITMAPINFOHEADER* h)
     return h ? wxSize(static_cast<int>(h->biWidth), std::abs(static_cast<int>(h->biHeight))) : wxSize();
 }
 
-// A 24-bit bottom-up BGR picture with padded rows as a top-down RGB image,
-// written into reuse when nobody else holds it and it has the size (a new
-// picture of a few MB with every frame costs its page faults every time).
-wxImage ImageFromDib(const BITMAPINFOHEADER& h, const BYTE* bits, size_t size, wxImage& reuse)
-{
-    const int w = static_cast<int>(h.biWidth);
-    const int rows = static_cast<int>(h.biHeight < 0 ? -h.biHeight : h.biHeight);
-    const size_t stride = (static_cast<size_t>(w) * 3 + 3) & ~static_cast<size_t>(3);
-    if (w <= 0 || rows <= 0 || h.biBitCount != 24 || size < stride * static_cast<size_t>(rows))
-        return {};
-    const bool own = reuse.IsOk() && reuse.GetRefData()->GetRefCount() == 1 && reuse.GetSize() == wxSize(w, rows) &&
-                     !reuse.HasAlpha() && !reuse.HasMask();
-    wxImage image = own ? reuse : wxImage(w, rows, false);
-    reuse = wxImage();
-    unsigned char* out = image.GetData();
-    for (int y = 0; y < rows; ++y) {
-        const int source = h.biHeight > 0 ? rows - 1 - y : y;
-        const BYTE* in = bits + stride * static_cast<size_t>(source);
-        unsigned char* line = out + static_cast<size_t>(y) * w * 3;
-        for (int x = 0; x < w; ++x) {
-            line[3 * x] = in[3 * x + 2];
-            line[3 * x + 1] = in[3 * x + 1];
-            line[3 * x + 2] = in[3 * x];
-        }
-    }
-    return image;
-}
-
 }  // namespace
 
 CPreviewPlayerCtrl::~CPreviewPlayerCtrl()
@@ -255,8 +227,7 @@ void CPreviewPlayerCtrl::RenderFrame(wxDC& dc, FRAME_RECORD* record, const wxRec
     std::lock_guard lock(m_csRender);
     const int boxW = client.width - 10;
     const int boxH = client.height - m_nStripHeight - 10;
-    wxImage previous = m_shown;
-    m_shown = wxImage();
+    m_shown.Clear();
     m_markRecords.clear();
     if (record && record->pbData && record->cbData) {
         TakeChain();
@@ -284,14 +255,13 @@ void CPreviewPlayerCtrl::RenderFrame(wxDC& dc, FRAME_RECORD* record, const wxRec
         m_chain.FinishShown(shown, RECT{place.x, place.y, place.GetRight() + 1, place.GetBottom() + 1}, scale);
         m_markRecords = m_chain.MarkRecords();
         if (shown.pbFormat && shown.cbFormat >= sizeof(BITMAPINFOHEADER) && shown.pbData)
-            m_shown = ImageFromDib(*reinterpret_cast<const BITMAPINFOHEADER*>(shown.pbFormat), shown.pbData,
-                                   shown.cbData, previous);
+            m_shown.Fill(*reinterpret_cast<const BITMAPINFOHEADER*>(shown.pbFormat), shown.pbData, shown.cbData);
         if (!m_shown.IsOk())
             return;
-        m_shownRect = wxRect(client.x + (client.width - m_shown.GetWidth()) / 2,
-                             client.y + (client.height - m_shown.GetHeight() - m_nStripHeight) / 2, m_shown.GetWidth(),
-                             m_shown.GetHeight());
-        dc.DrawBitmap(wxBitmap(m_shown), m_shownRect.GetTopLeft());
+        const wxSize size = m_shown.GetSize();
+        m_shownRect = wxRect(client.x + (client.width - size.x) / 2,
+                             client.y + (client.height - size.y - m_nStripHeight) / 2, size.x, size.y);
+        m_shown.Paint(dc, m_shownRect.GetTopLeft());
         return;
     }
     if (record)

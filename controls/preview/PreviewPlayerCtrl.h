@@ -6,6 +6,7 @@
 // play/pause, stop, a seek bar and the time.
 #include "controls/draw/BitmapDC.h"
 #include "controls/preview/PreviewGeometry.h"
+#include "controls/preview/ShownSurface.h"
 #include "controls/timeline/PossitionChangeNotify.h"
 #include "engine/EditChainRunner.h"
 #include "player/PlayerCtrlImpl.h"
@@ -58,8 +59,9 @@ public:
     const PreviewButtonFaces& Faces() const { return m_faces; }
     SeekTrack Track() const;
     int StripHeight() const { return m_nStripHeight; }
-    // The last picture painted, as shown (for tests and the editors).
-    const wxImage& ShownPicture() const { return m_shown; }
+    // The last picture painted, as shown: a copy, for tests.
+    wxImage ShownPicture() const { return m_shown.ToImage(); }
+    bool HasShownPicture() const { return m_shown.IsOk(); }
     wxRect ShownRect() const { return m_shownRect; }
 
     // Where the picture's edits come from: asked on the user-interface thread
@@ -129,7 +131,7 @@ private:
     KM::CBitmapDC m_thumb{499};
     KM::CBitmapDC m_play{502}, m_pause{503}, m_stop{504};
     KM::CBitmapDC m_playPressed{505}, m_stopDisabled{506}, m_pausePressed{507}, m_stopPressed{508};
-    wxImage m_shown;
+    CShownSurface m_shown;
     wxRect m_shownRect;
     bool m_attached = false;
 };
