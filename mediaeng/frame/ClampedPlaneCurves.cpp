@@ -104,6 +104,26 @@ public:
         for (int cy = c0; cy < c1; ++cy) RunRow(cy, scratch);
     }
 
+    // Whether a share of the blocks, on a sample of rows, goes through RGB so
+    // large that converting the whole picture a strip at a time is cheaper:
+    // a pixel of a block costs about ten of a strip's, whose whole picture
+    // costs about what a sixteenth of it in blocks does.
+    bool MostlyClips() const
+    {
+        constexpr int kEvery = 8;
+        ClipScratch s;
+        long long marked = 0, seen = 0;
+        const int cw = m_src.PlaneWidth(1);
+        for (int cy = 0; cy < m_src.PlaneHeight(1); cy += kEvery) {
+            int y0 = 0;
+            const int rows = LumaRowsOf(cy, y0);
+            seen += cw;
+            if (!MarkClipping(cy, y0, rows, s)) continue;
+            for (int cx = 0; cx < cw; ++cx) marked += BlockMarked(s, cx) ? 1 : 0;
+        }
+        return marked * 16 > seen;
+    }
+
 private:
     int LumaRowsOf(int cy, int& y0) const
     {
@@ -135,26 +155,13 @@ private:
     {
         s.blocks.clear();
         s.bgr.clear();
+        if (!MarkClipping(cy, y0, rows, s)) return;
         const int w = m_src.width, cw = m_src.PlaneWidth(1), sx = m_src.chromaShiftX;
-        s.lumaMarks.assign(size_t(w), 0);
-        s.chromaMarks.assign(size_t(cw), 0);
-        if (m_which == ClampedBlocks::OutsideRgb) {
-            MarkBlocksOutsideRgb(cy, y0, rows, s);
-        } else {
-            if (RowsWithin(cy, y0, rows)) return;  // most rows of most pictures
-            if (!m_luma.ExactEverywhere())
-                for (int y = y0; y < y0 + rows; ++y)
-                    MarkOutside(m_src.Row(0, y), w, m_luma.exactLow, m_luma.exactHigh, s.lumaMarks.data());
-            if (!m_chroma.ExactEverywhere())
-                for (int p = 1; p < 3; ++p)
-                    MarkOutside(m_src.Row(p, cy), cw, m_chroma.exactLow, m_chroma.exactHigh, s.chromaMarks.data());
-        }
-        if (!AnyMarked(s.lumaMarks.data(), w) && !AnyMarked(s.chromaMarks.data(), cw)) return;
         const BYTE* u = m_src.Row(1, cy);
         const BYTE* v = m_src.Row(2, cy);
         for (int cx = 0; cx < cw; ++cx) {
+            if (!BlockMarked(s, cx)) continue;
             const int x0 = cx << sx, x1 = std::min(w, x0 + (1 << sx));
-            if (!s.chromaMarks[size_t(cx)] && !AnyMarked(s.lumaMarks.data() + x0, x1 - x0)) continue;
             s.blocks.push_back(cx);
             for (int y = y0; y < y0 + rows; ++y)
                 for (int x = x0; x < x1; ++x) {
@@ -162,6 +169,32 @@ private:
                     YuvToBgr(m_src.Row(0, y)[x], u[cx], v[cx], m_src.fullRange, &s.bgr[s.bgr.size() - 3]);
                 }
         }
+    }
+
+    bool BlockMarked(const ClipScratch& s, int cx) const
+    {
+        const int x0 = cx << m_src.chromaShiftX, x1 = std::min(m_src.width, x0 + (1 << m_src.chromaShiftX));
+        return s.chromaMarks[size_t(cx)] || AnyMarked(s.lumaMarks.data() + x0, x1 - x0);
+    }
+
+    // Marks the blocks of chroma row cy that go through RGB; false when none.
+    bool MarkClipping(int cy, int y0, int rows, ClipScratch& s) const
+    {
+        const int w = m_src.width, cw = m_src.PlaneWidth(1);
+        s.lumaMarks.assign(size_t(w), 0);
+        s.chromaMarks.assign(size_t(cw), 0);
+        if (m_which == ClampedBlocks::OutsideRgb) {
+            MarkBlocksOutsideRgb(cy, y0, rows, s);
+        } else {
+            if (RowsWithin(cy, y0, rows)) return false;  // most rows of most pictures
+            if (!m_luma.ExactEverywhere())
+                for (int y = y0; y < y0 + rows; ++y)
+                    MarkOutside(m_src.Row(0, y), w, m_luma.exactLow, m_luma.exactHigh, s.lumaMarks.data());
+            if (!m_chroma.ExactEverywhere())
+                for (int p = 1; p < 3; ++p)
+                    MarkOutside(m_src.Row(p, cy), cw, m_chroma.exactLow, m_chroma.exactHigh, s.chromaMarks.data());
+        }
+        return AnyMarked(s.lumaMarks.data(), w) || AnyMarked(s.chromaMarks.data(), cw);
     }
 
     // 1 at each block of chroma row cy where one of its pixels has a channel
@@ -247,12 +280,14 @@ private:
 
 }  // namespace
 
-void CurvePlanesClampedInRgb(const PlanarView& src, const PlanarView& dst, const PlaneCurve& luma,
+bool CurvePlanesClampedInRgb(const PlanarView& src, const PlanarView& dst, const PlaneCurve& luma,
                              const PlaneCurve& chroma, const ClippedPixelEdit& edit, ClampedBlocks which)
 {
     const CClampedRows rows(src, dst, luma, chroma, edit, which);
+    if (rows.MostlyClips()) return false;
     ParallelRows(src.PlaneHeight(1), static_cast<long long>(src.width) * src.height,
                  [&rows](int c0, int c1) { rows.Run(c0, c1); });
+    return true;
 }
 
 }  // namespace mediaeng::frame

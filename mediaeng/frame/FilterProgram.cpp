@@ -311,7 +311,9 @@ bool CFilterProgram::PlanarLuts(bool fullRange, const std::vector<uint8_t>& grey
         uv[x] = 128.0 + a * saturation * (x - 128);
         // The matrices run in RGB on the RGB route, whose trip there and back
         // moves luma a little: the same move here, so both give one picture.
-        if (m_matrix) y[x] = greyTrip[static_cast<size_t>(std::lround(std::clamp(y[x], 0.0, 255.0)))];
+        // A grey keeps the picture's own luma: the trip's move is at most a
+        // level, and the luma plane then passes as it is.
+        if (m_matrix && !m_s.grayscale) y[x] = greyTrip[static_cast<size_t>(std::lround(std::clamp(y[x], 0.0, 255.0)))];
     }
     MakePlaneCurve(y, luma);
     MakePlaneCurve(uv, chroma);
