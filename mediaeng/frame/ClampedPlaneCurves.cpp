@@ -1,5 +1,6 @@
 #include "mediaeng/frame/ClampedPlaneCurves.h"
 #include "mediaeng/frame/ParallelRows.h"
+#include "mediaeng/frame/WideVectors.h"
 #include <algorithm>
 #include <vector>
 
@@ -53,6 +54,45 @@ YuvValue BgrToYuv(const BYTE* bgr, bool fullRange)
     const float u = 0.5f * (b - l) / (1.0f - 0.114f), v = 0.5f * (r - l) / (1.0f - 0.299f);
     if (fullRange) return {l, 128.0f + u, 128.0f + v};
     return {16.0f + l * 219.0f / 255.0f, 128.0f + u * 224.0f / 255.0f, 128.0f + v * 224.0f / 255.0f};
+}
+
+// BT.601 as above in integers (x 1024): a luma byte's grey level, and what
+// a chroma pair adds to each channel.
+struct RgbReach {
+    int luma, black, bu, gu, gv, rv;
+};
+
+constexpr RgbReach kLimitedReach{1192, 16, 2066, -401, -832, 1634};
+constexpr RgbReach kFullReach{1024, 0, 1815, -352, -731, 1436};
+
+// 1 at each of n blocks (luma extremes least and most, chroma u and v) where
+// a channel leaves 0..255 by more than its rounding.
+__attribute__((always_inline)) inline void MarkOutsideRgbBody(const BYTE* least, const BYTE* most, const BYTE* u,
+                                                              const BYTE* v, int n, const RgbReach& k, BYTE* marks)
+{
+    for (int i = 0; i < n; ++i) {
+        const int du = u[i] - 128, dv = v[i] - 128;
+        const int b = k.bu * du, g = k.gu * du + k.gv * dv, r = k.rv * dv;
+        const int low = std::min(b, std::min(g, r)), high = std::max(b, std::max(g, r));
+        const int darkest = k.luma * (least[i] - k.black) + low, brightest = k.luma * (most[i] - k.black) + high;
+        marks[i] = static_cast<BYTE>((darkest < -512) | (brightest > 255 * 1024 + 512));
+    }
+}
+
+KM_TARGET_AVX2 void MarkOutsideRgbWide(const BYTE* least, const BYTE* most, const BYTE* u, const BYTE* v, int n,
+                                       const RgbReach& k, BYTE* marks)
+{
+    MarkOutsideRgbBody(least, most, u, v, n, k, marks);
+}
+
+void MarkOutsideRgb(const BYTE* least, const BYTE* most, const BYTE* u, const BYTE* v, int n, bool fullRange,
+                    BYTE* marks)
+{
+    const RgbReach& k = fullRange ? kFullReach : kLimitedReach;
+    if (UseWideVectors())
+        MarkOutsideRgbWide(least, most, u, v, n, k, marks);
+    else
+        MarkOutsideRgbBody(least, most, u, v, n, k, marks);
 }
 
 // 1 at each byte of n outside [low, high]; the loop has no branch, so it
@@ -206,18 +246,8 @@ private:
         s.least.assign(size_t(cw), 255);
         s.most.assign(size_t(cw), 0);
         for (int y = y0; y < y0 + rows; ++y) BlockExtremes(m_src.Row(0, y), s.least.data(), s.most.data());
-        const Bt601 m(m_src.fullRange);
-        const BYTE* u = m_src.Row(1, cy);
-        const BYTE* v = m_src.Row(2, cy);
-        BYTE* marks = s.chromaMarks.data();
-        for (int cx = 0; cx < cw; ++cx) {
-            float add[3];
-            m.Offsets(u[cx], v[cx], add);
-            const float low = std::min(add[0], std::min(add[1], add[2]));
-            const float high = std::max(add[0], std::max(add[1], add[2]));
-            marks[cx] = static_cast<BYTE>((m.Grey(s.least[size_t(cx)]) + low < -0.5f) |
-                                          (m.Grey(s.most[size_t(cx)]) + high > 255.5f));
-        }
+        MarkOutsideRgb(s.least.data(), s.most.data(), m_src.Row(1, cy), m_src.Row(2, cy), cw, m_src.fullRange,
+                       s.chromaMarks.data());
     }
 
     // The least and most luma byte of each chroma block along one luma row.
