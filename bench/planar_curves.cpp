@@ -110,7 +110,7 @@ struct EqGraph {
     AVFilterContext *in = nullptr, *out = nullptr;
 };
 
-bool MakeEq(EqGraph& g, const char* eq)
+bool MakeEq(EqGraph& g, const char* name, const char* options)
 {
     g.graph.reset(avfilter_graph_alloc());
     char args[160];
@@ -121,7 +121,8 @@ bool MakeEq(EqGraph& g, const char* eq)
                                      g.graph.get()) < 0)
         return false;
     AVFilterContext* f = nullptr;
-    if (avfilter_graph_create_filter(&f, avfilter_get_by_name("eq"), "eq", eq, nullptr, g.graph.get()) < 0) return false;
+    if (avfilter_graph_create_filter(&f, avfilter_get_by_name(name), name, options, nullptr, g.graph.get()) < 0)
+        return false;
     g.graph->nb_threads = 1;
     return avfilter_link(g.in, 0, f, 0) >= 0 && avfilter_link(f, 0, g.out, 0) >= 0 &&
            avfilter_graph_config(g.graph.get(), nullptr) >= 0;
@@ -129,8 +130,9 @@ bool MakeEq(EqGraph& g, const char* eq)
 
 struct Case {
     const char* label;
-    int brightness, contrast;
-    const char* eq;
+    int brightness, contrast, greyscale;
+    const char* filter;  // libavfilter's nearest, and its options
+    const char* options;
 };
 
 }  // namespace
@@ -145,19 +147,21 @@ int main(int argc, char** argv)
     // eq's brightness is a share of the range (5 * 1.28 / 255), its contrast
     // the slope; ours is each RGB channel's slope, so chroma grows by it too,
     // as eq's saturation at the same slope makes it.
-    const Case cases[] = {{"brightness 5, contrast 13", 5, 13, "brightness=0.025:contrast=1.15:saturation=1.15"},
-                          {"brightness 40, contrast 45", 40, 45, "brightness=0.2:contrast=1.82:saturation=1.82"}};
+    const Case cases[] = {{"brightness 5, contrast 13", 5, 13, 0, "eq", "brightness=0.025:contrast=1.15:saturation=1.15"},
+                          {"brightness 40, contrast 45", 40, 45, 0, "eq", "brightness=0.2:contrast=1.82:saturation=1.82"},
+                          {"greyscale", 0, 0, 1, "hue", "s=0"}};
     std::printf("CPU ms a 1920x1080 yuv420p picture costs, medians of %d rounds of %d pictures\n", rounds, count);
     for (const Case& c : cases) {
         FrameFilterSettings values;
         values.brightness = c.brightness;
         values.contrast = c.contrast;
+        values.grayscale = c.greyscale;
         CMngFrameFilters filters;
         filters.SetFilterValues(values);
         mediaeng::frame::CFilterProgram program;
         program.Compile(values);
         EqGraph eq;
-        if (!MakeEq(eq, c.eq)) return Failed("libavfilter has no eq filter");
+        if (!MakeEq(eq, c.filter, c.options)) return Failed("libavfilter has no %s filter", c.filter);
         const Work ours = [&](const AVFrame* in, AVFrame* out) {
             return SUCCEEDED(filters.FilterPlanar(PlanarOf(in), PlanarOf(out)));
         };
@@ -185,8 +189,8 @@ int main(int argc, char** argv)
             s.push_back(MsPerPicture(pictures, count, strips));
             r.push_back(MsPerPicture(pictures, count, ref));
         }
-        std::printf("%-28s ours %.2f ms   whole picture through RGB %.2f ms   eq %.2f ms   ratio ours/eq %.2f\n",
-                    c.label, Median(o), Median(s), Median(r), Median(o) / Median(r));
+        std::printf("%-28s ours %.2f ms   whole picture through RGB %.2f ms   %s %.2f ms   ratio ours/%s %.2f\n",
+                    c.label, Median(o), Median(s), c.filter, Median(r), c.filter, Median(o) / Median(r));
     }
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "mediaeng/frame/ClampedPlaneCurves.h"
 #include "mediaeng/frame/ParallelRows.h"
+#include "mediaeng/frame/WideVectors.h"
 #include <algorithm>
 #include <vector>
 
@@ -55,6 +56,45 @@ YuvValue BgrToYuv(const BYTE* bgr, bool fullRange)
     return {16.0f + l * 219.0f / 255.0f, 128.0f + u * 224.0f / 255.0f, 128.0f + v * 224.0f / 255.0f};
 }
 
+// BT.601 as above in integers (x 1024): a luma byte's grey level, and what
+// a chroma pair adds to each channel.
+struct RgbReach {
+    int luma, black, bu, gu, gv, rv;
+};
+
+constexpr RgbReach kLimitedReach{1192, 16, 2066, -401, -832, 1634};
+constexpr RgbReach kFullReach{1024, 0, 1815, -352, -731, 1436};
+
+// 1 at each of n blocks (luma extremes least and most, chroma u and v) where
+// a channel leaves 0..255 by more than its rounding.
+__attribute__((always_inline)) inline void MarkOutsideRgbBody(const BYTE* least, const BYTE* most, const BYTE* u,
+                                                              const BYTE* v, int n, const RgbReach& k, BYTE* marks)
+{
+    for (int i = 0; i < n; ++i) {
+        const int du = u[i] - 128, dv = v[i] - 128;
+        const int b = k.bu * du, g = k.gu * du + k.gv * dv, r = k.rv * dv;
+        const int low = std::min(b, std::min(g, r)), high = std::max(b, std::max(g, r));
+        const int darkest = k.luma * (least[i] - k.black) + low, brightest = k.luma * (most[i] - k.black) + high;
+        marks[i] = static_cast<BYTE>((darkest < -512) | (brightest > 255 * 1024 + 512));
+    }
+}
+
+KM_TARGET_AVX2 void MarkOutsideRgbWide(const BYTE* least, const BYTE* most, const BYTE* u, const BYTE* v, int n,
+                                       const RgbReach& k, BYTE* marks)
+{
+    MarkOutsideRgbBody(least, most, u, v, n, k, marks);
+}
+
+void MarkOutsideRgb(const BYTE* least, const BYTE* most, const BYTE* u, const BYTE* v, int n, bool fullRange,
+                    BYTE* marks)
+{
+    const RgbReach& k = fullRange ? kFullReach : kLimitedReach;
+    if (UseWideVectors())
+        MarkOutsideRgbWide(least, most, u, v, n, k, marks);
+    else
+        MarkOutsideRgbBody(least, most, u, v, n, k, marks);
+}
+
 // 1 at each byte of n outside [low, high]; the loop has no branch, so it
 // runs many bytes at a time.
 void MarkOutside(const BYTE* r, int n, BYTE low, BYTE high, BYTE* marks)
@@ -104,6 +144,26 @@ public:
         for (int cy = c0; cy < c1; ++cy) RunRow(cy, scratch);
     }
 
+    // Whether a share of the blocks, on a sample of rows, goes through RGB so
+    // large that converting the whole picture a strip at a time is cheaper:
+    // a pixel of a block costs about ten of a strip's, whose whole picture
+    // costs about what a sixteenth of it in blocks does.
+    bool MostlyClips() const
+    {
+        constexpr int kEvery = 8;
+        ClipScratch s;
+        long long marked = 0, seen = 0;
+        const int cw = m_src.PlaneWidth(1);
+        for (int cy = 0; cy < m_src.PlaneHeight(1); cy += kEvery) {
+            int y0 = 0;
+            const int rows = LumaRowsOf(cy, y0);
+            seen += cw;
+            if (!MarkClipping(cy, y0, rows, s)) continue;
+            for (int cx = 0; cx < cw; ++cx) marked += BlockMarked(s, cx) ? 1 : 0;
+        }
+        return marked * 16 > seen;
+    }
+
 private:
     int LumaRowsOf(int cy, int& y0) const
     {
@@ -135,26 +195,13 @@ private:
     {
         s.blocks.clear();
         s.bgr.clear();
+        if (!MarkClipping(cy, y0, rows, s)) return;
         const int w = m_src.width, cw = m_src.PlaneWidth(1), sx = m_src.chromaShiftX;
-        s.lumaMarks.assign(size_t(w), 0);
-        s.chromaMarks.assign(size_t(cw), 0);
-        if (m_which == ClampedBlocks::OutsideRgb) {
-            MarkBlocksOutsideRgb(cy, y0, rows, s);
-        } else {
-            if (RowsWithin(cy, y0, rows)) return;  // most rows of most pictures
-            if (!m_luma.ExactEverywhere())
-                for (int y = y0; y < y0 + rows; ++y)
-                    MarkOutside(m_src.Row(0, y), w, m_luma.exactLow, m_luma.exactHigh, s.lumaMarks.data());
-            if (!m_chroma.ExactEverywhere())
-                for (int p = 1; p < 3; ++p)
-                    MarkOutside(m_src.Row(p, cy), cw, m_chroma.exactLow, m_chroma.exactHigh, s.chromaMarks.data());
-        }
-        if (!AnyMarked(s.lumaMarks.data(), w) && !AnyMarked(s.chromaMarks.data(), cw)) return;
         const BYTE* u = m_src.Row(1, cy);
         const BYTE* v = m_src.Row(2, cy);
         for (int cx = 0; cx < cw; ++cx) {
+            if (!BlockMarked(s, cx)) continue;
             const int x0 = cx << sx, x1 = std::min(w, x0 + (1 << sx));
-            if (!s.chromaMarks[size_t(cx)] && !AnyMarked(s.lumaMarks.data() + x0, x1 - x0)) continue;
             s.blocks.push_back(cx);
             for (int y = y0; y < y0 + rows; ++y)
                 for (int x = x0; x < x1; ++x) {
@@ -162,6 +209,32 @@ private:
                     YuvToBgr(m_src.Row(0, y)[x], u[cx], v[cx], m_src.fullRange, &s.bgr[s.bgr.size() - 3]);
                 }
         }
+    }
+
+    bool BlockMarked(const ClipScratch& s, int cx) const
+    {
+        const int x0 = cx << m_src.chromaShiftX, x1 = std::min(m_src.width, x0 + (1 << m_src.chromaShiftX));
+        return s.chromaMarks[size_t(cx)] || AnyMarked(s.lumaMarks.data() + x0, x1 - x0);
+    }
+
+    // Marks the blocks of chroma row cy that go through RGB; false when none.
+    bool MarkClipping(int cy, int y0, int rows, ClipScratch& s) const
+    {
+        const int w = m_src.width, cw = m_src.PlaneWidth(1);
+        s.lumaMarks.assign(size_t(w), 0);
+        s.chromaMarks.assign(size_t(cw), 0);
+        if (m_which == ClampedBlocks::OutsideRgb) {
+            MarkBlocksOutsideRgb(cy, y0, rows, s);
+        } else {
+            if (RowsWithin(cy, y0, rows)) return false;  // most rows of most pictures
+            if (!m_luma.ExactEverywhere())
+                for (int y = y0; y < y0 + rows; ++y)
+                    MarkOutside(m_src.Row(0, y), w, m_luma.exactLow, m_luma.exactHigh, s.lumaMarks.data());
+            if (!m_chroma.ExactEverywhere())
+                for (int p = 1; p < 3; ++p)
+                    MarkOutside(m_src.Row(p, cy), cw, m_chroma.exactLow, m_chroma.exactHigh, s.chromaMarks.data());
+        }
+        return AnyMarked(s.lumaMarks.data(), w) || AnyMarked(s.chromaMarks.data(), cw);
     }
 
     // 1 at each block of chroma row cy where one of its pixels has a channel
@@ -173,18 +246,8 @@ private:
         s.least.assign(size_t(cw), 255);
         s.most.assign(size_t(cw), 0);
         for (int y = y0; y < y0 + rows; ++y) BlockExtremes(m_src.Row(0, y), s.least.data(), s.most.data());
-        const Bt601 m(m_src.fullRange);
-        const BYTE* u = m_src.Row(1, cy);
-        const BYTE* v = m_src.Row(2, cy);
-        BYTE* marks = s.chromaMarks.data();
-        for (int cx = 0; cx < cw; ++cx) {
-            float add[3];
-            m.Offsets(u[cx], v[cx], add);
-            const float low = std::min(add[0], std::min(add[1], add[2]));
-            const float high = std::max(add[0], std::max(add[1], add[2]));
-            marks[cx] = static_cast<BYTE>((m.Grey(s.least[size_t(cx)]) + low < -0.5f) |
-                                          (m.Grey(s.most[size_t(cx)]) + high > 255.5f));
-        }
+        MarkOutsideRgb(s.least.data(), s.most.data(), m_src.Row(1, cy), m_src.Row(2, cy), cw, m_src.fullRange,
+                       s.chromaMarks.data());
     }
 
     // The least and most luma byte of each chroma block along one luma row.
@@ -247,12 +310,14 @@ private:
 
 }  // namespace
 
-void CurvePlanesClampedInRgb(const PlanarView& src, const PlanarView& dst, const PlaneCurve& luma,
+bool CurvePlanesClampedInRgb(const PlanarView& src, const PlanarView& dst, const PlaneCurve& luma,
                              const PlaneCurve& chroma, const ClippedPixelEdit& edit, ClampedBlocks which)
 {
     const CClampedRows rows(src, dst, luma, chroma, edit, which);
+    if (rows.MostlyClips()) return false;
     ParallelRows(src.PlaneHeight(1), static_cast<long long>(src.width) * src.height,
                  [&rows](int c0, int c1) { rows.Run(c0, c1); });
+    return true;
 }
 
 }  // namespace mediaeng::frame

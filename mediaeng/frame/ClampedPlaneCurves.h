@@ -26,7 +26,9 @@ using ClippedPixelEdit = std::function<void(const PixelView& bgr)>;
 // (greyscale).
 enum class ClampedBlocks { PastTableRange, OutsideRgb };
 
-void CurvePlanesClampedInRgb(const PlanarView& src, const PlanarView& dst, const PlaneCurve& luma,
+// False, with dst untouched, when so much of the picture would go through
+// RGB that the whole of it a strip at a time is cheaper.
+bool CurvePlanesClampedInRgb(const PlanarView& src, const PlanarView& dst, const PlaneCurve& luma,
                              const PlaneCurve& chroma, const ClippedPixelEdit& edit,
                              ClampedBlocks which = ClampedBlocks::PastTableRange);
 

@@ -6,6 +6,7 @@
 #include "mediaeng/frame/WideVectors.h"
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace mediaeng::frame {
 
@@ -261,6 +262,14 @@ std::array<CurveValues, 3> CFilterProgram::BuildCurves(const int low[3], const i
 
 void PlaneCurve::Apply(const BYTE* s, BYTE* d, int n) const
 {
+    if (keeps) {
+        if (s != d) std::memmove(d, s, static_cast<size_t>(n));
+        return;
+    }
+    if (fills) {
+        std::memset(d, table[0], static_cast<size_t>(n));
+        return;
+    }
     if (straight) {
         ApplyAffine(s, d, n, line, table);
         return;
@@ -274,6 +283,11 @@ void MakePlaneCurve(const CurveValues& values, PlaneCurve& out)
 {
     for (int x = 0; x < 256; ++x) out.table[x] = static_cast<BYTE>(std::lround(std::clamp(values[x], 0.0, 255.0)));
     out.straight = FitAffine(values, out.table, out.line);
+    out.keeps = out.fills = true;
+    for (int x = 0; x < 256; ++x) {
+        out.keeps = out.keeps && out.table[x] == x;
+        out.fills = out.fills && out.table[x] == out.table[0];
+    }
     // A straight line (or a grey trip, already in bytes) leaves the byte
     // range at most at its ends: what lies within is one run of inputs.
     auto fits = [&](int x) { return values[x] >= -0.5 && values[x] < 255.5; };
@@ -311,7 +325,9 @@ bool CFilterProgram::PlanarLuts(bool fullRange, const std::vector<uint8_t>& grey
         uv[x] = 128.0 + a * saturation * (x - 128);
         // The matrices run in RGB on the RGB route, whose trip there and back
         // moves luma a little: the same move here, so both give one picture.
-        if (m_matrix) y[x] = greyTrip[static_cast<size_t>(std::lround(std::clamp(y[x], 0.0, 255.0)))];
+        // A grey keeps the picture's own luma: the trip's move is at most a
+        // level, and the luma plane then passes as it is.
+        if (m_matrix && !m_s.grayscale) y[x] = greyTrip[static_cast<size_t>(std::lround(std::clamp(y[x], 0.0, 255.0)))];
     }
     MakePlaneCurve(y, luma);
     MakePlaneCurve(uv, chroma);

@@ -22,6 +22,8 @@ using CurveValues = std::array<double, 256>;
 struct PlaneCurve {
     ChannelLut table{};
     bool straight = false;
+    // Every byte kept, or every byte the same: a copy or a fill.
+    bool keeps = false, fills = false;
     AffineCurve line;
     // The input bytes the curve takes to a byte without clamping. Outside
     // them a plane's byte clamps where RGB would clamp each channel instead.

@@ -169,9 +169,9 @@ HRESULT CMngFrameFilters::FilterPlanar(const PlanarView& src, const PlanarView& 
     Impl& s = *m_impl;
     const Impl::PlanarTables& t = s.PlanarFor(src.fullRange);
     const bool filters = !s.program.IsIdentity();
-    if (!t.usable) {
-        // Curves that are not straight lines, hue, colour balance: per pixel
-        // in RGB, a strip at a time.
+    // Curves that are not straight lines, hue, colour balance: per pixel in
+    // RGB, a strip at a time.
+    auto throughRgb = [&]() {
         if (!s.program.WorksOnPlanar()) return E_NOTIMPL;
         const CFilterProgram& program = s.program;
         const bool ok = EditAsRgbStrips(PlanesOf(src), PlanesOf(dst), FormatOf(src), src.width, src.height,
@@ -184,8 +184,14 @@ HRESULT CMngFrameFilters::FilterPlanar(const PlanarView& src, const PlanarView& 
                                             v.bpp = 3;
                                             program.RunPixelRows(v);
                                         });
+        // A grey's chroma is neutral exactly, whatever the trip back rounds.
+        if (ok && filters && s.program.TakesLumaAfterRgbClamps())
+            for (int p = 1; p < 3; ++p)
+                for (int y = 0; y < dst.PlaneHeight(p); ++y)
+                    std::memset(dst.Row(p, y), 128, static_cast<size_t>(dst.PlaneWidth(p)));
         return ok ? S_OK : E_FAIL;
-    }
+    };
+    if (!t.usable) return throughRgb();
     const bool grey = filters && s.program.TakesLumaAfterRgbClamps();
     if (grey || (filters && !(t.luma.ExactEverywhere() && t.chroma.ExactEverywhere()))) {
         // A straight curve may take a plane's byte past 0 or 255, where a
@@ -193,10 +199,10 @@ HRESULT CMngFrameFilters::FilterPlanar(const PlanarView& src, const PlanarView& 
         // takes its luma after RGB clamps a colour beyond its range: those
         // blocks alone go through RGB, which clamps each channel.
         const CFilterProgram& program = s.program;
-        CurvePlanesClampedInRgb(src, dst, t.luma, t.chroma,
-                                [&program](const PixelView& bgr) { program.RunPixelRows(bgr); },
-                                grey ? ClampedBlocks::OutsideRgb : ClampedBlocks::PastTableRange);
-        return S_OK;
+        const bool done = CurvePlanesClampedInRgb(src, dst, t.luma, t.chroma,
+                                                  [&program](const PixelView& bgr) { program.RunPixelRows(bgr); },
+                                                  grey ? ClampedBlocks::OutsideRgb : ClampedBlocks::PastTableRange);
+        return done ? S_OK : throughRgb();
     }
     CopyPlanes(src, dst, filters ? &t.luma : nullptr, filters ? &t.chroma : nullptr);
     return S_OK;

@@ -238,73 +238,87 @@ TEST(ClampedCurves, PlanesComeAsCloseToThePerPixelRuleAsTheRgbRoute)
 
 // Flat patches of vivid and dark colours pushed past white or black keep the
 // colour the per-pixel rule gives them (each channel clamped alone); tables
-// that clamp a plane's byte instead would tint them.
+// that clamp a plane's byte instead would tint them. A few rows of patches
+// among ordinary ones go through RGB block by block; a picture of patches
+// alone goes through RGB a strip at a time, and comes as close as that route.
 TEST(ClampedCurves, ClampedColoursGainNoTint)
 {
     static constexpr uint8_t kPatches[][3] = {{20, 230, 250}, {240, 220, 40}, {60, 140, 250}, {40, 40, 200},
                                               {200, 60, 20},  {235, 235, 235}, {15, 15, 20},  {120, 20, 90}};  // BGR
     constexpr int kPatch = 8, kCount = int(sizeof kPatches / sizeof kPatches[0]);
-    FramePtr rgb = ClampNewFrame(kPatch * kCount, kPatch, AV_PIX_FMT_BGR24);
-    for (int y = 0; y < kPatch; ++y)
-        for (int x = 0; x < kPatch * kCount; ++x) std::copy_n(kPatches[x / kPatch], 3, rgb->data[0] + y * rgb->linesize[0] + x * 3);
     const CurveCase cases[] = {
         {"much brighter", [](FrameFilterSettings& s) { s.brightness = 80; }},
         {"much darker", [](FrameFilterSettings& s) { s.brightness = -80; }},
         {"strong contrast", [](FrameFilterSettings& s) { s.contrast = 60; }},
         {"most saturated", [](FrameFilterSettings& s) { s.saturation = 100; }},
     };
-    for (const AVPixelFormat fmt : {AV_PIX_FMT_YUV420P, AV_PIX_FMT_YUVJ420P}) {
-        const FramePtr src = ClampConverted(rgb.get(), fmt);
-        int tablesWorst = 0;
-        for (const CurveCase& c : cases) {
-            SCOPED_TRACE(std::string(c.what) + RangeName(fmt));
-            FrameFilterSettings values;
-            c.set(values);
-            const FramePtr rule = PerPixelRule(src.get(), values);
-            const FramePtr fast = FastSeen(src.get(), values);
-            const FramePtr tables = ClampConverted(TablesAlone(src.get(), values).get(), AV_PIX_FMT_BGR24);
-            for (int i = 0; i < kCount; ++i) {
-                const RECT patch{i * kPatch, 0, (i + 1) * kPatch, kPatch};
-                EXPECT_LE(ClampWorstDifference(fast.get(), rule.get(), patch), 3) << "patch " << i;
-                tablesWorst = std::max(tablesWorst, ClampWorstDifference(tables.get(), rule.get(), patch));
+    for (const int ordinaryRows : {48 * kPatch, 0}) {
+        FramePtr rgb = ClampNewFrame(kPatch * kCount, kPatch + ordinaryRows, AV_PIX_FMT_BGR24);
+        for (int y = 0; y < rgb->height; ++y)
+            for (int x = 0; x < kPatch * kCount; ++x) {
+                static constexpr uint8_t kOrdinary[3] = {110, 120, 130};
+                std::copy_n(y < kPatch ? kPatches[x / kPatch] : kOrdinary, 3, rgb->data[0] + y * rgb->linesize[0] + x * 3);
             }
+        for (const AVPixelFormat fmt : {AV_PIX_FMT_YUV420P, AV_PIX_FMT_YUVJ420P}) {
+            const FramePtr src = ClampConverted(rgb.get(), fmt);
+            int tablesWorst = 0;
+            for (const CurveCase& c : cases) {
+                SCOPED_TRACE(std::string(c.what) + RangeName(fmt) + (ordinaryRows ? ", among ordinary rows" : ""));
+                FrameFilterSettings values;
+                c.set(values);
+                const FramePtr rule = PerPixelRule(src.get(), values);
+                const FramePtr fast = FastSeen(src.get(), values);
+                const FramePtr tables = ClampConverted(TablesAlone(src.get(), values).get(), AV_PIX_FMT_BGR24);
+                const FramePtr strips = ClampConverted(ThroughRgb(src.get(), values).get(), AV_PIX_FMT_BGR24);
+                for (int i = 0; i < kCount; ++i) {
+                    const RECT patch{i * kPatch, 0, (i + 1) * kPatch, kPatch};
+                    const int allowed = ordinaryRows ? 3 : std::max(3, ClampWorstDifference(strips.get(), rule.get(), patch) + 1);
+                    EXPECT_LE(ClampWorstDifference(fast.get(), rule.get(), patch), allowed) << "patch " << i;
+                    tablesWorst = std::max(tablesWorst, ClampWorstDifference(tables.get(), rule.get(), patch));
+                }
+            }
+            EXPECT_GT(tablesWorst, 12) << RangeName(fmt);
         }
-        EXPECT_GT(tablesWorst, 12) << RangeName(fmt);
     }
 }
 
 // A grey takes its luma after RGB clamps each channel. Colours beyond RGB's
 // range (strong chroma at either end of luma, as cameras record them) come
 // out as the per-pixel rule makes them, where a luma table alone would keep
-// their luma; every pixel's chroma comes out exactly neutral.
+// their luma; every pixel's chroma comes out exactly neutral. Both when such
+// colours fill the picture and when they are a few rows among ordinary ones.
 TEST(ClampedCurves, GreyOfColoursBeyondRgbIsTheirClampedLuma)
 {
     static constexpr uint8_t kChroma[][2] = {{16, 240}, {240, 16}, {16, 16}, {240, 240}, {128, 128}, {90, 170}};
     constexpr int kBand = 8, kBands = int(sizeof kChroma / sizeof kChroma[0]), kW = 64;
     FrameFilterSettings values;
     values.grayscale = 1;
-    for (const AVPixelFormat fmt : {AV_PIX_FMT_YUV420P, AV_PIX_FMT_YUVJ420P}) {
-        SCOPED_TRACE(RangeName(fmt));
-        const FramePtr src = ClampNewFrame(kW, kBand * kBands, fmt);
-        for (int y = 0; y < src->height; ++y)
-            for (int x = 0; x < kW; ++x) src->data[0][y * src->linesize[0] + x] = uint8_t(x * 4);
-        for (int p = 1; p < 3; ++p)
-            for (int cy = 0; cy < src->height / 2; ++cy)
-                std::fill_n(src->data[p] + cy * src->linesize[p], kW / 2, kChroma[cy * 2 / kBand][p - 1]);
+    for (const int ordinaryRows : {0, 16 * kBand * kBands})
+        for (const AVPixelFormat fmt : {AV_PIX_FMT_YUV420P, AV_PIX_FMT_YUVJ420P}) {
+            SCOPED_TRACE(std::string(RangeName(fmt)) + (ordinaryRows ? ", among ordinary rows" : ""));
+            const FramePtr src = ClampNewFrame(kW, kBand * kBands + ordinaryRows, fmt);
+            for (int y = 0; y < src->height; ++y)
+                for (int x = 0; x < kW; ++x) src->data[0][y * src->linesize[0] + x] = uint8_t(x * 4);
+            for (int p = 1; p < 3; ++p)
+                for (int cy = 0; cy < src->height / 2; ++cy) {
+                    const int band = cy * 2 / kBand;
+                    std::fill_n(src->data[p] + cy * src->linesize[p], kW / 2,
+                                band < kBands ? kChroma[band][p - 1] : uint8_t(p == 1 ? 120 : 136));
+                }
 
-        CMngFrameFilters filters;
-        ASSERT_EQ(filters.SetFilterValues(values), S_OK);
-        const FramePtr out = ClampCopy(src.get());
-        ASSERT_EQ(filters.FilterPlanar(ClampPlanarOf(out.get()), ClampPlanarOf(out.get())), S_OK);
-        for (int p = 1; p < 3; ++p)
-            for (int cy = 0; cy < out->height / 2; ++cy)
-                for (int cx = 0; cx < kW / 2; ++cx) ASSERT_EQ(out->data[p][cy * out->linesize[p] + cx], 128);
+            CMngFrameFilters filters;
+            ASSERT_EQ(filters.SetFilterValues(values), S_OK);
+            const FramePtr out = ClampCopy(src.get());
+            ASSERT_EQ(filters.FilterPlanar(ClampPlanarOf(out.get()), ClampPlanarOf(out.get())), S_OK);
+            for (int p = 1; p < 3; ++p)
+                for (int cy = 0; cy < out->height / 2; ++cy)
+                    for (int cx = 0; cx < kW / 2; ++cx) ASSERT_EQ(out->data[p][cy * out->linesize[p] + cx], 128);
 
-        const FramePtr rule = PerPixelRule(src.get(), values);
-        const FramePtr tables = ClampConverted(TablesAlone(src.get(), values).get(), AV_PIX_FMT_BGR24);
-        const FramePtr fast = ClampConverted(out.get(), AV_PIX_FMT_BGR24);
-        const RECT all{0, 0, kW, src->height};
-        EXPECT_LE(ClampWorstDifference(fast.get(), rule.get(), all), 2);
-        EXPECT_GT(ClampWorstDifference(tables.get(), rule.get(), all), 20);
-    }
+            const FramePtr rule = PerPixelRule(src.get(), values);
+            const FramePtr tables = ClampConverted(TablesAlone(src.get(), values).get(), AV_PIX_FMT_BGR24);
+            const FramePtr fast = ClampConverted(out.get(), AV_PIX_FMT_BGR24);
+            const RECT all{0, 0, kW, src->height};
+            EXPECT_LE(ClampWorstDifference(fast.get(), rule.get(), all), 2);
+            EXPECT_GT(ClampWorstDifference(tables.get(), rule.get(), all), 20);
+        }
 }
