@@ -36,6 +36,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
+constexpr double kGoalMs = 50;
 
 double Seconds(Clock::duration d)
 {
@@ -128,6 +129,8 @@ struct WindowFigures {
     double startMs = 0;  // the start command itself: the job is prepared on the window thread
     double longestStallMs = 0;
     ThreadTimes inLongestStall;  // the window thread's CPU and ready time in that gap
+    int stallsOverGoal = 0;
+    double cpuMs = 0;  // the window thread's CPU time over the whole conversion
 };
 
 // Kept past the application object, which wxEntry deletes.
@@ -167,6 +170,7 @@ private:
         m_figures.startMs = Seconds(Clock::now() - m_start) * 1000.0;
         m_lastBeat = Clock::now();
         m_lastBeatTimes = ThreadTimesNow();
+        m_startCpuMs = m_lastBeatTimes.cpuMs;
         m_heartbeat.Start(10);
         m_logger = std::thread([] {
             IMsgHandler* handler = __GetMessageHandler();
@@ -183,10 +187,12 @@ private:
             m_figures.longestStallMs = gapMs;
             m_figures.inLongestStall = {times.cpuMs - m_lastBeatTimes.cpuMs, times.readyMs - m_lastBeatTimes.readyMs};
         }
+        m_figures.stallsOverGoal += gapMs > kGoalMs;
         m_lastBeat = now;
         m_lastBeatTimes = times;
         if (m_view && m_view->IsFinished() && m_figures.seconds < 0) {
             m_figures.seconds = Seconds(now - m_start);
+            m_figures.cpuMs = times.cpuMs - m_startCpuMs;
             m_heartbeat.Stop();
             if (m_logger.joinable()) m_logger.join();
             ExitMainLoop();
@@ -201,6 +207,7 @@ private:
     wxTimer m_heartbeat;
     Clock::time_point m_lastBeat;
     ThreadTimes m_lastBeatTimes;
+    double m_startCpuMs = 0;
     Clock::time_point m_start;
     std::thread m_logger;
     WindowFigures m_figures;
@@ -249,6 +256,8 @@ int main(int argc, char** argv)
                 window.longestStallMs);
     std::printf("    of it, the thread's own CPU time: %6.1f ms, ready but not run: %.1f ms, the rest blocked\n",
                 window.inLongestStall.cpuMs, window.inLongestStall.readyMs);
+    std::printf("  stalls over 50 ms: %d; the window thread's CPU time over the run: %.0f ms\n", window.stallsOverGoal,
+                window.cpuMs);
     std::printf("  conversion from the page:           %6.2f s\n", window.seconds);
     std::printf("  the same batch without a window:    %6.2f s  (page %.2fx)\n", alone, window.seconds / alone);
     return 0;
