@@ -1,8 +1,10 @@
 // The window stays responsive while a batch converts: a batch of generated
 // clips is converted from the conversion page while a worker thread adds
 // 10,000 log lines, and a 10-ms heartbeat timer on the window thread records
-// its longest gap. The same batch is then converted by the project alone, with
-// no window, for the conversion time beside it.
+// its longest gap, with the thread's own CPU time in that gap and the time it
+// stood ready to run while others ran: a gap of little CPU time was spent
+// waiting, not working. The same batch is then converted by the project
+// alone, with no window, for the conversion time beside it.
 // Run with a display, e.g.: xvfb-run -a build/release/bench/convert_view_stall [clips]
 #include "WindowBench.h"
 #include "controls/ids/CommandIds.h"
@@ -24,6 +26,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <thread>
 #include <unistd.h>
@@ -33,10 +36,33 @@ namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
+constexpr double kGoalMs = 50;
 
 double Seconds(Clock::duration d)
 {
     return std::chrono::duration<double>(d).count();
+}
+
+// What the calling thread's time went to so far, in ms: its own CPU time,
+// and the time it was ready to run but not run (Linux's schedstat; 0 where
+// the kernel keeps none).
+struct ThreadTimes {
+    double cpuMs = 0;
+    double readyMs = 0;
+};
+
+ThreadTimes ThreadTimesNow()
+{
+    ThreadTimes t;
+    timespec cpu{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
+    t.cpuMs = static_cast<double>(cpu.tv_sec) * 1000.0 + static_cast<double>(cpu.tv_nsec) / 1e6;
+    if (std::FILE* f = std::fopen("/proc/thread-self/schedstat", "r")) {
+        double runNs = 0, waitNs = 0;
+        if (std::fscanf(f, "%lf %lf", &runNs, &waitNs) == 2) t.readyMs = waitNs / 1e6;
+        std::fclose(f);
+    }
+    return t;
 }
 
 // The "finished" message box is answered at once.
@@ -102,6 +128,9 @@ struct WindowFigures {
     double seconds = -1;
     double startMs = 0;  // the start command itself: the job is prepared on the window thread
     double longestStallMs = 0;
+    ThreadTimes inLongestStall;  // the window thread's CPU and ready time in that gap
+    int stallsOverGoal = 0;
+    double cpuMs = 0;  // the window thread's CPU time over the whole conversion
 };
 
 // Kept past the application object, which wxEntry deletes.
@@ -140,6 +169,8 @@ private:
         frame->DispatchCommand(KM::Cmd::StartConversionFromRibbon);
         m_figures.startMs = Seconds(Clock::now() - m_start) * 1000.0;
         m_lastBeat = Clock::now();
+        m_lastBeatTimes = ThreadTimesNow();
+        m_startCpuMs = m_lastBeatTimes.cpuMs;
         m_heartbeat.Start(10);
         m_logger = std::thread([] {
             IMsgHandler* handler = __GetMessageHandler();
@@ -150,10 +181,18 @@ private:
     void Beat()
     {
         const Clock::time_point now = Clock::now();
-        m_figures.longestStallMs = std::max(m_figures.longestStallMs, Seconds(now - m_lastBeat) * 1000.0);
+        const ThreadTimes times = ThreadTimesNow();
+        const double gapMs = Seconds(now - m_lastBeat) * 1000.0;
+        if (gapMs > m_figures.longestStallMs) {
+            m_figures.longestStallMs = gapMs;
+            m_figures.inLongestStall = {times.cpuMs - m_lastBeatTimes.cpuMs, times.readyMs - m_lastBeatTimes.readyMs};
+        }
+        m_figures.stallsOverGoal += gapMs > kGoalMs;
         m_lastBeat = now;
+        m_lastBeatTimes = times;
         if (m_view && m_view->IsFinished() && m_figures.seconds < 0) {
             m_figures.seconds = Seconds(now - m_start);
+            m_figures.cpuMs = times.cpuMs - m_startCpuMs;
             m_heartbeat.Stop();
             if (m_logger.joinable()) m_logger.join();
             ExitMainLoop();
@@ -167,6 +206,8 @@ private:
     CConvertView* m_view = nullptr;
     wxTimer m_heartbeat;
     Clock::time_point m_lastBeat;
+    ThreadTimes m_lastBeatTimes;
+    double m_startCpuMs = 0;
     Clock::time_point m_start;
     std::thread m_logger;
     WindowFigures m_figures;
@@ -213,6 +254,10 @@ int main(int argc, char** argv)
     std::printf("  the start command (sources opened):  %6.1f ms\n", window.startMs);
     std::printf("  longest stall of the window thread: %6.1f ms while converting (goal under 50 ms)\n",
                 window.longestStallMs);
+    std::printf("    of it, the thread's own CPU time: %6.1f ms, ready but not run: %.1f ms, the rest blocked\n",
+                window.inLongestStall.cpuMs, window.inLongestStall.readyMs);
+    std::printf("  stalls over 50 ms: %d; the window thread's CPU time over the run: %.0f ms\n", window.stallsOverGoal,
+                window.cpuMs);
     std::printf("  conversion from the page:           %6.2f s\n", window.seconds);
     std::printf("  the same batch without a window:    %6.2f s  (page %.2fx)\n", alone, window.seconds / alone);
     return 0;

@@ -53,8 +53,10 @@ void CConvertProgressCtrl::SetEndText(const std::wstring& text)
 
 void CConvertProgressCtrl::RedrawNow()
 {
+    // No Update(): on X it waits for the display server to answer, on every
+    // change of a running batch; the next paint comes within a frame and
+    // shows the latest values once.
     Refresh(false);
-    Update();
 }
 
 wxString CConvertProgressCtrl::FilesLine() const

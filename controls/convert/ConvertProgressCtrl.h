@@ -22,7 +22,8 @@ public:
     // The end of a run: its counts line ("3 of 3 files converted.") stands
     // in the files line alone, the count is not said twice.
     void SetEndText(const std::wstring& text);
-    // Paints now, not at the next paint event.
+    // Paints at the window's next paint: many changes between two frames
+    // are painted once, with the last values.
     void RedrawNow();
     // The text line below the bar.
     wxString FilesLine() const;

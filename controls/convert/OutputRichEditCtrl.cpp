@@ -61,7 +61,9 @@ void COutputRichEditCtrl::Enqueue(SLogRecord record)
 
 // Lines go in a few at a time for at most a slice of the window thread's
 // time, so a flood of them never holds it for long: the rest follows at the
-// next turn.
+// next turn. No Freeze(): on GTK it takes the text buffer from the view and
+// gives it back, and the view then lays out every line of the log again;
+// nothing is painted while this runs anyway.
 void COutputRichEditCtrl::AppendPending()
 {
     const auto start = std::chrono::steady_clock::now();
@@ -70,7 +72,6 @@ void COutputRichEditCtrl::AppendPending()
     const bool atEnd = GetInsertionPoint() >= GetLastPosition() && selFrom == selTo;
     bool more = false;
     bool appended = false;
-    Freeze();
     do {
         std::vector<SLogRecord> records;
         {
@@ -97,7 +98,6 @@ void COutputRichEditCtrl::AppendPending()
             SetSelection(selFrom, selTo);
         }
     }
-    Thaw();
     // The rest waits for a timer: posted calls would all run before the
     // window thread saw to anything else.
     if (more)

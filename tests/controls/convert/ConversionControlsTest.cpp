@@ -1,6 +1,7 @@
 // The conversion page's controls: the progress panel's percentage and paint,
 // the log's colours, links, clearing and lines from other threads, and the
 // tray's tooltip rules.
+#include "wx/ScopedHandlers.h"
 #include "wx/WxTestSupport.h"
 #include "controls/ids/CommandIds.h"
 #include "controls/ResTestLibrary.h"
@@ -9,6 +10,7 @@
 #include "controls/convert/SystemTray.h"
 #include "platform/LogLinkText.h"
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 #include <thread>
 #include <utility>
 #include <wx/frame.h>
@@ -76,6 +78,32 @@ TEST(ConvertProgress, TheEndOfARunSaysTheCountOnce)
     bar->SetText(L"");  // the next run: the running count again
     EXPECT_TRUE(bar->FilesLine().Contains("3"));
     EXPECT_FALSE(bar->FilesLine().Contains("of 3"));
+}
+
+// A change of the bar is painted at the window's next paint, once for a
+// run of changes: painting on the spot waits for the display server at
+// every change of a batch, on the window's thread.
+TEST(ConvertProgress, ChangesArePaintedAtTheNextPaintOnceForMany)
+{
+    ResTestLibrary res;
+    FrameOwner owner;
+    CConvertProgressCtrl* bar = ShownProgress(owner);
+    ASSERT_NE(bar, nullptr);
+    int paints = 0;
+    kmtest::ScopedBind counter(*bar, wxEVT_PAINT, [&paints](wxPaintEvent& event) {
+        ++paints;
+        event.Skip();
+    });
+    ASSERT_TRUE(kmtest::PumpUntil([&] { return paints > 0; }));  // the shown frame's first paint
+    paints = 0;
+    for (int pos = 1; pos <= 50; ++pos) {
+        bar->m_nPos = pos;
+        bar->RedrawNow();
+    }
+    bar->SetText(L"clip.mp4");
+    bar->SetEndText(L"1 of 1 files converted.");
+    EXPECT_EQ(paints, 0);
+    ASSERT_TRUE(kmtest::PumpUntil([&] { return paints > 0; }));
 }
 
 // Rows of an image that hold ink of the percentage's blue.
@@ -210,6 +238,27 @@ TEST_F(LogTest, LinesFromAnotherThreadArriveInOrder)
     for (int i = 0; i < 50; ++i)
         expected << (i % 10) << "\n";
     EXPECT_EQ(log->GetValue(), expected);
+}
+
+// New lines go in beside those the view has laid out already: it keeps its
+// buffer from batch to batch. A buffer taken away and given back (what
+// freezing a text control does on GTK) makes the view lay out the whole log
+// again, at every batch of a long run.
+TEST_F(LogTest, BatchesOfLinesKeepTheViewsBufferSoOnlyNewLinesAreLaidOut)
+{
+    GtkWidget* view = gtk_bin_get_child(GTK_BIN(log->GetHandle()));
+    ASSERT_TRUE(GTK_IS_TEXT_VIEW(view));
+    int bufferChanges = 0;
+    const gulong handler = g_signal_connect_swapped(view, "notify::buffer",
+                                                    G_CALLBACK(+[](int* changes) { ++*changes; }), &bufferChanges);
+    kmtest::ScopedUndo disconnect([view, handler] { g_signal_handler_disconnect(view, handler); });
+    std::thread worker([&] {
+        for (int i = 0; i < 200; ++i)  // ten batches and more
+            log->AddMessage(std::to_wstring(i % 10) + L"\n", i % 3);
+    });
+    worker.join();
+    Settle(400);
+    EXPECT_EQ(bufferChanges, 0);
 }
 
 TEST(SystemTray, NothingHappensBeforeTheIconIsMadeAndTipsAreCut)
