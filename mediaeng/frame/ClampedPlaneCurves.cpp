@@ -144,11 +144,8 @@ public:
         for (int cy = c0; cy < c1; ++cy) RunRow(cy, scratch);
     }
 
-    // Whether a share of the blocks, on a sample of rows, goes through RGB so
-    // large that converting the whole picture a strip at a time is cheaper:
-    // a pixel of a block costs about ten of a strip's, whose whole picture
-    // costs about what a sixteenth of it in blocks does.
-    bool MostlyClips() const
+    // The share of the blocks, on a sample of rows, that goes through RGB.
+    double ClippedShare() const
     {
         constexpr int kEvery = 8;
         ClipScratch s;
@@ -161,7 +158,7 @@ public:
             if (!MarkClipping(cy, y0, rows, s)) continue;
             for (int cx = 0; cx < cw; ++cx) marked += BlockMarked(s, cx) ? 1 : 0;
         }
-        return marked * 16 > seen;
+        return seen ? double(marked) / double(seen) : 0.0;
     }
 
 private:
@@ -314,9 +311,17 @@ bool CurvePlanesClampedInRgb(const PlanarView& src, const PlanarView& dst, const
                              const PlaneCurve& chroma, const ClippedPixelEdit& edit, ClampedBlocks which)
 {
     const CClampedRows rows(src, dst, luma, chroma, edit, which);
-    if (rows.MostlyClips()) return false;
-    ParallelRows(src.PlaneHeight(1), static_cast<long long>(src.width) * src.height,
-                 [&rows](int c0, int c1) { rows.Run(c0, c1); });
+    // A pixel of a block costs about ten of a strip's, whose whole picture
+    // costs about what a sixteenth of it in blocks does.
+    const double share = rows.ClippedShare();
+    if (share > 1.0 / 16) return false;
+    // Tables move bytes at the memory's pace: on the calling thread, unless
+    // enough blocks go through RGB for their sums to be worth sharing.
+    if (share > 1.0 / 256)
+        ParallelRows(src.PlaneHeight(1), static_cast<long long>(src.width) * src.height,
+                     [&rows](int c0, int c1) { rows.Run(c0, c1); });
+    else
+        rows.Run(0, src.PlaneHeight(1));
     return true;
 }
 

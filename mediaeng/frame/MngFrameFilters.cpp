@@ -4,7 +4,6 @@
 #include "mediaeng/frame/FilterProgram.h"
 #include "mediaeng/frame/FrameBuffer.h"
 #include "mediaeng/frame/FrameFilterSettingsObj.h"
-#include "mediaeng/frame/ParallelRows.h"
 #include "mediaeng/frame/RgbInput.h"
 #include <algorithm>
 #include <cstring>
@@ -112,27 +111,23 @@ HRESULT CMngFrameFilters::DrawMarks(DWORD* cbFormat, BYTE** pFormat, DWORD* cbDa
 
 namespace {
 
-// src into dst through the curves (a copy without them), the three planes
-// in one pass of the row workers: each takes its luma rows and the chroma
-// rows they cover.
+// src into dst through the curves (a copy without them), on the calling
+// thread: tables and copies move bytes at the memory's pace, so shared among
+// cores that are busy encoding they come no sooner and cost more CPU.
 void CopyPlanes(const PlanarView& src, const PlanarView& dst, const PlaneCurve* luma, const PlaneCurve* chroma)
 {
-    const int h = src.height, sy = src.chromaShiftY;
-    ParallelRows(h, static_cast<long long>(src.width) * h, [&](int y0, int y1) {
-        for (int p = 0; p < 3; ++p) {
-            const PlaneCurve* curve = p ? chroma : luma;
-            const int shift = p ? sy : 0, round = (1 << shift) - 1;
-            const int w = src.PlaneWidth(p);
-            for (int y = (y0 + round) >> shift, end = (y1 + round) >> shift; y < end; ++y) {
-                const BYTE* sr = src.Row(p, y);
-                BYTE* dr = dst.Row(p, y);
-                if (curve)
-                    curve->Apply(sr, dr, w);
-                else if (sr != dr)
-                    std::memmove(dr, sr, static_cast<size_t>(w));
-            }
+    for (int p = 0; p < 3; ++p) {
+        const PlaneCurve* curve = p ? chroma : luma;
+        const int w = src.PlaneWidth(p);
+        for (int y = 0; y < src.PlaneHeight(p); ++y) {
+            const BYTE* sr = src.Row(p, y);
+            BYTE* dr = dst.Row(p, y);
+            if (curve)
+                curve->Apply(sr, dr, w);
+            else if (sr != dr)
+                std::memmove(dr, sr, static_cast<size_t>(w));
         }
-    });
+    }
 }
 
 // The FFmpeg format of a decoder picture seen as planes.

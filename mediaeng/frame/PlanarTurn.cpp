@@ -176,17 +176,12 @@ bool TurnPlanar(const PlanarView& src, const PlanarView& dst, int quarter, bool 
         return false;
     TurnMapping maps[3];
     for (int p = 0; p < 3; ++p) maps[p] = TurnMappingFor(quarter, flipH, flipV, src.PlaneWidth(p), src.PlaneHeight(p));
-    // Each worker takes groups of 32 luma rows and the chroma rows they
-    // cover, so a quarter turn's blocks of 16 rows never straddle two workers.
-    constexpr int kGroup = 32;
-    ParallelRows((h + kGroup - 1) / kGroup, static_cast<long long>(w) * h, [&](int g0, int g1) {
-        const int y0 = g0 * kGroup, y1 = std::min(g1 * kGroup, h);
-        for (int p = 0; p < 3; ++p) {
-            const int shift = p ? sy : 0, round = (1 << shift) - 1;
-            RemapRows(src.data[p], src.stride[p], dst.data[p], dst.stride[p], dst.PlaneWidth(p), maps[p],
-                      (y0 + round) >> shift, (y1 + round) >> shift);
-        }
-    });
+    // On the calling thread: the turn only moves bytes, at the memory's
+    // pace, so shared among cores that are busy encoding it comes no sooner
+    // and costs more CPU (measured on a conversion: about 6 % of it).
+    for (int p = 0; p < 3; ++p)
+        RemapRows(src.data[p], src.stride[p], dst.data[p], dst.stride[p], dst.PlaneWidth(p), maps[p], 0,
+                  dst.PlaneHeight(p));
     return true;
 }
 
