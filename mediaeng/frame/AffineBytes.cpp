@@ -70,9 +70,8 @@ void ApplyAffine(const BYTE* s, BYTE* d, int n, const AffineCurve& curve, const 
     for (; i < n; ++i) d[i] = table[s[i]];
 }
 
-bool FitAffine(const std::array<double, 256>& values, const std::array<BYTE, 256>& table, AffineCurve& out)
+bool LineThroughInside(const std::array<double, 256>& values, double& a, double& c)
 {
-#if defined(__SSE2__)
     int x0 = -1, x1 = -1;
     for (int x = 0; x < 256; ++x)
         if (values[x] > 0.0 && values[x] < 255.0) {
@@ -80,9 +79,18 @@ bool FitAffine(const std::array<double, 256>& values, const std::array<BYTE, 256
             x1 = x;
         }
     if (x0 < 0 || x1 <= x0) return false;
-    const double a = (values[x1] - values[x0]) / (x1 - x0);
+    a = (values[x1] - values[x0]) / (x1 - x0);
+    c = values[x0] - a * x0;
+    return true;
+}
+
+bool FitAffine(const std::array<double, 256>& values, const std::array<BYTE, 256>& table, AffineCurve& out)
+{
+#if defined(__SSE2__)
+    double a = 0, c = 0;
+    if (!LineThroughInside(values, a, c)) return false;
     out.a = static_cast<float>(a);
-    out.c = static_cast<float>(values[x0] - a * x0);
+    out.c = static_cast<float>(c);
     std::array<BYTE, 256> in, got;
     for (int x = 0; x < 256; ++x) in[x] = static_cast<BYTE>(x);
     ApplyAffine(in.data(), got.data(), 256, out, table);

@@ -19,4 +19,8 @@ void ApplyAffine(const BYTE* s, BYTE* d, int n, const AffineCurve& curve, const 
 // false when there is none.
 bool FitAffine(const std::array<double, 256>& values, const std::array<BYTE, 256>& table, AffineCurve& out);
 
+// The line y = a x + c through a curve's first and last values strictly
+// inside 0..255; false when fewer than two lie inside.
+bool LineThroughInside(const std::array<double, 256>& values, double& a, double& c);
+
 }  // namespace mediaeng::frame

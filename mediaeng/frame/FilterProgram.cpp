@@ -164,18 +164,10 @@ void BalanceRows(const PixelView& src, const PixelView& dst, const std::array<Ch
 // to 0 or 255 are allowed), and which: y = a x + c.
 bool StraightLine(const CurveValues& values, double& a, double& c)
 {
-    int x0 = -1, x1 = -1;
-    for (int x = 0; x < 256; ++x)
-        if (values[x] > 0.0 && values[x] < 255.0) {
-            if (x0 < 0) x0 = x;
-            x1 = x;
-        }
-    if (x0 < 0 || x1 <= x0) return false;
-    a = (values[x1] - values[x0]) / (x1 - x0);
-    c = values[x0] - a * x0;
+    if (!LineThroughInside(values, a, c)) return false;
     for (int x = 0; x < 256; ++x) {
         const double line = a * x + c;
-        const bool inside = x >= x0 && x <= x1;
+        const bool inside = values[x] > 0.0 && values[x] < 255.0;
         if (inside ? std::abs(values[x] - line) > 1e-6
                    : !((values[x] == 0.0 && line <= 1e-6) || (values[x] == 255.0 && line >= 255.0 - 1e-6)))
             return false;
