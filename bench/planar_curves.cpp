@@ -1,9 +1,10 @@
-// CPU time a 1920x1080 yuv420p picture costs for brightness and contrast:
-// ours (plane tables, with RGB only for the blocks that clip), the whole
-// picture through RGB a strip at a time (what each picture cost when any of
-// its bytes clipped), and libavfilter's eq on the same pictures, in turn in
-// one run. The pictures are grainy gradients that reach black and white, as
-// ordinary footage does, and one row pushes them far past both.
+// CPU time a 1920x1080 yuv420p picture costs for brightness and contrast,
+// and for greyscale: ours (plane tables, with RGB only for the blocks that
+// clip), the whole picture through RGB a strip at a time (what each picture
+// cost when any of its bytes clipped), and libavfilter's eq (or hue) on the
+// same pictures, in turn in one run. The pictures are grainy gradients that
+// reach black and white, as ordinary footage does, and one row pushes them
+// far past both.
 // Usage: planar_curves [pictures per round (200)] [rounds (5)]
 #include "engine/FrameFilters.h"
 #include "mediaeng/av/AvHandles.h"

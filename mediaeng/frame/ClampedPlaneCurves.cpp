@@ -218,12 +218,13 @@ private:
     bool MarkClipping(int cy, int y0, int rows, ClipScratch& s) const
     {
         const int w = m_src.width, cw = m_src.PlaneWidth(1);
+        // Most rows of most pictures lie within the tables' exact ranges.
+        if (m_which == ClampedBlocks::PastTableRange && RowsWithin(cy, y0, rows)) return false;
         s.lumaMarks.assign(size_t(w), 0);
         s.chromaMarks.assign(size_t(cw), 0);
         if (m_which == ClampedBlocks::OutsideRgb) {
             MarkBlocksOutsideRgb(cy, y0, rows, s);
         } else {
-            if (RowsWithin(cy, y0, rows)) return false;  // most rows of most pictures
             if (!m_luma.ExactEverywhere())
                 for (int y = y0; y < y0 + rows; ++y)
                     MarkOutside(m_src.Row(0, y), w, m_luma.exactLow, m_luma.exactHigh, s.lumaMarks.data());

@@ -13,7 +13,7 @@
 namespace mediaeng::frame {
 
 // Edits 24-bit BGR pixels where they are (one row of pixels gathered from the
-// blocks that clip); called on the row workers, at once.
+// blocks that clip); called on the calling thread or on the row workers, at once.
 using ClippedPixelEdit = std::function<void(const PixelView& bgr)>;
 
 // src into dst (the same picture, or one of its size and layout) through the
