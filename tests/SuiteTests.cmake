@@ -9,7 +9,11 @@ execute_process(COMMAND "${PROGRAM}" --gtest_list_tests
   RESULT_VARIABLE rc OUTPUT_VARIABLE listing ERROR_VARIABLE errors TIMEOUT 120)
 
 get_filename_component(program_name "${PROGRAM}" NAME)
-set(props "TIMEOUT ${TIMEOUT} LABELS ${LABEL} WORKING_DIRECTORY [==[${WORKDIR}]==] ENVIRONMENT [==[KM_TEST_TMP=${TEST_TMP}]==]")
+# A process whose tests passed but some skipped exits with 77 when asked
+# (tests/SkipPolicy.h), and ctest shows it as skipped, not passed. Not through
+# SKIP_REGULAR_EXPRESSION on GoogleTest's "[  SKIPPED ]": a match there wins
+# over the exit code, and a part with a skip and a failure would show as skipped.
+set(props "TIMEOUT ${TIMEOUT} LABELS ${LABEL} WORKING_DIRECTORY [==[${WORKDIR}]==] ENVIRONMENT [==[KM_TEST_TMP=${TEST_TMP};KM_TEST_SKIP_CODE=77]==] SKIP_RETURN_CODE 77")
 if(SERIAL)
   string(APPEND props " RUN_SERIAL TRUE")
 endif()

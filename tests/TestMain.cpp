@@ -1,6 +1,7 @@
 // Shared main for the test programs without windows: a private temporary
 // folder and settings file per run so tests never touch the user's own
 // configuration. Window test programs use tests/wx/WxTestMain.cpp instead.
+#include "SkipPolicy.h"
 #include "fixtures/TestEnvironment.h"
 #include <gtest/gtest.h>
 
@@ -17,7 +18,8 @@ int main(int argc, char** argv)
     kmtest::PrepareTestProcess();
     ::testing::InitGoogleTest(&argc, argv);
     kmtest::LeaveOutExcludedTests();
+    kmtest::RefuseUnlistedSkipsInCi();
     int rc = RUN_ALL_TESTS();
     kmtest::FinishTestProcess(rc);
-    return rc;
+    return kmtest::ExitCodeTellingSkips(rc);
 }

@@ -2,6 +2,7 @@
 // X server comes from xvfb-run), gives every test its own settings file,
 // then runs the tests on this thread, which is the window thread.
 #include "wx/DisplayWait.h"
+#include "SkipPolicy.h"
 #include "fixtures/TestEnvironment.h"
 #include "platform/Settings.h"
 #include <gtest/gtest.h>
@@ -65,6 +66,7 @@ int main(int argc, char** argv)
     std::vector<char*> given(argv, argv + argc + 1);
     ::testing::InitGoogleTest(&argc, argv);
     kmtest::LeaveOutExcludedTests();
+    kmtest::RefuseUnlistedSkipsInCi();
     // Listing the tests (ctest's discovery) needs no display.
     if (::testing::GTEST_FLAG(list_tests))
         return RUN_ALL_TESTS();
@@ -101,5 +103,5 @@ int main(int argc, char** argv)
     wxTheApp->OnExit();
     wxEntryCleanup();
     kmtest::FinishTestProcess(rc);
-    return rc;
+    return kmtest::ExitCodeTellingSkips(rc);
 }

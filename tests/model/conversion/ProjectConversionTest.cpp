@@ -86,7 +86,8 @@ TEST(ProjectConversion, RunWritesAPlayableFilePerSource)
 
         if (project.ActiveOutputKind() != CParametersTransfer::kVideoOutput) {
             __SetMessageHandler(previous);
-            GTEST_SKIP() << "the project does not hand its outputs to the job transfer yet";
+            FAIL() << "the project's active output is not its video output (kind "
+                   << int(project.ActiveOutputKind()) << ")";
         }
         ASSERT_EQ(project.Run(), S_OK) << handler.All();
         ASSERT_TRUE(project.m_job);

@@ -176,7 +176,8 @@ TEST(FiltersObj, EngineFilterTakesEachRefreshAsOneChange)
     ComPtr<IUnknown> object;
     filters.GetEngineFilter(object.ReleaseAndGetAddressOf());
     ComPtr<IFrameFilterSettings> whole = object.As<IFrameFilterSettings>();
-    if (!whole) GTEST_SKIP() << "the frame-filter object takes values by name only";
+    // Without the whole-settings interface a refresh would be set value by value.
+    ASSERT_TRUE(whole) << "the engine's frame-filter object takes its settings only value by value";
     ULONG before = whole->GetVersion();
     filters.saturation = -20;
     filters.level = L"8:1.25:240";
