@@ -40,13 +40,14 @@ std::filesystem::path ListFile()
     return std::filesystem::path(KM_SOURCE_DIR) / "tests" / "allowed-skips.txt";
 }
 
-// The messages of a result's skips.
-void AddSkipMessages(const ::testing::TestResult& result, std::vector<std::string>& out)
+// A result's skips.
+std::vector<::testing::TestPartResult> Skips(const ::testing::TestResult& result)
 {
+    std::vector<::testing::TestPartResult> skips;
     for (int i = 0; i < result.total_part_count(); ++i) {
-        const ::testing::TestPartResult& part = result.GetTestPartResult(i);
-        if (part.skipped()) out.emplace_back(part.message());
+        if (result.GetTestPartResult(i).skipped()) skips.push_back(result.GetTestPartResult(i));
     }
+    return skips;
 }
 
 // Turns a skip the list does not allow into a failure of the same test. A
@@ -61,20 +62,22 @@ public:
     {
         if (!info.result()->Skipped()) return;
         const std::string name = std::string(info.test_suite_name()) + "." + info.name();
-        std::vector<std::string> messages;
-        AddSkipMessages(*info.result(), messages);
+        const std::vector<::testing::TestPartResult> skips = Skips(*info.result());
         std::string said;
-        for (const std::string& message : messages) {
-            if (!message.empty() && IsSkipAllowed(m_list, name, message)) return;
-            said += said.empty() ? message : "; " + message;
+        for (const ::testing::TestPartResult& skip : skips) {
+            if (IsSkipAllowed(m_list, name, skip.message())) return;
+            said += said.empty() ? skip.message() : std::string("; ") + skip.message();
         }
+        // The failure is told where the test skipped.
+        const ::testing::TestPartResult& first = skips.front();
+        const char* file = first.file_name() ? first.file_name() : "unknown file";
         if (!m_list.error.empty()) {
-            ADD_FAILURE() << "A CI run allows no skip: " << m_list.error;
+            ADD_FAILURE_AT(file, first.line_number()) << "A CI run allows no skip: " << m_list.error;
             return;
         }
-        ADD_FAILURE() << "A CI run (CI=true) gives every test what it needs: this one skipped (\"" << said
-                      << "\"), and " << ListFile().string()
-                      << " has no line for it. Install what it needs (scripts/setup), or list it there with why.";
+        ADD_FAILURE_AT(file, first.line_number())
+            << "A CI run (CI=true) gives every test what it needs: this one skipped (\"" << said << "\"), and "
+            << ListFile().string() << " has no line for it. Install what it needs (scripts/setup), or list it there with why.";
     }
 
 private:
