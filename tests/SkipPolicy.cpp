@@ -1,11 +1,28 @@
 #include "SkipPolicy.h"
 #include <gtest/gtest.h>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace kmtest {
 namespace {
+
+// One line of the list: which tests (GoogleTest's pattern, with * and ?) may
+// skip with a message that contains which text, and why that is allowed.
+struct AllowedSkip {
+    std::string tests;
+    std::string reason;
+    std::string why;
+};
+
+struct SkipList {
+    std::vector<AllowedSkip> entries;
+    std::string error;  // a line the list cannot take: then nothing is allowed
+};
 
 std::string Trimmed(const std::string& s)
 {
@@ -50,42 +67,9 @@ std::vector<::testing::TestPartResult> Skips(const ::testing::TestResult& result
     return skips;
 }
 
-// Turns a skip the list does not allow into a failure of the same test. A
-// failure cannot be raised while a result is reported, so this waits for the
-// test's end, which it sees before the printers do (listeners hear of a
-// test's end in the reverse order of their adding).
-class CSkipGuard : public ::testing::EmptyTestEventListener {
-public:
-    explicit CSkipGuard(SkipList list) : m_list(std::move(list)) {}
-
-    void OnTestEnd(const ::testing::TestInfo& info) override
-    {
-        if (!info.result()->Skipped()) return;
-        const std::string name = std::string(info.test_suite_name()) + "." + info.name();
-        const std::vector<::testing::TestPartResult> skips = Skips(*info.result());
-        std::string said;
-        for (const ::testing::TestPartResult& skip : skips) {
-            if (IsSkipAllowed(m_list, name, skip.message())) return;
-            said += said.empty() ? skip.message() : std::string("; ") + skip.message();
-        }
-        // The failure is told where the test skipped.
-        const ::testing::TestPartResult& first = skips.front();
-        const char* file = first.file_name() ? first.file_name() : "unknown file";
-        if (!m_list.error.empty()) {
-            ADD_FAILURE_AT(file, first.line_number()) << "A CI run allows no skip: " << m_list.error;
-            return;
-        }
-        ADD_FAILURE_AT(file, first.line_number())
-            << "A CI run (CI=true) gives every test what it needs: this one skipped (\"" << said << "\"), and "
-            << ListFile().string() << " has no line for it. Install what it needs (scripts/setup), or list it there with why.";
-    }
-
-private:
-    SkipList m_list;
-};
-
-}  // namespace
-
+// Reads the list: "# comment" and blank lines aside, each line is
+// "tests | text of the skip's message | why". A line without the three
+// fields is an error.
 SkipList ParseSkipList(const std::string& text)
 {
     SkipList list;
@@ -135,6 +119,42 @@ bool IsSkipAllowed(const SkipList& list, const std::string& test, const std::str
     }
     return false;
 }
+
+// Turns a skip the list does not allow into a failure of the same test. A
+// failure cannot be raised while a result is reported, so this waits for the
+// test's end, which it sees before the printers do (listeners hear of a
+// test's end in the reverse order of their adding).
+class CSkipGuard : public ::testing::EmptyTestEventListener {
+public:
+    explicit CSkipGuard(SkipList list) : m_list(std::move(list)) {}
+
+    void OnTestEnd(const ::testing::TestInfo& info) override
+    {
+        if (!info.result()->Skipped()) return;
+        const std::string name = std::string(info.test_suite_name()) + "." + info.name();
+        const std::vector<::testing::TestPartResult> skips = Skips(*info.result());
+        std::string said;
+        for (const ::testing::TestPartResult& skip : skips) {
+            if (IsSkipAllowed(m_list, name, skip.message())) return;
+            said += said.empty() ? skip.message() : std::string("; ") + skip.message();
+        }
+        // The failure is told where the test skipped.
+        const ::testing::TestPartResult& first = skips.front();
+        const char* file = first.file_name() ? first.file_name() : "unknown file";
+        if (!m_list.error.empty()) {
+            ADD_FAILURE_AT(file, first.line_number()) << "A CI run allows no skip: " << m_list.error;
+            return;
+        }
+        ADD_FAILURE_AT(file, first.line_number())
+            << "A CI run (CI=true) gives every test what it needs: this one skipped (\"" << said << "\"), and "
+            << ListFile().string() << " has no line for it. Install what it needs (scripts/setup), or list it there with why.";
+    }
+
+private:
+    SkipList m_list;
+};
+
+}  // namespace
 
 void RefuseUnlistedSkipsInCi()
 {
