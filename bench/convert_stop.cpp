@@ -34,8 +34,10 @@ public:
     std::atomic<int> steps{0};
 };
 
-// Milliseconds Stop took, or a negative figure when the run did not get going
-// or did not end as stopped.
+// Milliseconds Stop took; kNotStarted when the run did not start, kEndedFirst
+// when it ended before the stop came, kNotStopped when it did not end as stopped.
+constexpr double kNotStarted = -1, kEndedFirst = -2, kNotStopped = -3;
+
 double TimeStop(const mediaeng::job::CJobSettings& settings, const fs::path& out)
 {
     std::error_code ec;
@@ -43,13 +45,16 @@ double TimeStop(const mediaeng::job::CJobSettings& settings, const fs::path& out
     fs::create_directories(out);
     CProgressCount handler;
     mediaeng::job::CBatchRunner runner;
-    if (runner.Start(settings, &handler) != S_OK) return -1;
-    // A few visible steps: every file of the round is encoding by then.
-    while (handler.steps < 6 && runner.Wait(0) == S_FALSE) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    if (runner.Start(settings, &handler) != S_OK) return kNotStarted;
+    // The run's first step (its 0) and one more: the encoders have frames
+    // in flight. More steps would be a share of the clips, and a fast
+    // machine ends short clips before it.
+    while (handler.steps < 2 && runner.Wait(0) == S_FALSE) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (runner.Wait(0) != S_FALSE) return kEndedFirst;
     const auto t0 = Clock::now();
     runner.Stop();
     const double ms = Ms(Clock::now() - t0);
-    return runner.Result() == E_ABORT ? ms : -1;
+    return runner.Result() == E_ABORT ? ms : kNotStopped;
 }
 
 }  // namespace
@@ -76,7 +81,11 @@ int main(int argc, char** argv)
     for (int i = 0; i < rounds; ++i) {
         const double o = TimeStop(one, dir / "out");
         const double t = TimeStop(two, dir / "out");
-        if (o < 0 || t < 0) return Failed("a round did not stop as asked");
+        for (const double r : {o, t}) {
+            if (r == kNotStarted) return Failed("a round did not start");
+            if (r == kEndedFirst) return Failed("a round ended before the stop came");
+            if (r < 0) return Failed("a round did not stop as asked");
+        }
         oneMs.push_back(o);
         twoMs.push_back(t);
     }

@@ -64,6 +64,8 @@ inline constexpr unsigned LoadRecentCheckBox = 61215;
 
 // Pages.
 inline constexpr unsigned FileColumn = 61220;
+inline constexpr unsigned ReadingNewFiles = 61230;
+inline constexpr unsigned StopReadingFiles = 61231;
 inline constexpr unsigned TitleColumn = 61303;
 inline constexpr unsigned ProfileLabel = 513;
 inline constexpr unsigned VideoKind = 507;

@@ -6,6 +6,7 @@
 #include "model/job/ParametersTransfer.h"
 #include "model/schema/ParametersObj.h"
 #include "model/util/FormatProfile.h"
+#include <unordered_map>
 
 bool CParametersTransfer::SplitsOutput()
 {
@@ -45,10 +46,12 @@ void CParametersTransfer::TransferGalleryTiming(IUnknown* formatNode, IUnknown* 
     galleries.SetProfile(profile);
     galleries.CreateObjects();
     galleries.SetFormat(formatNode, 0);
+    // One pass over the sources, not one per gallery item.
+    const CJobSourceIndex index(sources);
     for (int k = 0; k < galleries.CountItemsAll(); ++k) {
         CGalleryItemBase* item = galleries.ItemByIndex(k);
         if (!item) continue;
-        CKMFile* entry = FindSourceEntry(sources, item->GetSourceObject());
+        CKMFile* entry = index.Find(item->GetSourceObject());
         if (!entry) continue;
         for (uint32_t j = 0; j < entry->m_timelines.GetCount(); ++j) {
             const CTimelineObj* range = entry->m_timelines.GetAt(j);

@@ -10,6 +10,7 @@
 #include "model/source/PropertyAccess.h"
 #include "model/schema/ParametersObj.h"
 #include <algorithm>
+#include <unordered_set>
 
 namespace {
 
@@ -309,11 +310,13 @@ void CParametersTransfer::ResetMontageData()
     // list's own sources (once each).
     std::vector<ComPtr<IUnknown>> done = std::move(m_handedSources);
     m_handedSources.clear();
-    for (const ComPtr<IUnknown>& source : done) ResetSourceAfterJob(source.Get());
+    std::unordered_set<IUnknown*> reset;
+    reset.reserve(done.size());
+    for (const ComPtr<IUnknown>& source : done)
+        if (reset.insert(source.Get()).second) ResetSourceAfterJob(source.Get());
     for (uint32_t i = 0; i < m_inputFiles.GetCount(); ++i) {
         ComPtr<IUnknown> source = m_inputFiles.GetAt(i)->CurrentSource();
-        if (!source) continue;
-        if (std::any_of(done.begin(), done.end(), [&](const ComPtr<IUnknown>& s) { return s == source; })) continue;
+        if (!source || !reset.insert(source.Get()).second) continue;
         ResetSourceAfterJob(source.Get());
     }
 }

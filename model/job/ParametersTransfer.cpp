@@ -81,13 +81,22 @@ ComPtr<IUnknown> Identity(IUnknown* object)
 }
 }  // namespace
 
-CKMFile* CParametersTransfer::FindSourceEntry(const CJobSourceList& sources, IUnknown* media)
+CJobSourceIndex::CJobSourceIndex(const CJobSourceList& sources)
+{
+    m_entries.reserve(sources.size());
+    for (const CJobSource& s : sources) {
+        ComPtr<IUnknown> id = Identity(s.media.Get());
+        // The first source of an identity wins, as a walk in order finds it.
+        if (id) m_entries.emplace(id.Get(), s.entry);
+    }
+}
+
+CKMFile* CJobSourceIndex::Find(IUnknown* media) const
 {
     const ComPtr<IUnknown> id = Identity(media);
     if (!id) return nullptr;
-    for (const CJobSource& s : sources)
-        if (Identity(s.media.Get()) == id) return s.entry;
-    return nullptr;
+    const auto found = m_entries.find(id.Get());
+    return found == m_entries.end() ? nullptr : found->second;
 }
 
 HRESULT CParametersTransfer::TransferStreamFlags(const CJobSourceList& sources)

@@ -57,7 +57,6 @@ public:
     HRESULT GetFormatNode(IUnknown** formatNode);
     HRESULT TransferGalleries(const CJobSourceList& sources);
     HRESULT TransferStreamFlags(const CJobSourceList& sources);
-    static CKMFile* FindSourceEntry(const CJobSourceList& sources, IUnknown* media);
     // The per-source flags a transfer starts from; a null source writes nothing.
     static void ResetSourceFlags(IUnknown* source);
     // Points a chapter's source at the source that owns its title.

@@ -1,4 +1,6 @@
 #include "shell/views/BaseFilesView.h"
+#include "shell/views/FactsProgressStrip.h"
+#include "shell/views/SourceFactsReader.h"
 #include "controls/ids/CommandIds.h"
 #include "controls/ids/StringIds.h"
 #include "controls/ids/WindowMessages.h"
@@ -14,6 +16,7 @@
 #include "shell/views/SourceRowText.h"
 #include <algorithm>
 #include <set>
+#include <wx/app.h>
 #include <wx/imaglist.h>
 #include <wx/listctrl.h>
 #include <wx/utils.h>
@@ -42,6 +45,12 @@ void CBaseListView::SetToolbar(CKMToolbar* toolbar)
     LayoutPage();
 }
 
+void CBaseListView::SetBottomStrip(wxWindow* strip)
+{
+    m_bottomStrip = strip;
+    LayoutPage();
+}
+
 void CBaseListView::LayoutPage()
 {
     if (!m_list)
@@ -52,7 +61,13 @@ void CBaseListView::LayoutPage()
         top = m_toolbar->GetBestSize().y;
         m_toolbar->SetSize(0, 0, client.x, top);
     }
-    m_list->SetSize(0, top, client.x, std::max(client.y - top, 0));
+    int bottom = client.y;
+    if (m_bottomStrip && m_bottomStrip->IsShown()) {
+        const int height = m_bottomStrip->GetBestSize().y;
+        bottom = std::max(client.y - height, top);
+        m_bottomStrip->SetSize(0, bottom, client.x, client.y - bottom);
+    }
+    m_list->SetSize(0, top, client.x, std::max(bottom - top, 0));
 }
 
 bool CBaseFilesView::Create(wxWindow* parent, wxWindowID id)
@@ -75,17 +90,62 @@ bool CBaseFilesView::Create(wxWindow* parent, wxWindowID id)
     });
     if (CKestrelMediaDoc* doc = GetDocument())
         m_projectRegistration = doc->GetProjectReplacedNotice().Register(this);
+    m_factsStrip = new CFactsProgressStrip(this, [this] { StopReadingFacts(); });
+    SetBottomStrip(m_factsStrip);
+    // Results come back as tasks on the window's thread; one that comes
+    // after the view went finds the reader gone and does nothing.
+    m_factsReader = std::make_unique<CSourceFactsReader>(
+        [](std::function<void()> task) { wxTheApp->CallAfter(std::move(task)); });
+    m_factsReader->SetHandlers(
+        [this](CKMFile* entry) {
+            const long row = RowOfEntry(entry);
+            if (row >= 0)
+                ShowRowState(row);
+        },
+        [this](size_t done, size_t total) { m_factsStrip->SetProgress(done, total); });
     return true;
 }
 
 void CBaseFilesView::OnProjectReplacing(CProject*, CProject*)
 {
     m_nLastSelected = -1;
+    StopReadingFacts();
     DeleteAllRows();
+}
+
+bool CBaseFilesView::IsReadingFacts() const
+{
+    return m_factsReader && m_factsReader->Busy();
+}
+
+std::wstring CBaseFilesView::ReadingText() const
+{
+    return m_factsStrip ? m_factsStrip->GetText().ToStdWstring() : std::wstring();
+}
+
+void CBaseFilesView::StopReadingFacts()
+{
+    if (m_factsReader)
+        m_factsReader->Cancel();
+}
+
+long CBaseFilesView::RowOfEntry(const CKMFile* entry)
+{
+    const long count = m_list ? m_list->GetItemCount() : 0;
+    for (long i = 0; i < count; ++i) {
+        const long row = (m_factsRowHint + i) % count;
+        if (EntryAt(row) == entry) {
+            m_factsRowHint = row;
+            return row;
+        }
+    }
+    return -1;
 }
 
 CBaseFilesView::~CBaseFilesView()
 {
+    // No result of a read comes to the rows from here on.
+    m_factsReader.reset();
     // The list's last events must still find this view whole.
     m_bSuspend = true;
     m_bClosing = true;
@@ -163,19 +223,20 @@ void CBaseFilesView::InsertRow(long row, CKMFile* entry)
 void CBaseFilesView::CheckRowsFrom(long first)
 {
     CFiles* files = Entries();
-    if (!files)
+    if (!files || !m_factsReader)
         return;
-    wxBusyCursor wait;
+    std::vector<CKMFile*> unread;
     for (long row = std::max(first, 0L); row < m_list->GetItemCount(); ++row) {
         CKMFile* entry = EntryAt(row);
         if (!entry)
             continue;
-        if (!entry->CurrentSource() && entry->m_openError.empty()) {
+        if (!entry->HasOwnSource() && entry->m_openError.empty()) {
             entry->m_owner = files;
-            entry->OpenMediaSource(entry->m_fileName);
+            unread.push_back(entry);
         }
         ShowRowState(row);
     }
+    m_factsReader->Read(unread);
 }
 
 void CBaseFilesView::CheckRowsOnShow()

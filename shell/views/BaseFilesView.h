@@ -6,12 +6,15 @@
 #include "shell/BaseView.h"
 #include "shell/frame/SourcePageViews.h"
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 class CKMFile;
 class CFiles;
+class CFactsProgressStrip;
+class CSourceFactsReader;
 class CKMToolbar;
 class wxListCtrl;
 class wxListEvent;
@@ -29,7 +32,10 @@ protected:
     // they need). The page is never narrower than the toolbar, so no tool is
     // ever cut off or hidden in its overflow.
     void SetToolbar(CKMToolbar* toolbar);
-    // The toolbar across the top, then the list in the rest of the page.
+    // A line along the bottom, under the list while it is shown.
+    void SetBottomStrip(wxWindow* strip);
+    // The toolbar across the top, the bottom line when shown, then the list
+    // in the rest of the page.
     void LayoutPage();
 
     wxListCtrl* m_list = nullptr;
@@ -38,6 +44,7 @@ private:
     void OnSizeChanged(wxSizeEvent& event);
 
     CKMToolbar* m_toolbar = nullptr;
+    wxWindow* m_bottomStrip = nullptr;
 };
 
 class CBaseFilesView : public CBaseListView, public ISourceListView, private IProjectReplacedListener {
@@ -55,6 +62,11 @@ public:
     // The row's tip: the entry's whole name and why it cannot be read; empty
     // for a row without an entry.
     std::wstring RowTip(long row) const;
+    // New rows' files are read on a worker: whether some are still to come,
+    // the progress line's text (empty when none), and the line's Stop.
+    bool IsReadingFacts() const;
+    std::wstring ReadingText() const;
+    void StopReadingFacts();
 
 protected:
     // Rows for the entries that have none, each at its entry's place.
@@ -81,8 +93,9 @@ protected:
 
     // A row for entry at row (its display name and icon), the entry as its data.
     void InsertRow(long row, CKMFile* entry);
-    // Opens the entries of the rows from first on that were never opened, so
-    // a file that cannot be read says so at once, and shows each row's state.
+    // Reads the facts of the rows' entries from first on that were never
+    // opened, off the window's thread; each row shows its state as its facts
+    // come, so a file that cannot be read says so without a wait for the rest.
     void CheckRowsFrom(long first);
     // The row's text: the entry's name, and why it cannot be read when it cannot.
     void ShowRowState(long row);
@@ -117,7 +130,14 @@ private:
     // A key the list's menu shows runs its command while the page offers it.
     void OnListKeyDown(wxKeyEvent& event);
 
+    // The row of an entry whose facts came, searched from the last one found
+    // (they come in the rows' order); -1 when it has no row.
+    long RowOfEntry(const CKMFile* entry);
+
     bool m_bClosing = false;
+    std::unique_ptr<CSourceFactsReader> m_factsReader;
+    CFactsProgressStrip* m_factsStrip = nullptr;
+    long m_factsRowHint = 0;
     std::multiset<std::wstring> m_rowTexts;
     std::map<std::vector<std::string>, int> m_iconCache;
     long m_nLastSelected = -1;

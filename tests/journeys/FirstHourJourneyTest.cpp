@@ -157,7 +157,9 @@ TEST(FirstHour, AFileThatCannotBeReadSaysSoAndWhyAsSoonAsItIsAdded)
     auto* files = program.Page<CSourceTypeFileView>(kPageFiles);
     DropFiles(*files, {text, empty});
     ASSERT_EQ(files->GetList()->GetItemCount(), 2);
-    // The rows say why, before any conversion.
+    // The files are read while the window runs; the rows say why once they
+    // are, before any conversion.
+    ASSERT_TRUE(kmtest::PumpUntil([&] { return !files->IsReadingFacts(); }));
     const wxString textRow = files->GetList()->GetItemText(0);
     const wxString emptyRow = files->GetList()->GetItemText(1);
     EXPECT_TRUE(textRow.Contains("letter.mp4") && textRow.Contains("not a media file")) << textRow;

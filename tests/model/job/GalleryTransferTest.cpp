@@ -2,6 +2,7 @@
 #include "model/job/JobTreeAccess.h"
 #include "model/source/PropertyAccess.h"
 #include "platform/ClassRegistry.h"
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace jobfakes;
@@ -100,6 +101,38 @@ TEST_F(GalleryTransfer, WithoutSplitEachTrimRangeBecomesAGalleryTimeline)
     EXPECT_EQ(0, messages.Count(MSGF_WARNING));
     project.ResetMontageData();
     project.m_job = nullptr;
+}
+
+// The most times any one source was asked who it is while a list of count
+// files, each with a trim range, went into a real job.
+int MostIdentityQueries(int count)
+{
+    TestProject project;
+    SourceFactory factory(project.log);
+    MessageRecorder messages;
+    project.outputs[CParametersTransfer::kVideoOutput].is_create = 1;
+    for (int i = 0; i < count; ++i) {
+        CKMFile* entry = project.InputFiles().AddFile(L"/m/f" + std::to_wstring(i) + L".mp4");
+        AddRanges(entry, {{0, 5000000}});
+    }
+    CoInitialize();
+    if (FAILED(CoCreate(CLSID_ConversionJob, project.m_job))) return -1;
+    if (project.TransferInputs() != S_OK) return -1;
+    int most = 0;
+    for (const ComPtr<Node>& source : factory.made) most = std::max(most, source->identityQueries);
+    project.ResetMontageData();
+    project.m_job = nullptr;
+    return most;
+}
+
+// Matching the gallery's items to their entries costs each source the same
+// few look-ups whether the list holds four files or hundreds: a walk of the
+// list per item made the Convert command's wait grow with the list's square.
+TEST(GalleryTransferScale, EachSourceIsLookedUpAsOftenInALongListAsInAShortOne)
+{
+    const int few = MostIdentityQueries(4);
+    ASSERT_GT(few, 0);
+    for (int count : {40, 400}) EXPECT_EQ(few, MostIdentityQueries(count)) << count << " files";
 }
 
 }  // namespace

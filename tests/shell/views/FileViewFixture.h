@@ -3,6 +3,7 @@
 #include "shell/views/ClipboardPaths.h"
 #include "shell/views/PathsDropTarget.h"
 #include "shell/ShellTestSupport.h"
+#include "wx/WxTestSupport.h"
 #include "controls/grid/PropertiesCtrl.h"
 #include "model/project/Project.h"
 #include "platform/TextConv.h"
@@ -59,6 +60,8 @@ protected:
         ASSERT_NE(target, nullptr);
         EXPECT_TRUE(target->DropUriList(10, 10, UriListFromPaths(paths)));
     }
+    // The new rows' files are read on a worker: the rows' marks come after.
+    bool AwaitFacts() { return kmtest::PumpUntil([&] { return !view->IsReadingFacts(); }); }
     void Select(std::initializer_list<long> rows)
     {
         for (long row : rows)

@@ -323,6 +323,7 @@ TEST_F(FileViewTest, AnUnreadableFileStaysMarkedAfterAPageSwitchAndInALoadedProj
     Drop({Utf8ToWide(clip.string()), Utf8ToWide(broken.string())});
     wxListCtrl* list = view->GetList();
     ASSERT_EQ(list->GetItemCount(), 2);
+    ASSERT_TRUE(AwaitFacts());
     ASSERT_NO_FATAL_FAILURE(ExpectMarked(*list, 1, *Files().GetAt(1)));
     EXPECT_TRUE(list->GetItemText(0).EndsWith(L"/good.mp4")) << list->GetItemText(0);
 
@@ -341,6 +342,7 @@ TEST_F(FileViewTest, AnUnreadableFileStaysMarkedAfterAPageSwitchAndInALoadedProj
     app.GetDocument()->SetModifiedFlag(false);
     ASSERT_TRUE(app.OpenProject(project));
     ASSERT_TRUE(kmtest::PumpUntil([&] { return list->GetItemCount() == 2; }));
+    ASSERT_TRUE(AwaitFacts());
     kmtest::PumpFor(std::chrono::milliseconds(50));
     SCOPED_TRACE("in the loaded project");
     ExpectMarked(*list, 1, *Files().GetAt(1));
@@ -382,6 +384,7 @@ TEST_F(FileViewTest, AnUnreadableFileStaysMarkedWhenAnotherRowSplitsIntoTitles)
     Drop({Utf8ToWide(broken.string()), Utf8ToWide(iso.string())});
     wxListCtrl* list = view->GetList();
     ASSERT_EQ(list->GetItemCount(), 2);
+    ASSERT_TRUE(AwaitFacts());
     ASSERT_NO_FATAL_FAILURE(ExpectMarked(*list, 0, *Files().GetAt(0)));
     list->SetItemState(1, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
     ASSERT_TRUE(kmtest::PumpUntil([&] { return list->GetItemCount() == 3; }));
