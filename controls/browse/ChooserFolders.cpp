@@ -11,7 +11,12 @@ constexpr const wchar_t* kSection = L"Choosers";
 
 const wchar_t* KeyOf(EChooserKind kind)
 {
-    return kind == EChooserKind::Project ? L"ProjectFolder" : L"DiscImageFolder";
+    switch (kind) {
+    case EChooserKind::Project: return L"ProjectFolder";
+    case EChooserKind::DiscImage: return L"DiscImageFolder";
+    case EChooserKind::SourceFolder: break;
+    }
+    return L"SourceFolder";
 }
 
 bool IsFolder(const std::wstring& path)
@@ -42,6 +47,11 @@ std::wstring ChooserFolder(EChooserKind kind)
     }
     const std::wstring home = CFileDirTools::GetSpecialFolderPath(CSIDL_PROFILE);
     return IsFolder(home) ? Trimmed(home) : std::wstring();
+}
+
+std::wstring ChooserStartFolder(EChooserKind kind, const std::wstring& given)
+{
+    return IsFolder(given) ? given : ChooserFolder(kind);
 }
 
 void RememberChooserFolder(EChooserKind kind, const std::wstring& chosenFile)

@@ -26,11 +26,12 @@ int CFIO::OpenMediaFile(const wchar_t* filter, std::wstring& path, wxWindow* par
 
 int CFIO::BrowseForFolder(std::wstring& path, wxWindow* parent)
 {
-    wxDirDialog dialog(parent, wxS("Please select a folder"), path, wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
+    wxDirDialog dialog(parent, wxS("Please select a folder"), ChooserStartFolder(EChooserKind::SourceFolder, path), wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
     if (dialog.ShowModal() != wxID_OK) return 0;
     const std::wstring chosen = ChosenPath(dialog);
     if (chosen.empty()) return 0;  // no file-system path
     path = chosen;
+    RememberChooserFolder(EChooserKind::SourceFolder, chosen);
     return 1;
 }
 

@@ -1,4 +1,5 @@
 #include "controls/draw/SharedDrawObjects.h"
+#include "controls/draw/ThemeColours.h"
 #include "controls/res/ResourceBridge.h"
 #include "controls/draw/FontScale.h"
 #include <cmath>
@@ -46,6 +47,9 @@ bool CSharedDrawObjects::LoadRibbonImages()
     std::vector<wxImage> cells = KM::Res::CutImageStrip(KM::Res::LoadImage(kRibbonImagesId), kRibbonImageSize, *wxWHITE);
     if (cells.empty()) return false;
     m_ribbonImages.RemoveAll();
-    for (const wxImage& cell : cells) m_ribbonImages.Add(wxBitmap(cell));
+    for (wxImage& cell : cells) {
+        KM::Theme::FitIconToBackground(cell, KM::Theme::ThemeFace());
+        m_ribbonImages.Add(wxBitmap(cell));
+    }
     return true;
 }

@@ -1,4 +1,5 @@
 #include "controls/preview/PreviewPlayerCtrl.h"
+#include "controls/draw/ThemeColours.h"
 #include "controls/draw/FitSize.h"
 #include "controls/draw/MediaTimeText.h"
 #include "controls/draw/WrapText.h"
@@ -351,7 +352,8 @@ void CPreviewPlayerCtrl::DrawStrip(wxDC& dc, const wxRect& client)
     const int b = client.GetBottom() + 1;
     const SeekTrack track = MakeSeekTrack(client.x, client.GetRight() + 1, m_nTimeWidth);
     dc.SetPen(*wxTRANSPARENT_PEN);
-    dc.SetBrush(wxBrush(wxColour(0x28, 0x3D, 0x59)));
+    const wxColour face = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE);
+    dc.SetBrush(wxBrush(KM::Theme::ReadableOn(wxColour(0x28, 0x3D, 0x59), face, KM::Theme::kIconContrast)));
     dc.DrawRectangle(client.x + 52, b - 18, std::max(track.x1 - client.x - 52, 0), 5);
     int64_t position = 0;
     if (m_pItem) {
@@ -359,7 +361,7 @@ void CPreviewPlayerCtrl::DrawStrip(wxDC& dc, const wxRect& client)
         const int x = ThumbX(track, position, Duration());
         m_thumb.DrawTransparent(dc, x + 1, b - 22, 13, 13, wxColour(255, 0, 255));
     }
-    dc.SetTextForeground(wxColour(0x3E, 0x6A, 0xAA));
+    dc.SetTextForeground(KM::Theme::ReadableOn(wxColour(0x3E, 0x6A, 0xAA), face));
     dc.DrawLabel(FormatMediaTime(position), wxRect(track.x1, b - 24, client.GetRight() - track.x1, 17),
                  wxALIGN_CENTER);
     const bool playDown = m_nButtonDown == KM::Cmd::PlayPause;

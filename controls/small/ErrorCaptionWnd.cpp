@@ -1,5 +1,6 @@
 #include "controls/small/ErrorCaptionWnd.h"
 #include "controls/draw/MemDC.h"
+#include "controls/draw/ThemeColours.h"
 #include <wx/dcbuffer.h>
 #include <wx/settings.h>
 
@@ -23,6 +24,11 @@ wxSize CErrorCaptionWnd::DoGetBestSize() const
     return wxSize(text.x + 8, text.y + 4);
 }
 
+wxColour CErrorCaptionWnd::TextColour(const wxColour& background)
+{
+    return KM::Theme::ReadableOn(wxColour(255, 0, 0), background);
+}
+
 void CErrorCaptionWnd::OnPaint(wxPaintEvent&)
 {
     wxPaintDC paint(this);
@@ -33,7 +39,7 @@ void CErrorCaptionWnd::OnPaint(wxPaintEvent&)
     dc.SetBackground(wxBrush(back));
     dc.Clear();
     dc.SetFont(GetFont());
-    dc.SetTextForeground(TextColour());
+    dc.SetTextForeground(TextColour(back));
     wxSize extent = dc.GetTextExtent(m_text);
     dc.DrawText(m_text, 4, (client.height - extent.y) / 2);
 }

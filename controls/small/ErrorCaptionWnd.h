@@ -11,7 +11,8 @@ public:
     const wxString& GetCaption() const { return m_text; }
     wxSize DoGetBestSize() const override;
 
-    static wxColour TextColour() { return wxColour(255, 0, 0); }
+    // Red, made dark or light enough to read on the pane's background.
+    static wxColour TextColour(const wxColour& background);
 
 private:
     void OnPaint(wxPaintEvent& event);

@@ -16,6 +16,10 @@ public:
     // Where the tab of the page at index is drawn; empty when it is not.
     wxRect TabRect(size_t index) const;
 
+    // The art's colours from the desktop theme, every label readable on what
+    // it is drawn on. Called at creation and when the theme changes.
+    void ApplyThemeColours();
+
 private:
     void OnPageChanging(wxRibbonBarEvent& event);
     void OnPageChanged(wxRibbonBarEvent& event);

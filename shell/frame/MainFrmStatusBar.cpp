@@ -4,6 +4,7 @@
 #include "controls/ids/WindowMessages.h"
 #include "controls/res/ResourceBridge.h"
 #include "controls/small/ErrorCaptionWnd.h"
+#include "document/ShellStrings.h"
 #include "shell/frame/StatusTextFit.h"
 #include <algorithm>
 #include <wx/checkbox.h>
@@ -85,6 +86,12 @@ void CMainFrmStatusBar::OnMessage(const std::wstring& text, DWORD code)
 void CMainFrmStatusBar::ClearMessages()
 {
     m_strStatusText.clear();
+    KM::PostWindowMessage(this, KM::WM_KM_STATUS_TEXT);
+}
+
+void CMainFrmStatusBar::OnAborted()
+{
+    m_strStatusText = ShellText(IDS_RUN_STOP);
     KM::PostWindowMessage(this, KM::WM_KM_STATUS_TEXT);
 }
 

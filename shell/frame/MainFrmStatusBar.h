@@ -29,7 +29,8 @@ public:
     void SetProgressPos(int) override {}
     void ClearMessages() override;
     void SetFilesDone(int) override {}
-    void OnAborted() override {}
+    // A stopped run's error lines are no longer news: the caption says it stopped.
+    void OnAborted() override;
     void OnFinished() override {}
     void OnCurrentFileChanged() override;
 

@@ -1,4 +1,5 @@
 #include "shell/panes/EditPaneBar.h"
+#include "controls/draw/ThemeColours.h"
 #include "controls/res/ResourceBridge.h"
 #include "shell/panes/EditPaneTable.h"
 #include <wx/dcbuffer.h>
@@ -35,7 +36,9 @@ void CEditPaneBar::SetButtons(const std::vector<int>& commands)
 {
     m_commands = commands;
     m_buttons.clear();
-    const std::vector<wxImage> icons = KM::Res::CutImageStrip(KM::Res::LoadImage(431), 32, *wxWHITE);
+    std::vector<wxImage> icons = KM::Res::CutImageStrip(KM::Res::LoadImage(431), 32, *wxWHITE);
+    for (wxImage& icon : icons)
+        KM::Theme::FitIconToBackground(icon, KM::Theme::ThemeFace());
     for (int command : commands) {
         const EditPaneInfo* pane = PaneByCommand(command);
         Button b{command, wxBitmap(32, 32), wxString()};
@@ -142,11 +145,13 @@ void CEditPaneBar::OnPaint(wxPaintEvent&)
     dc.Clear();
     dc.SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
     const bool labels = PaneBarGeometry::ShowsLabels(ButtonHeight());
+    const wxColour face = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE);
+    const wxColour checkedFace = wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT).ChangeLightness(170);
     for (size_t i = 0; i < m_buttons.size(); ++i) {
         const Button& b = m_buttons[i];
         const wxRect r = ButtonRect(i).Deflate(2);
         if (b.command == m_checked) {
-            dc.SetBrush(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT).ChangeLightness(170)));
+            dc.SetBrush(wxBrush(checkedFace));
             dc.SetPen(wxPen(wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT)));
             dc.DrawRectangle(r);
         }
@@ -162,7 +167,8 @@ void CEditPaneBar::OnPaint(wxPaintEvent&)
         while (label.length() > 3 && dc.GetTextExtent(label).x > r.width - 4)
             label = label.Left(label.length() - 2) + wxString::FromUTF8("…");
         const wxSize text = dc.GetTextExtent(label);
-        dc.SetTextForeground(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNTEXT));
+        dc.SetTextForeground(KM::Theme::ReadableOn(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNTEXT),
+                                                   b.command == m_checked ? checkedFace : face));
         dc.DrawText(label, r.x + (r.width - text.x) / 2, r.y + 34);
     }
 }

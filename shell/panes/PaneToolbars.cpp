@@ -1,4 +1,5 @@
 #include "shell/panes/PaneToolbars.h"
+#include "controls/draw/ThemeColours.h"
 #include "controls/ids/CommandIds.h"
 #include "controls/res/ResourceBridge.h"
 #include "controls/toolbar/KMToolbar.h"
@@ -53,6 +54,8 @@ CKMToolbar* CreatePaneToolbar(wxWindow* parent, unsigned resourceId)
     auto* bar = new CKMToolbar(parent, static_cast<int>(resourceId), wxDefaultPosition, wxDefaultSize,
                                wxTB_HORIZONTAL | wxTB_FLAT | wxTB_NODIVIDER | (textOnly ? wxTB_TEXT | wxTB_NOICONS : 0));
     std::vector<wxImage> cells = KM::Res::CutImageStrip(KM::Res::LoadImage(resourceId), 16, *wxWHITE);
+    for (wxImage& cell : cells)
+        KM::Theme::FitIconToBackground(cell, bar->GetBackgroundColour());
     for (const PaneTool& tool : tools) {
         if (tool.command == 0) {
             bar->AddSeparator();

@@ -1,4 +1,5 @@
 #include "shell/views/BaseFilesView.h"
+#include "controls/draw/ThemeColours.h"
 #include "shell/views/FactsProgressStrip.h"
 #include "shell/views/SourceFactsReader.h"
 #include "controls/ids/CommandIds.h"
@@ -251,7 +252,8 @@ void CBaseFilesView::ShowRowState(long row)
     if (!entry)
         return;
     m_list->SetItemText(row, wxString(RowLabel(*entry)));
-    m_list->SetItemTextColour(row, entry->m_openError.empty() ? m_list->GetTextColour() : wxColour(192, 0, 0));
+    m_list->SetItemTextColour(row, entry->m_openError.empty() ? m_list->GetTextColour()
+                                                           : KM::Theme::ErrorText(m_list->GetBackgroundColour()));
 }
 
 void CBaseFilesView::AppendRows()

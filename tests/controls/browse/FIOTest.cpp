@@ -1,6 +1,8 @@
 #include "controls/browse/BrowseFile.h"
 #include "platform/PathText.h"
 #include "controls/browse/FIO.h"
+#include "controls/browse/ChooserFolders.h"
+#include "platform/TextConv.h"
 #include "controls/browse/FileFilters.h"
 #include "model/source/Files.h"
 #include "wx/ChooserFilter.h"
@@ -89,6 +91,35 @@ TEST(FIO, AcceptedChoosersGiveTheChosenPaths)
     EXPECT_EQ(shownFile, "");
     EXPECT_EQ(hook.Unexpected(), 0);
     EXPECT_EQ(hook.Pending(), 0);
+}
+
+// The folder chooser never opens on GTK's "Recent" list (where a typed path
+// does nothing): with no folder of the caller's it opens in a real folder,
+// after a choice in the folder that holds the chosen one.
+TEST(FIO, TheFolderChooserOpensInARealFolder)
+{
+    const std::filesystem::path chosen = kmtest::TestDir() / "chosen folder";
+    std::filesystem::create_directories(chosen);
+    const std::wstring gone = WideFromPath(kmtest::TestDir() / "gone");
+    const auto isFolder = [](const std::wstring& path) {
+        std::error_code ec;
+        return !path.empty() && std::filesystem::is_directory(PathFromWide(path), ec);
+    };
+    for (const std::wstring& given : {std::wstring(), gone})
+        EXPECT_TRUE(isFolder(ChooserStartFolder(EChooserKind::SourceFolder, given))) << WideToUtf8(given);
+    EXPECT_EQ(ChooserStartFolder(EChooserKind::SourceFolder, WideFromPath(chosen)), WideFromPath(chosen));
+
+    kmtest::ModalHook hook;
+    hook.AnswerDialog("dirdialog", wxID_OK, [&](wxDialog& d) {
+        EXPECT_TRUE(kmtest::AcceptChooser(d, wxString(WideFromPath(chosen))));
+    });
+    std::wstring folder;
+    ASSERT_EQ(CFIO::BrowseForFolder(folder), 1);
+    EXPECT_EQ(folder, WideFromPath(chosen));
+    for (const std::wstring& given : {std::wstring(), gone})
+        EXPECT_EQ(ChooserStartFolder(EChooserKind::SourceFolder, given), WideFromPath(kmtest::TestDir()));
+    // The other choosers keep their own folders.
+    EXPECT_NE(ChooserStartFolder(EChooserKind::Project, L""), WideFromPath(kmtest::TestDir()));
 }
 
 // The Files chooser's "All supported formats", as GTK applies it: the names

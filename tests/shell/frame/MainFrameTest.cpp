@@ -261,6 +261,26 @@ TEST_F(MainFrameTest, OnlyErrorLinesReachTheCaptionAndAChangeOfFileEmptiesIt)
     ASSERT_TRUE(kmtest::PumpUntil([&] { return caption->GetCaption().empty(); }));
 }
 
+// An error line of a run stays on the caption while the run goes on; once the
+// user stops the run, the caption says so instead.
+TEST_F(MainFrameTest, AfterAStopTheCaptionSaysTheRunStoppedNotItsErrorLine)
+{
+    ASSERT_FALSE(shelltest::AddClipToConvert(*Doc().GetProject(), shelltest::TestFolder("CaptionAfterStop")).empty());
+    shelltest::FakeRunnerScope runner;
+    CErrorCaptionWnd* caption = frame->GetCaption();
+    ASSERT_TRUE(frame->DispatchCommand(KM::Cmd::StartConversionFromRibbon));
+    ASSERT_EQ(Doc().GetRunState(), CRunManager::kRunning);
+    Doc().ReportError(L"Cannot read /media/broken.mp4");
+    ASSERT_TRUE(kmtest::PumpUntil([&] { return !caption->GetCaption().empty(); }));
+    EXPECT_EQ(caption->GetCaption(), "Cannot read /media/broken.mp4");
+
+    Doc().StopConversion();
+    ASSERT_TRUE(kmtest::PumpUntil([&] { return caption->GetCaption() == "Conversion stopped."; }))
+        << caption->GetCaption();
+    EXPECT_EQ(caption->GetToolTipText(), "Conversion stopped.");
+    EXPECT_NE(Doc().GetRunState(), CRunManager::kRunning);
+}
+
 TEST_F(MainFrameTest, ClosingAModifiedProjectAsksFirstAndCancelKeepsEverything)
 {
     const fs::path settings = shelltest::TestFolder("FrameClose") / "settings.ini";
