@@ -194,7 +194,7 @@ bool CAudioEncoder::SendFrames(bool flush, IPacketSink& sink, std::string& error
         f->sample_rate = c->sample_rate;
         av_channel_layout_copy(&f->ch_layout, &c->ch_layout);
         if (av::AllocFrameBuffer(f.get()) < 0) return error = EngineTextUtf8(text::kOutOfMemory), false;
-        av_audio_fifo_read(m_fifo, reinterpret_cast<void**>(f->data), n);
+        av_audio_fifo_read(m_fifo, reinterpret_cast<void**>(f->extended_data), n);
         f->pts = m_written;
         m_written += n;
         const int rc = avcodec_send_frame(c, f.get());

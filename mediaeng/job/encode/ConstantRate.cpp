@@ -5,7 +5,18 @@ namespace mediaeng::job {
 
 int64_t CConstantRate::Slot(double time) const
 {
-    return int64_t(std::ceil(time * av_q2d(m_enc.FrameRate()) - 1e-3));
+    // Phones and cameras stamp pictures a few milliseconds off the grid
+    // either way: a picture keeps the slot nearest its time, so one a little
+    // late is not shown as a repeat of the one before.
+    return int64_t(std::ceil(time * av_q2d(m_enc.FrameRate()) - 0.5));
+}
+
+int64_t CConstantRate::EndSlot(double time) const
+{
+    // A stretch that ends a quarter of a frame or more into a slot fills it
+    // (a 1.5 s still at 25 fps is 38 frames); less is a picture's time off
+    // the grid, not more to show.
+    return int64_t(std::ceil(time * av_q2d(m_enc.FrameRate()) - 0.25));
 }
 
 bool CConstantRate::RepeatTo(int64_t slot, const AVFrame* picture, std::string& error)
@@ -26,7 +37,7 @@ bool CConstantRate::Show(av::FramePtr frame, double time, std::string& error)
 
 bool CConstantRate::HoldTo(double time, std::string& error, av::FramePtr fill)
 {
-    const int64_t slot = Slot(time);
+    const int64_t slot = EndSlot(time);
     if (m_next >= slot) return true;
     if (!m_prev) m_prev = std::move(fill);
     return !m_prev || RepeatTo(slot, m_prev.get(), error);

@@ -1,7 +1,8 @@
 #pragma once
 // The step to a constant frame rate, shared by the conversion and the join:
 // pictures come with their times on the output timeline, and output frame n
-// shows the latest picture whose time is at or before n / rate. Runs on the
+// shows the latest picture whose time is before (n + 1/2) / rate: each picture
+// takes the slot nearest its time, within half a frame either way. Runs on the
 // encoding side; the encoder writes into the packet sink.
 #include "mediaeng/av/AvHandles.h"
 #include "mediaeng/job/encode/PacketSink.h"
@@ -34,9 +35,10 @@ public:
     double Seconds() const { return double(m_next) / av_q2d(m_enc.FrameRate()); }
 
 private:
-    // The first output frame at or after time (a thousandth of a frame of slack
-    // for timestamps that are not exact).
+    // The first output frame at or after time less half a frame.
     int64_t Slot(double time) const;
+    // The output frames a stretch ending at time fills.
+    int64_t EndSlot(double time) const;
     bool RepeatTo(int64_t slot, const AVFrame* picture, std::string& error);
 
     CVideoEncoder& m_enc;

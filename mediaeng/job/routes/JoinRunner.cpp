@@ -102,9 +102,9 @@ private:
         if (outCount <= 0) return true;
         av::FramePtr tmp = NewFrame(outCount);
         if (!tmp) return false;
-        const int n = swr_convert(m_swr.get(), tmp->data, outCount, in ? const_cast<const uint8_t**>(in->extended_data) : nullptr,
+        const int n = swr_convert(m_swr.get(), tmp->extended_data, outCount, in ? const_cast<const uint8_t**>(in->extended_data) : nullptr,
                                   inCount);
-        return n >= 0 && (n == 0 || av_audio_fifo_write(m_fifo.get(), reinterpret_cast<void**>(tmp->data), n) == n);
+        return n >= 0 && (n == 0 || av_audio_fifo_write(m_fifo.get(), reinterpret_cast<void**>(tmp->extended_data), n) == n);
     }
     av::FramePtr NewFrame(int samples) const
     {
@@ -122,7 +122,7 @@ private:
         while (samples > 0) {
             const int n = int(std::min<int64_t>(samples, kChunk));
             av::FramePtr f = NewFrame(n);
-            if (!f || av_audio_fifo_read(m_fifo.get(), reinterpret_cast<void**>(f->data), n) != n)
+            if (!f || av_audio_fifo_read(m_fifo.get(), reinterpret_cast<void**>(f->extended_data), n) != n)
                 return error = EngineTextUtf8(text::kOutOfMemory), false;
             if (!m_enc.Encode(f.get(), m_sink, error)) return false;
             m_written += n;
@@ -136,7 +136,7 @@ private:
             const int n = int(std::min<int64_t>(samples, kChunk));
             av::FramePtr f = NewFrame(n);
             if (!f) return error = EngineTextUtf8(text::kOutOfMemory), false;
-            av_samples_set_silence(f->data, 0, n, m_format.layout.nb_channels, m_format.format);
+            av_samples_set_silence(f->extended_data, 0, n, m_format.layout.nb_channels, m_format.format);
             if (!m_enc.Encode(f.get(), m_sink, error)) return false;
             m_written += n;
             samples -= n;

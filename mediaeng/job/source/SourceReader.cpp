@@ -435,7 +435,7 @@ CReadStep CSourceReader::PadSilence(int64_t samples, IReaderSink& sink, std::str
         av_channel_layout_copy(&f->ch_layout, &c->ch_layout);
         f->nb_samples = n;
         if (av::AllocFrameBuffer(f.get()) < 0) return error = EngineTextUtf8(text::kOutOfMemory), CReadStep::Fail;
-        av_samples_set_silence(f->data, 0, n, c->ch_layout.nb_channels, c->sample_fmt);
+        av_samples_set_silence(f->extended_data, 0, n, c->ch_layout.nb_channels, c->sample_fmt);
         const CReadStep step = sink.OnAudio(std::move(f));
         if (step != CReadStep::GoOn) return step;
         samples -= n;
@@ -482,7 +482,7 @@ CReadStep CSourceReader::TakeAudio(AVFrame* f, RangeState& r, IReaderSink& sink,
         av_channel_layout_copy(&out->ch_layout, &f->ch_layout);
         out->nb_samples = taken;
         if (av::AllocFrameBuffer(out.get()) < 0) return error = EngineTextUtf8(text::kOutOfMemory), CReadStep::Fail;
-        av_samples_copy(out->data, f->data, 0, skipped, taken, f->ch_layout.nb_channels, AVSampleFormat(f->format));
+        av_samples_copy(out->extended_data, f->extended_data, 0, skipped, taken, f->ch_layout.nb_channels, AVSampleFormat(f->format));
     }
     r.audioCursor += take;
     if (r.audioCursor >= r.audioEnd) r.audioDone = true;

@@ -1,0 +1,147 @@
+// Sources whose clocks run as phones, cameras and cutters write them, on
+// every route: each output shows every picture of its source once and in
+// order (burnt-in counters), its sound stays with its pictures, it lasts as
+// long as the content it holds, and the log says what became of the rest.
+#include "JobTestUtil.h"
+#include "RecordingHandler.h"
+#include "fixtures/IrregularSourceFixtures.h"
+#include "fixtures/SeamSyncFixtures.h"
+#include "mediaeng/job/settings/JobOperations.h"
+#include <cmath>
+#include <functional>
+#include <numeric>
+
+namespace irregular {
+
+using namespace jobtest;
+
+enum class Route { Transcode, ToMp3, SplitByTime, SplitByCount, Join };
+
+struct IrregularCase {
+    const char* name;
+    std::function<fs::path(const fs::path& dir)> source;
+    Route route;
+    double trimStart = 0, trimEnd = 0;  // seconds; an end of 0 keeps the whole source
+    int firstPicture = 0;  // the counter of the first picture kept
+    int pictures = 0;      // the source pictures the outputs show in all, in order from it (0: none checked)
+    double length = 0;     // the outputs' length in all, seconds
+    double soundLength = 0;  // the outputs' sound in all, seconds (0: as long as the pictures)
+    int pulseFps = 0;      // the source's rate when its tone pulses line up with its pictures (0: not checked)
+    const wchar_t* said = nullptr;  // words the log holds
+};
+
+std::ostream& operator<<(std::ostream& os, const IrregularCase& c) { return os << c.name; }
+
+bool Said(const std::vector<CRecordingHandler::Line>& lines, const wchar_t* words)
+{
+    for (const auto& l : lines)
+        if (l.text.find(words) != std::wstring::npos) return true;
+    return false;
+}
+
+std::string Log(const std::vector<CRecordingHandler::Line>& lines)
+{
+    std::string all;
+    for (const auto& l : lines) all += WideToUtf8(l.text) + "\n";
+    return all;
+}
+
+mediaeng::job::CJobSettings SettingsFor(const IrregularCase& c, const fs::path& src, const fs::path& out)
+{
+    mediaeng::job::CJobSettings s;
+    s.output.naming.destinationFolder = Utf8ToWide(out.string());
+    mediaeng::job::CJobSource source = SourceOf(src);
+    if (c.trimEnd > 0) source.ranges = {{std::llround(c.trimStart * 1e7), std::llround(c.trimEnd * 1e7)}};
+    s.sources = {source};
+    switch (c.route) {
+    case Route::Transcode: break;
+    case Route::ToMp3:
+        s.output.muxer = "mp3";
+        s.output.extension = L"mp3";
+        s.output.video.enabled = false;
+        break;
+    case Route::SplitByTime: s.operations.split = {true, mediaeng::job::kSplitByTime, 2, 1, 700, 0, true}; break;
+    case Route::SplitByCount: s.operations.split = {true, mediaeng::job::kSplitByCount, 2, 10, 700, 0, false}; break;
+    case Route::Join:
+        s.operations.join.use = true;
+        s.sources.push_back(source);  // the source twice: the seam lies where it ends
+        break;
+    }
+    return s;
+}
+
+// The counters shown, the first picture's repeats before it (a late first
+// picture covers the start) taken as one.
+std::vector<int> Distinct(std::vector<int> counters)
+{
+    while (counters.size() > 1 && counters[0] == counters[1]) counters.erase(counters.begin());
+    return counters;
+}
+
+class IrregularSourceRoutes : public ::testing::TestWithParam<IrregularCase> {};
+
+TEST_P(IrregularSourceRoutes, OutputsHoldTheContentAsItRuns)
+{
+    const IrregularCase& c = GetParam();
+    const fs::path dir = TestFolder();
+    const fs::path src = c.source(dir);
+    ASSERT_FALSE(src.empty()) << "fixture not written";
+    CRecordingHandler handler;
+    EXPECT_EQ(RunBatch(SettingsFor(c, src, dir / "out"), handler), S_OK) << Log(handler.Lines());
+    const std::vector<fs::path> files = FilesIn(dir / "out");
+    ASSERT_FALSE(files.empty()) << Log(handler.Lines());
+    EXPECT_EQ(HiddenFiles(dir / "out"), 0);
+
+    std::vector<int> shown;
+    double length = 0, sound = 0;
+    for (const fs::path& f : files) {
+        const fixtures::MediaInfo m = fixtures::ReadMedia(f);
+        ASSERT_TRUE(m.ok) << f << ": " << m.error;
+        const std::vector<int> part = c.route == Route::Join ? m.counters : Distinct(m.counters);
+        shown.insert(shown.end(), part.begin(), part.end());
+        length += m.hasVideo ? m.videoDuration : m.audioDuration;
+        sound += m.audioDuration;
+        // The tone of every channel comes through the mix, whatever the channels.
+        EXPECT_GT(fixtures::PeakLevelDb(f), -30.0) << f;
+        if (c.pulseFps > 0) {
+            for (const fixtures::PulseOffset& p : fixtures::PulseOffsets(f, c.pulseFps))
+                EXPECT_LE(std::abs(p.offset), 0.010) << f << " burst at " << p.pulse;
+        }
+    }
+    if (c.pictures > 0) {
+        // Every picture once, in order; a join shows its source twice.
+        std::vector<int> want;
+        for (int copy = 0; copy < (c.route == Route::Join ? 2 : 1); ++copy)
+            for (int i = 0; i < c.pictures; ++i) want.push_back(c.firstPicture + i);
+        EXPECT_EQ(c.route == Route::Join ? Distinct(shown) : shown, want);
+    }
+    EXPECT_NEAR(length, c.length, 0.1);
+    EXPECT_NEAR(sound, c.soundLength > 0 ? c.soundLength : c.length, 0.1);
+    if (c.said) {
+        EXPECT_TRUE(Said(handler.Lines(), c.said)) << Log(handler.Lines());
+    }
+    EXPECT_FALSE(Said(handler.Lines(), L"ends early")) << Log(handler.Lines());
+}
+
+fs::path Jitter(const fs::path& d) { return fixtures::WriteJitterClip(d); }
+fs::path Sixteen(const fs::path& d) { return fixtures::WriteManyChannelClip(d); }
+fs::path SixteenOgg(const fs::path& d) { return fixtures::WriteManyChannelOpus(d / "sixteen.ogg", 16, 3.0); }
+fs::path SixteenMka(const fs::path& d) { return fixtures::WriteManyChannelOpus(d / "sixteen.mka", 16, 3.0); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Sources, IrregularSourceRoutes,
+    ::testing::Values(
+        // Pictures up to 2.4 ms off a 30 fps grid each keep their own frame.
+        IrregularCase{"JitterTranscoded", Jitter, Route::Transcode, 0, 0, 0, fixtures::kJitterFrames, 2.0, 0, 30},
+        IrregularCase{"JitterSplitByTime", Jitter, Route::SplitByTime, 0, 0, 0, fixtures::kJitterFrames, 2.0, 0, 30},
+        IrregularCase{"JitterSplitByCount", Jitter, Route::SplitByCount, 0, 0, 0, fixtures::kJitterFrames, 2.0, 0, 30},
+        IrregularCase{"JitterTrimmed", Jitter, Route::Transcode, 0.5, 1.5, 15, 30, 1.0, 0, 0},
+        // Sound of more channels than MP4's AAC or MP3 holds is mixed down.
+        IrregularCase{"SixteenChannelsMkvTranscoded", Sixteen, Route::Transcode, 0, 0, 0, 50, 2.0},
+        IrregularCase{"SixteenChannelsMkvToMp3", Sixteen, Route::ToMp3, 0, 0, 0, 0, 2.0},
+        IrregularCase{"SixteenChannelsOggToMp3", SixteenOgg, Route::ToMp3, 0, 0, 0, 0, 3.0},
+        IrregularCase{"SixteenChannelsOggTrimmed", SixteenOgg, Route::ToMp3, 0.5, 2.0, 0, 0, 1.5},
+        IrregularCase{"SixteenChannelsMkaToMp3", SixteenMka, Route::ToMp3, 0, 0, 0, 0, 3.0}),
+    [](const ::testing::TestParamInfo<IrregularCase>& info) { return std::string(info.param.name); });
+
+}  // namespace irregular
