@@ -1,4 +1,5 @@
 #include "mediaeng/job/routes/StreamCopy.h"
+#include "mediaeng/job/routes/StreamCopyShowTimes.h"
 #include "mediaeng/job/output/FlacStreamInfo.h"
 #include "platform/PathText.h"
 #include "mediaeng/core/EngineTexts.h"
@@ -16,6 +17,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 using mediaeng::EngineText;
 using mediaeng::EngineTextUtf8;
@@ -34,6 +36,35 @@ std::wstring Seconds(double s)
     wchar_t buf[32];
     std::swprintf(buf, 32, L"%.2f", s);
     return buf;
+}
+
+// Seconds of a source for the log, with a third decimal when two times would
+// otherwise read alike.
+std::wstring SecondsBeside(double s, double other)
+{
+    if (Seconds(s) != Seconds(other)) return Seconds(s);
+    wchar_t buf[32];
+    std::swprintf(buf, 32, L"%.3f", s);
+    return buf;
+}
+
+// Whether a time is earlier than another in ticks of a stream's time base:
+// two times that name the same tick are the same time.
+bool EarlierInTicks(double a, double b, AVRational tb)
+{
+    return std::llround(a / av_q2d(tb)) < std::llround(b / av_q2d(tb));
+}
+
+// The container's tag of a copied stream is kept where the output's container
+// knows it for the same codec or has no tag of its own for the codec (raw
+// pictures in Matroska need theirs); else the muxer chooses.
+uint32_t CopiedTag(const AVOutputFormat* muxer, const AVCodecParameters* par)
+{
+    unsigned int own = 0;
+    if (!muxer->codec_tag || av_codec_get_id(muxer->codec_tag, par->codec_tag) == par->codec_id ||
+        !av_codec_get_tag2(muxer->codec_tag, par->codec_id, &own))
+        return par->codec_tag;
+    return 0;
 }
 
 bool SameParameters(const AVCodecParameters* a, const AVCodecParameters* b)
@@ -70,6 +101,8 @@ struct CStreamCopy::Impl {
     double soundEnd = -1;        // where the last range's sound ends, output seconds (-1: none yet)
     double pictureShown = -1;    // when the last picture written is shown, output seconds
     av::PacketPtr pkt = av::MakePacket();
+    CStreamCopyShowTimes showTimes;
+    int readEnd = 0;             // how reading the current range ended (0: not yet)
     std::wstring sourcePath;     // of the current segment
     bool flacCut = false;        // a FLAC copy of part of its source: its header says what it holds
     uint64_t flacSamples = 0;    // written so far
@@ -85,8 +118,7 @@ struct CStreamCopy::Impl {
             s->out = avformat_new_stream(out.Context(), nullptr);
             if (!s->out || avcodec_parameters_copy(s->out->codecpar, from->codecpar) < 0)
                 return result.error = EngineTextUtf8(text::kOutOfMemory), false;
-            // The tag is the container's business; the codec's own data is kept as it is.
-            s->out->codecpar->codec_tag = 0;
+            s->out->codecpar->codec_tag = CopiedTag(out.Context()->oformat, from->codecpar);
             s->out->time_base = from->time_base;
             s->out->disposition = from->disposition & AV_DISPOSITION_DEFAULT;
             // A phone's portrait clip is stored lying down and says how to turn it.
@@ -102,7 +134,8 @@ struct CStreamCopy::Impl {
 
     struct CRange {
         double start = 0, end = 0, origin = 0;
-        double cut = -1;        // seconds of the source where the copy begins
+        std::optional<double> cut;  // seconds of the source where the copy begins: its keyframe (may be before 0)
+        double showFrom = 0;    // the time of the source shown first, at the output's offset
         bool keepEarly = false; // sound shown before the first picture is kept (the file's own start)
         bool endReached = false;
         double videoTo = -1;    // the end of the last picture written, seconds of the source
@@ -124,6 +157,8 @@ struct CStreamCopy::Impl {
             return result.error = EngineTextUtf8(text::kCannotSeekTo, Seconds(start)), false;
         }
         in.ResetTimeline();
+        showTimes.Reset(video.in, video.in >= 0 && ctx->streams[video.in]->codecpar->video_delay > 0);
+        readEnd = 0;
         for (COutStream* s : {&video, &audio}) {
             s->end = 0;
             s->done = s->in < 0;
@@ -135,22 +170,24 @@ struct CStreamCopy::Impl {
         r.origin = origin;
         r.keepEarly = start <= 0 && offset == 0;
         std::vector<std::pair<COutStream*, av::PacketPtr>> pending;  // from the last keyframe before the start
-        double keyAt = -1;   // the last keyframe at or before the start (seconds of the source)
+        std::optional<double> keyAt;  // the last keyframe at or before the start (seconds of the source)
         double reached = 0;  // furthest end of any packet read, seconds of the source
         bool lastCorrupt = false;
         while (!(video.done && audio.done)) {
             if (!control.Checkpoint()) return false;
-            const int rc = in.ReadPacket(pkt.get());
+            const int rc = NextPacket(in);
             const CPacketRead how = ClassifyRead(rc, lastCorrupt);
             if (how == CPacketRead::Failed)
                 return result.error = EngineTextUtf8(text::kCannotReadSource, av::AvErrorText(rc)), false;
             if (how != CPacketRead::Packet) {
-                NoteEnd(how, reached, declaredEnd > 0 ? std::min(end, declaredEnd) : end);
+                // A declared length may count the pictures an edit list hides before zero.
+                const double hidden = std::max(0.0, -(r.cut ? *r.cut : keyAt.value_or(0.0)));
+                NoteEnd(how, reached, declaredEnd > 0 ? std::min(end, declaredEnd - hidden) : end);
                 break;
             }
             std::unique_ptr<AVPacket, void (*)(AVPacket*)> unref(pkt.get(), av_packet_unref);
             lastCorrupt = pkt->flags & AV_PKT_FLAG_CORRUPT;
-            const int64_t ts = pkt->pts != AV_NOPTS_VALUE ? pkt->pts : pkt->dts;
+            const int64_t ts = pkt->pts != AV_NOPTS_VALUE ? pkt->pts : pkt->dts;  // a picture's show time is filled in
             if (ts != AV_NOPTS_VALUE) {
                 const AVRational tb = ctx->streams[pkt->stream_index]->time_base;
                 if (ClockJumped(double(ts) * av_q2d(tb) - origin, reached)) continue;
@@ -158,14 +195,14 @@ struct CStreamCopy::Impl {
             }
             COutStream* s = pkt->stream_index == video.in ? &video : pkt->stream_index == audio.in ? &audio : nullptr;
             if (!s || s->done || ts == AV_NOPTS_VALUE) continue;
-            if (r.cut < 0) {
+            if (!r.cut) {
                 const double t = double(ts) * av_q2d(s->inTb) - origin;
                 const bool key = s == &lead && (pkt->flags & AV_PKT_FLAG_KEY);
                 const bool beforeStart = t <= start + 1e-3;
-                if (s == &lead && !beforeStart && (keyAt >= 0 || key)) {
+                if (s == &lead && !beforeStart && (keyAt || key)) {
                     // The first picture past the start: the copy begins at the
                     // keyframe before it, or here when none came before.
-                    if (!Begin(r, name, keyAt >= 0 ? keyAt : t, pending)) return false;
+                    if (!Begin(r, name, keyAt.value_or(t), pending)) return false;
                 } else {
                     if (key) {
                         // A later keyframe before the start: the copy begins there.
@@ -174,7 +211,7 @@ struct CStreamCopy::Impl {
                                    (!r.keepEarly && Shown(*held.first, held.second.get(), origin).second <= t);
                         });
                         keyAt = t;
-                    } else if (s == &lead && keyAt < 0) {
+                    } else if (s == &lead && !keyAt) {
                         continue;  // no keyframe yet: it cannot be decoded
                     }
                     if (!Hold(pending, s, pkt.get())) return false;
@@ -184,16 +221,37 @@ struct CStreamCopy::Impl {
             if (!Handle(*s, pkt.get(), r)) return false;
         }
         // A start inside the last pictures: they are what there is of the range.
-        if (r.cut < 0 && keyAt >= 0 && !Begin(r, name, keyAt, pending)) return false;
-        if (r.cut < 0) return result.error = EngineTextUtf8(text::kNothingFrom, name, Seconds(start)), false;
+        if (!r.cut && keyAt && !Begin(r, name, *keyAt, pending)) return false;
+        if (!r.cut) return result.error = EngineTextUtf8(text::kNothingFrom, name, Seconds(start)), false;
         if (!EndSound(r)) return false;
         // Checked with the file's other checks before it is placed.
         out.Covered(r.cover, name, StepOf(ctx, lead));
         // The next range follows this one's pictures and sound, which end together.
         soundEnd = audio.in >= 0 ? offset + audio.end : -1;
-        const double asked = r.endReached && std::isfinite(end) ? end - r.cut : 0;
+        const double asked = r.endReached && std::isfinite(end) ? end - r.showFrom : 0;
         offset += std::max({asked, video.end, audio.end});
         return true;
+    }
+
+    // The next packet of the input in its order, a picture's show time filled
+    // in when the file left it out; how reading ended once none is left.
+    int NextPacket(CJobInput& in)
+    {
+        for (;;) {
+            if (av::PacketPtr ready = showTimes.Take()) {
+                av_packet_move_ref(pkt.get(), ready.get());
+                return 0;
+            }
+            if (readEnd != 0) return readEnd;
+            av::PacketPtr read = av::MakePacket();
+            const int rc = read ? in.ReadPacket(read.get()) : AVERROR(ENOMEM);
+            if (rc < 0) {
+                readEnd = rc;
+                showTimes.Finish();
+            } else {
+                showTimes.Put(std::move(read));
+            }
+        }
     }
 
     // The length of one packet of a stream: the slack a cut start may have.
@@ -268,8 +326,8 @@ struct CStreamCopy::Impl {
         if (audio.in < 0 || soundEnd < 0) return;
         for (const auto& [stream, held] : pending) {
             const double t = stream == &audio ? Shown(audio, held.get(), r.origin).first : -1;
-            if (stream != &audio || t < r.cut - 1e-3) continue;
-            double next = soundEnd - (t - r.cut);
+            if (stream != &audio || t < *r.cut - 1e-3) continue;
+            double next = soundEnd - (t - r.showFrom);
             if (video.in >= 0 && pictureShown >= 0) next = std::max(next, pictureShown + 2 * av_q2d(video.inTb));
             offset = std::min(offset, next);
             return;
@@ -278,10 +336,17 @@ struct CStreamCopy::Impl {
 
     bool Begin(CRange& r, const std::wstring& name, double cut, std::vector<std::pair<COutStream*, av::PacketPtr>>& pending)
     {
-        r.cut = std::max(0.0, cut);
+        r.cut = cut;
+        // A keyframe before the file's zero (an edit list that starts inside
+        // its interval): what comes before zero is kept but not shown, as in
+        // the source, when the output begins here; later in an output it
+        // cannot be hidden and is shown.
+        r.showFrom = cut < 0 && offset == 0 ? 0.0 : cut;
         FollowSound(r, pending);
-        if (r.cut < r.start - 0.001)
-            result.warnings.push_back(EngineText(text::kCopyFromKeyframe, name, Seconds(r.cut), Seconds(r.start)));
+        const AVRational tb = (video.in >= 0 ? video : audio).inTb;
+        if (EarlierInTicks(r.showFrom + r.origin, r.start + r.origin, tb))
+            result.warnings.push_back(
+                EngineText(text::kCopyFromKeyframe, name, SecondsBeside(r.showFrom, r.start), SecondsBeside(r.start, r.showFrom)));
         for (auto& [stream, held] : pending)
             if (!stream->done && !Handle(*stream, held.get(), r)) return false;
         pending.clear();
@@ -317,7 +382,7 @@ struct CStreamCopy::Impl {
         }
         // Shown before the cut: sound, or pictures coded after the keyframe.
         // The file's own start keeps its sound (an encoder's priming) as it is.
-        if (t < r.cut - 1e-3 && !(r.keepEarly && &s != &video)) return true;
+        if (t < *r.cut - 1e-3 && !(r.keepEarly && &s != &video)) return true;
         return Write(s, p, r);
     }
 
@@ -353,8 +418,8 @@ struct CStreamCopy::Impl {
         if (&s == &audio) WholeSoundPacket(p);
         const auto [from, to] = Shown(s, p, r.origin);
         if (&s == &video) r.videoTo = std::max(r.videoTo, to);
-        if (&s == &(video.in >= 0 ? video : audio) && from >= r.cut - 1e-3) r.cover.Hold(from, to);
-        const int64_t shift = int64_t(std::llround((r.cut + r.origin - offset) / av_q2d(s.inTb)));
+        if (&s == &(video.in >= 0 ? video : audio) && from >= *r.cut - 1e-3) r.cover.Hold(from, to);
+        const int64_t shift = int64_t(std::llround((r.showFrom + r.origin - offset) / av_q2d(s.inTb)));
         if (p->pts != AV_NOPTS_VALUE) p->pts -= shift;
         if (p->dts != AV_NOPTS_VALUE) p->dts -= shift;
         // Matroska gives the first pictures after a seek no decoding time: one
