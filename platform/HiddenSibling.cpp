@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <string>
 #include <unistd.h>
 
@@ -52,6 +53,15 @@ int CHiddenFile::Create(const std::filesystem::path& target, std::string_view su
         const std::string name = HiddenName(target, tail);
         m_fd = ::openat(m_dir, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (m_fd >= 0) {
+            struct stat st {};
+            if (::fstat(m_fd, &st) != 0) {
+                const int err = errno;
+                ::unlinkat(m_dir, name.c_str(), 0);
+                ::close(ReleaseFd());
+                return err;
+            }
+            m_dev = st.st_dev;
+            m_ino = st.st_ino;
             m_name = name;
             m_present = true;
             return 0;
@@ -81,9 +91,21 @@ std::string CHiddenFile::ReachablePath() const
     return "/proc/self/fd/" + std::to_string(m_dir) + "/" + m_name;
 }
 
+bool CHiddenFile::StillOurs() const
+{
+    struct stat st {};
+    if (::fstatat(m_dir, m_name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
+    return S_ISREG(st.st_mode) && st.st_dev == m_dev && st.st_ino == m_ino;
+}
+
 int CHiddenFile::PlaceAs(const std::string& name, bool replace)
 {
     if (!m_present) return ENOENT;
+    // Checked as late as it can be: what is renamed is what was written.
+    if (!StillOurs()) {
+        m_present = false;  // whatever is at the name now is not ours to remove
+        return kNotOurs;
+    }
     const int err = replace ? (::renameat(m_dir, m_name.c_str(), m_dir, name.c_str()) == 0 ? 0 : errno)
                             : RenameNoReplaceAt(m_dir, m_name, name);
     if (err == 0) m_present = false;
@@ -93,6 +115,6 @@ int CHiddenFile::PlaceAs(const std::string& name, bool replace)
 void CHiddenFile::Remove()
 {
     Close();
-    if (m_present) ::unlinkat(m_dir, m_name.c_str(), 0);
+    if (m_present && StillOurs()) ::unlinkat(m_dir, m_name.c_str(), 0);
     m_present = false;
 }

@@ -42,10 +42,19 @@ public:
     std::string ReachablePath() const;
 
     // Moves the file to `name` in its folder: 0, EEXIST when replace is off
-    // and a file has that name, or another errno.
+    // and a file has that name, kNotOurs when the hidden name no longer
+    // refers to the file that was created (another program put something
+    // there), or another errno.
     int PlaceAs(const std::string& name, bool replace);
-    // Removes the file unless it was placed.
+    // Removes the file unless it was placed; a file another program put at
+    // the hidden name is left alone.
     void Remove();
+    // Whether the hidden name still refers to the file created, the name
+    // itself looked at (a link put there is not followed).
+    bool StillOurs() const;
+
+    // PlaceAs's answer when the hidden name holds another file.
+    static constexpr int kNotOurs = -1;
 
 private:
     int m_dir = -1;
@@ -53,4 +62,6 @@ private:
     std::filesystem::path m_folder;
     std::string m_name;
     bool m_present = false;
+    // The created file's identity, taken from its descriptor.
+    unsigned long long m_dev = 0, m_ino = 0;
 };

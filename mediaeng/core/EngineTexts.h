@@ -120,7 +120,12 @@
     X(kClockJumped, 7440, L"Part of the file is damaged: its clock jumps far past its end after %.2f s; the jump was skipped.") \
     X(kCopyHoldsNothing, 7480, L"the copy of %ls would hold nothing") \
     X(kCopyMissesRange, 7481, L"the copy of %ls would hold nothing of %ls s to %ls s") \
-    X(kCopyStartsLate, 7482, L"the copy of %ls would begin at %ls s, after the asked start %ls s")
+    X(kCopyStartsLate, 7482, L"the copy of %ls would begin at %ls s, after the asked start %ls s") \
+    X(kHiddenFileSwapped, 7500, L"%ls was not saved: another program replaced its unfinished file while it was written") \
+    X(kPartOverLimit, 7501, L"the part came out larger than %ls bytes") \
+    X(kOutputFolderGone, 7502, L"the output folder %ls is no longer there") \
+    X(kFileSystemLimit, 7503, L"%ls cannot be written: the %ls file system of its disk holds no file over %ls") \
+    X(kFormatCannotHold, 7504, L"the output format \"%ls\" cannot hold what it was given: %ls")
 
 namespace mediaeng::text {
 

@@ -13,6 +13,8 @@ std::string OutputFault(const CWrittenFile& written)
     for (const CWrittenFile::CStream& s : written.streams)
         if (s.packets <= 0) return EngineTextUtf8(s.video ? text::kOutputGotNoPicture : text::kOutputGotNoSound);
     if (written.bytes <= 0) return EngineTextUtf8(text::kOutputEmpty);
+    if (written.largestBytes > 0 && written.bytes > written.largestBytes)
+        return EngineTextUtf8(text::kPartOverLimit, std::to_string(written.largestBytes));
     return {};
 }
 
@@ -26,7 +28,9 @@ bool PlaceFinished(CHiddenFile& temp, const CWrittenFile& written, std::filesyst
     }
     if (const int err = PlaceOutput(temp, finalPath, naming, namer); err != 0) {
         temp.Remove();
-        error = EngineTextUtf8(text::kCannotRenameBecause, finalPath.string(), std::strerror(err));
+        error = err == CHiddenFile::kNotOurs
+                    ? EngineTextUtf8(text::kHiddenFileSwapped, finalPath.filename().string())
+                    : EngineTextUtf8(text::kCannotRenameBecause, finalPath.string(), std::strerror(err));
         return false;
     }
     return true;

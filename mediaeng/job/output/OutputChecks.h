@@ -28,9 +28,10 @@ struct CWrittenFile {
         std::wstring source;   // its source's file name, for the words
         double step = 0;       // one packet's length: the slack at the start
     };
-    int64_t bytes = 0;
+    int64_t bytes = 0;        // measured on the hidden file itself
     std::vector<CStream> streams;  // the picture and sound streams it was given
     std::vector<CRange> ranges;    // the ranges it was meant to cover
+    int64_t largestBytes = 0;      // a part's limit (0: none)
 };
 
 // Empty when written passes every check; else why not, in words (UTF-8).

@@ -194,6 +194,8 @@ bool COutputFile::Commit(std::string& error)
         return false;
     }
     if (!ours) return m_committed = true;
+    m_written.largestBytes = m_naming.largestBytes;
+    m_overLimit = m_written.largestBytes > 0 && m_written.bytes > m_written.largestBytes;
     // A file that does not hold what it is meant to is not kept.
     if (!PlaceFinished(m_temp, m_written, m_final, m_naming, m_namer, error)) {
         Discard();

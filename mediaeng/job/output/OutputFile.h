@@ -53,6 +53,10 @@ public:
     // Writes the trailer, closes and renames to the final name.
     bool Commit(std::string& error);
     const std::string& WriteError() const { return m_writeError; }
+    // After Commit: what the file weighed, measured while it was hidden.
+    int64_t WrittenBytes() const { return m_written.bytes; }
+    // Whether Commit refused it for the naming's size limit (never placed).
+    bool OverLimit() const { return m_overLimit; }
     std::filesystem::path TempPath() const { return m_temp.Path(); }
     // The name the file was saved under: numbered on when a file took the
     // given name meanwhile and "overwrite" is off.
@@ -77,6 +81,7 @@ private:
     std::string m_writeError;
     std::vector<int64_t> m_packets;  // written, by stream index
     CWrittenFile m_written;
+    bool m_overLimit = false;
 };
 
 }  // namespace mediaeng::job

@@ -272,7 +272,10 @@ bool CFileTranscoder::RunPass(int pass, int passes, const fs::path& finalPath, c
         result.sourceWarnings.push_back({m_source.path, EndsEarlyText(reader.EndsEarlyAt())});
     if (pass != 1 && reader.ClockJumpAt() >= 0)
         result.sourceWarnings.push_back({m_source.path, ClockJumpText(reader.ClockJumpAt())});
-    if (!out.Commit(result.error)) return false;
+    const bool placed = out.Commit(result.error);
+    result.bytes = out.WrittenBytes();
+    result.overLimit = out.OverLimit();
+    if (!placed) return false;
     result.saved = out.FinalPath();
     return true;
 }

@@ -32,6 +32,8 @@ struct CTranscodeResult {
     std::vector<CSourceWarning> sourceWarnings;  // a source that ends early
     std::filesystem::path saved;        // the name written (numbered on when a file took the given one)
     bool sourceGoneBefore = false;      // failed: the source broke off before the range it was to give
+    int64_t bytes = 0;                  // what the file weighed, measured before it was placed
+    bool overLimit = false;             // failed: not placed, as over the naming's size limit
     std::vector<std::wstring> ffmpegDetails;  // FFmpeg's own words on the file, for a details view
 };
 

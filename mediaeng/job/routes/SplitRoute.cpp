@@ -50,15 +50,17 @@ CRouteOutcome CSplitRoute::Run(CRouteContext& ctx)
     whole.ranges.clear();
     COutputNamer& namer = ctx.sink.NamerFor(source, true);
     double partFrom = 0, partSpan = 1;  // the part being written, as shares of its source
-    const PartWriter write = [&](const CJobSource& part, const fs::path& target) {
+    const PartWriter write = [&](const CJobSource& part, const fs::path& target, int64_t largestBytes) {
         if (!part.ranges.empty()) {
             partFrom = std::min(1.0, double(part.ranges.front().start) / 1e7 / duration);
             partSpan = std::min(1.0, part.duration / duration);
         }
         const auto progress = [&](double s) { ctx.progress(partFrom + s * partSpan); };
-        if (copy) return CStreamCopy(ctx.control, ctx.settings.output.naming, &namer).Run({part}, target, progress);
+        CJobOutput output = ctx.settings.output;
+        output.naming.largestBytes = largestBytes;
+        if (copy) return CStreamCopy(ctx.control, output.naming, &namer).Run({part}, target, progress);
         std::unique_ptr<IFrameEditStage> edit = ctx.makeEdit();
-        CFileTranscoder transcoder(part, ctx.settings.output, *edit, ctx.control);
+        CFileTranscoder transcoder(part, output, *edit, ctx.control);
         transcoder.SetNamer(&namer);
         return transcoder.Run(target, progress);
     };

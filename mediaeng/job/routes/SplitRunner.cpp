@@ -11,12 +11,16 @@ constexpr int kSizeAttempts = 6;
 constexpr double kMinSizePart = 0.2;  // seconds; below this a part cannot shrink further
 }  // namespace
 
-bool CSplitRunner::WritePart(const CJobSource& source, const CPart& part, fs::path& target, CSplitOutcome& outcome)
+bool CSplitRunner::WritePart(const CJobSource& source, const CPart& part, fs::path& target, CSplitOutcome& outcome,
+                             int64_t largestBytes, int64_t* weighed, bool* overLimit)
 {
     CJobSource cut = source;
     cut.ranges = {{std::llround(part.start * 1e7), std::llround(part.end * 1e7)}};
     cut.duration = part.end - part.start;
-    CTranscodeResult r = m_writer(cut, target);
+    CTranscodeResult r = m_writer(cut, target, largestBytes);
+    if (weighed) *weighed = r.bytes;
+    if (overLimit) *overLimit = r.overLimit && !r.ok && !r.stopped;
+    if (overLimit && *overLimit) return true;
     if (r.ok && !r.saved.empty()) target = r.saved;
     for (std::wstring& w : r.warnings) outcome.warnings.push_back(std::move(w));
     if (!r.sourceWarnings.empty()) outcome.sourceEndedEarly = true;
@@ -57,8 +61,8 @@ CSplitOutcome CSplitRunner::RunBySize(const CJobSource& source, double duration,
                                       const std::function<fs::path()>& nextName)
 {
     CSplitOutcome outcome;
-    const double limit = std::max(1, m_settings.sizeMb) * 1e6;
-    double length = SizePartSeconds(limit, m_rate);
+    const int64_t limit = int64_t(std::max(1, m_settings.sizeMb)) * 1000000;
+    double length = SizePartSeconds(double(limit), m_rate);
     double at = std::max(0, m_settings.startSeconds);
     if (duration - at < 0.1) outcome.error = EngineTextUtf8(text::kNothingToSplit);
     while (duration - at >= 0.1) {
@@ -67,28 +71,23 @@ CSplitOutcome CSplitRunner::RunBySize(const CJobSource& source, double duration,
         CPart part{at, std::min(duration, at + length)};
         bool fits = false;
         for (int attempt = 0; attempt < kSizeAttempts && !fits; ++attempt) {
-            if (attempt > 0) {
-                // The earlier, too big attempt is no part; removed first so
-                // the next one is not numbered past it.
-                std::error_code ec;
-                fs::remove(target, ec);
-                target = name;
-            }
-            if (!WritePart(source, part, target, outcome)) return outcome;
-            std::error_code ec;
-            const double size = double(fs::file_size(target, ec));
-            fits = !ec && size <= limit;
+            // Weighed hidden: an attempt over the limit was never placed, so
+            // the next one takes the same name and nothing is removed.
+            target = name;
+            int64_t weighed = 0;
+            bool over = false;
+            if (!WritePart(source, part, target, outcome, limit, &weighed, &over)) return outcome;
+            fits = !over;
+            const double size = double(std::max<int64_t>(weighed, 1));
             if (!fits) {
                 // Measured, not guessed: shorten by what the file weighs and try again.
-                length = std::max(kMinSizePart, (part.end - part.start) * limit / std::max(size, 1.0) * 0.93);
+                length = std::max(kMinSizePart, (part.end - part.start) * double(limit) / size * 0.93);
                 part.end = std::min(duration, part.start + length);
-            } else if (part.end < duration && size < limit * 0.7) {
-                length *= std::min(1.3, limit * 0.93 / std::max(size, 1.0));  // a better guess for the next part
+            } else if (part.end < duration && size < double(limit) * 0.7) {
+                length *= std::min(1.3, double(limit) * 0.93 / size);  // a better guess for the next part
             }
         }
         if (!fits) {
-            std::error_code ec;
-            fs::remove(target, ec);
             outcome.error = EngineTextUtf8(text::kPartTooSmall, m_settings.sizeMb);
             return outcome;
         }

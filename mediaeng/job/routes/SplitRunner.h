@@ -1,7 +1,9 @@
 #pragma once
 // Writes the parts of one split source: the parts of the plan by time or
-// count, or by size part by part, each weighed on disk once written and made
-// again shorter when it came out over the limit.
+// count, or by size part by part. A part by size is weighed while it is
+// still hidden and placed only when it is within the limit; one that came
+// out over it is never placed, and is made again shorter, so a file of the
+// user's under the part's name is replaced only by a part that is kept.
 #include "mediaeng/job/routes/FileTranscoder.h"
 #include "mediaeng/job/routes/SplitPlan.h"
 #include <filesystem>
@@ -11,8 +13,10 @@
 
 namespace mediaeng::job {
 
-// Writes one part (the source cut to one range) to target.
-using PartWriter = std::function<CTranscodeResult(const CJobSource& part, const std::filesystem::path& target)>;
+// Writes one part (the source cut to one range) to target; a file larger
+// than largestBytes (0: no limit) is not placed (the result says its weight).
+using PartWriter = std::function<CTranscodeResult(const CJobSource& part, const std::filesystem::path& target,
+                                                  int64_t largestBytes)>;
 
 struct CSplitOutcome {
     std::vector<std::filesystem::path> written;
@@ -40,9 +44,12 @@ public:
                       const std::function<std::filesystem::path()>& nextName);
 
 private:
-    // target receives the name the part was saved under.
+    // target receives the name the part was saved under; weighed: what the
+    // part weighed before it was placed; overLimit: whether it was over
+    // largestBytes (then it was not placed, and that is no failure).
     bool WritePart(const CJobSource& source, const CPart& part, std::filesystem::path& target,
-                   CSplitOutcome& outcome);
+                   CSplitOutcome& outcome, int64_t largestBytes = 0, int64_t* weighed = nullptr,
+                   bool* overLimit = nullptr);
     void Keep(const std::filesystem::path& part, CSplitOutcome& outcome) const;
     CSplitOutcome RunBySize(const CJobSource& source, double duration,
                             const std::function<std::filesystem::path()>& nextName);

@@ -553,6 +553,8 @@ CTranscodeResult CStreamCopy::Run(const std::vector<CJobSource>& segments, const
     if (!impl.out.WriteError().empty()) return result.error = impl.out.WriteError(), result;
     result.ok = impl.out.Commit(result.error);
     if (result.ok) result.saved = impl.out.FinalPath();
+    result.bytes = impl.out.WrittenBytes();
+    result.overLimit = impl.out.OverLimit();
     return result;
 }
 

@@ -86,6 +86,8 @@ struct CNamingSettings {
     int nameCase = kCaseAsIs;
     int extensionCase = kCaseAsIs;
     bool useFormatExtension = true;
+    // A split by size: a file larger than this is not placed (0: no limit).
+    int64_t largestBytes = 0;
 };
 
 struct CJobOutput {

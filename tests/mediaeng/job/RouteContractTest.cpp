@@ -124,6 +124,8 @@ TEST(RouteContract, EveryFinishedFilePassesTheSameChecksBeforeItIsPlaced)
     } rows[] = {
         {"holds its streams and its range", {64, {{true, 5}, {false, 9}}, {{held, L"cam.mts", 0.04}}}, ""},
         {"a picture of a few bytes", {7, {}, {}}, ""},
+        {"a part within its limit", {64, {}, {}, 64}, ""},
+        {"a part over its limit", {65, {}, {}, 64}, EngineTextUtf8(text::kPartOverLimit, L"64")},
         {"empty", {0, {}, {}}, EngineTextUtf8(text::kOutputEmpty)},
         {"no sound though its source has some", {64, {{true, 5}, {false, 0}}, {}},
          EngineTextUtf8(text::kOutputGotNoSound)},
