@@ -111,7 +111,6 @@ bool CKestrelMediaApp::InitInstance(const StartupOptions& options)
     InstallShellServices();
     m_doc->OnNewDocument();
     CreateMainWindow();
-    OpenStartupDocument();
 
     // 13. The splash goes.
     if (m_splash) {
@@ -120,11 +119,13 @@ bool CKestrelMediaApp::InitInstance(const StartupOptions& options)
     }
     // 14. The update and news check ("Settings"/"AutoCheck") was started by
     // the main frame, which owns its thread.
-    // 15. Show the main window.
+    // 15. Show the main window; the project it opens with comes after its
+    // first paint (a project's files are read while the window runs).
     if (m_mainFrame && options.showMainWindow) {
         m_mainFrame->Show();
         m_mainFrame->Update();
     }
+    OpenStartupDocument();
     return true;
 }
 

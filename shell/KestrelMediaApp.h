@@ -37,7 +37,9 @@ public:
     struct StartupOptions {
         std::wstring commandLineFile;          // a ".km" named on the command line
         std::filesystem::path resourceFolder;  // empty: "res" beside the program
-        bool showSplash = true;
+        // A small window before the main one only delays the main one: off
+        // unless asked for.
+        bool showSplash = false;
         bool showMainWindow = true;
     };
 

@@ -96,7 +96,10 @@ bool CBaseFilesView::Create(wxWindow* parent, wxWindowID id)
     // Results come back as tasks on the window's thread; one that comes
     // after the view went finds the reader gone and does nothing.
     m_factsReader = std::make_unique<CSourceFactsReader>(
-        [](std::function<void()> task) { wxTheApp->CallAfter(std::move(task)); });
+        [](std::function<void()> task) {
+            if (wxTheApp)
+                wxTheApp->CallAfter(std::move(task));
+        });
     m_factsReader->SetHandlers(
         [this](CKMFile* entry) {
             const long row = RowOfEntry(entry);
@@ -232,8 +235,10 @@ void CBaseFilesView::CheckRowsFrom(long first)
         if (!entry)
             continue;
         if (!entry->HasOwnSource() && entry->m_openError.empty()) {
+            // Its row shows its name as it went in until its facts come.
             entry->m_owner = files;
             unread.push_back(entry);
+            continue;
         }
         ShowRowState(row);
     }
@@ -308,10 +313,15 @@ void CBaseFilesView::DeleteRow(long row)
 
 void CBaseFilesView::AutoSizeColumn()
 {
-    if (!m_bClosing && m_list && m_list->GetColumnCount() > 0) {
-        m_list->SetColumnWidth(0, std::max(m_list->GetClientSize().x, 50));
-        FitRowTexts();
-    }
+    if (m_bClosing || !m_list || m_list->GetColumnCount() == 0)
+        return;
+    // Every row was fitted to the column as it went in: only a new width
+    // fits them all again, so an add costs its own rows, not the list's.
+    const int width = std::max(m_list->GetClientSize().x, 50);
+    if (m_list->GetColumnWidth(0) == width)
+        return;
+    m_list->SetColumnWidth(0, width);
+    FitRowTexts();
 }
 
 std::vector<long> CBaseFilesView::SelectedRows() const
