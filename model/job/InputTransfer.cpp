@@ -156,7 +156,10 @@ ComPtr<IUnknown> CParametersTransfer::OpenEntrySource(CKMFile* entry)
     }
     if (!source || !entry->m_openError.empty()) {
         // The reason the entry's open gave, stored with it when it was added.
-        if (!entry->m_openError.empty())
+        // A reason that names the file already is not preceded by its name again.
+        if (!entry->m_openError.empty() && entry->m_openError.find(entry->m_fileName) != std::wstring::npos)
+            SendMsgError(kMsgSourceLeftOutAsSaid, entry->m_openError.c_str());
+        else if (!entry->m_openError.empty())
             SendMsgError(kMsgSourceSkippedWhy, entry->m_fileName.c_str(), entry->m_openError.c_str());
         else
             SendMsgError(kMsgSourceSkipped, entry->m_fileName.c_str());

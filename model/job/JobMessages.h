@@ -16,6 +16,7 @@ enum : UINT {
     kMsgRunLeftOut = 5807,         // end of a run: %d files left out
     kMsgRunShortened = 5808,       // end of a run: %d outputs shorter than their source
     kMsgSourceSkippedWhy = 5809,   // error: the named file is left out, and why (%ls, %ls)
+    kMsgSourceLeftOutAsSaid = 5810,  // error: a reason that names the file, then that it is left out (%ls)
 };
 
 // Declares the argument kinds of the ids above once.

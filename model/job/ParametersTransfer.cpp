@@ -10,6 +10,7 @@ void RegisterJobMessageArgs()
     CMsgMng::SetMessageArgs(kMsgSourceSkipped, "s");
     CMsgMng::SetMessageArgs(kMsgEmptyTrimRange, "s");
     CMsgMng::SetMessageArgs(kMsgSourceSkippedWhy, "ss");
+    CMsgMng::SetMessageArgs(kMsgSourceLeftOutAsSaid, "s");
     CMsgMng::SetMessageArgs(kMsgRunConverted, "dd");
     CMsgMng::SetMessageArgs(kMsgRunLeftOut, "d");
     CMsgMng::SetMessageArgs(kMsgRunShortened, "d");

@@ -37,6 +37,14 @@
 
 namespace {
 
+int CountOccurrences(const wxString& text, const wxString& part)
+{
+    int count = 0;
+    for (size_t at = text.find(part); at != wxString::npos; at = text.find(part, at + part.length()))
+        ++count;
+    return count;
+}
+
 namespace fs = std::filesystem;
 
 using namespace journey;
@@ -114,6 +122,8 @@ TEST(UserJourney, DropPasteChooseAProfileConvertWithADamagedFileSaveAndReopen)
         kmtest::PumpFor(std::chrono::milliseconds(100));
         const wxString log = conversion->GetLog()->GetValue();
         EXPECT_TRUE(log.Contains("damaged.mp4")) << log;
+        // Said once: the line of its failure.
+        EXPECT_EQ(CountOccurrences(log, "damaged.mp4"), 1) << log;
         EXPECT_TRUE(kmtest::SaveWindowPng(*program.frame, "journey-conversion"));
         for (const char* name : {"first.mp4", "second.mp4", "third.mp4"}) {
             const fixtures::MediaInfo info = fixtures::ReadMedia(out / name, false);

@@ -1,0 +1,263 @@
+// How soon the window answers during a mixed batch: phone-like MP4 clips,
+// MP3 songs, 12-megapixel photos and a damaged clip are converted from the
+// conversion page. Every 20 ms a prober thread posts a call to the window
+// thread, as a click is queued to it; the delay until the call runs is the
+// window's answer time (percentiles, and how many waited over 100 ms and over
+// 500 ms). A 10-ms heartbeat timer gives the longest stall of the window
+// thread. The same batch is then converted by the project alone, with no
+// window, for the conversion time beside it.
+// The goal: a click answered within 100 ms at the 90th percentile, never
+// after 500 ms. Run it on two busy cores, e.g.:
+//   taskset -c 0,1 xvfb-run -a build/release/bench/window_answer [scale]
+// scale (default 1) multiplies the batch of 12 clips, 12 songs and 15 photos.
+#include "WindowBench.h"
+#include "controls/ids/CommandIds.h"
+#include "engine/MsgMng.h"
+#include "fixtures/MediaFixtures.h"
+#include "model/project/Project.h"
+#include "platform/ClassRegistry.h"
+#include "platform/TextConv.h"
+#include "shell/KestrelMediaApp.h"
+#include "document/KestrelMediaDoc.h"
+#include "shell/frame/MainFrame.h"
+#include "shell/frame/PageKinds.h"
+#include "shell/views/ConvertView.h"
+#include <wx/app.h>
+#include <wx/modalhook.h>
+#include <wx/timer.h>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+double Ms(Clock::duration d)
+{
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+// The "finished" message box is answered at once.
+class CAnswerOk : public wxModalDialogHook {
+protected:
+    int Enter(wxDialog*) override { return wxID_OK; }
+    void Exit(wxDialog*) override {}
+};
+
+// Ignores the engine's messages of the run without a window.
+class CQuietHandler final : public IMsgHandler {
+public:
+    HRESULT QueryInterface(REFIID, void**) override { return E_NOINTERFACE; }
+    ULONG AddRef() override { return 1; }
+    ULONG Release() override { return 1; }
+    HRESULT OnTextMessage(const wchar_t*, DWORD) override { return S_OK; }
+    HRESULT OnNotifyMessage(DWORD, DWORD, DWORD) override { return S_OK; }
+};
+
+void SetVideoOutput(CProject& project, const fs::path& destination)
+{
+    CVideoFileObj* video = project.GetVideoOutput();
+    video->SetValue(L"is_create", CVariant(int32_t{1}));
+    video->SetValue(L"file_format", CVariant(int32_t{13}));  // MP4
+    video->SetValue(L"image_size", CVariant(L"1280x720"));
+    video->SetValue(L"destination", CVariant(Utf8ToWide(destination.string())));
+    video->SetValue(L"file_name", CVariant(L"*.*"));
+}
+
+void AddSources(CProject& project, const std::vector<fs::path>& sources)
+{
+    project.m_sourceType = CParametersTransfer::kSourceFiles;
+    for (const fs::path& source : sources) project.InputFiles().AddFile(Utf8ToWide(source.string()));
+}
+
+double ConvertWithoutWindow(const std::vector<fs::path>& sources, const fs::path& out)
+{
+    CQuietHandler handler;
+    IMsgHandler* previous = __SetMessageHandler(&handler);
+    double seconds = -1;
+    {
+        CProject project;
+        AddSources(project, sources);
+        SetVideoOutput(project, out);
+        const Clock::time_point start = Clock::now();
+        if (project.Run() == S_OK && project.m_job && project.m_job->Wait(3600000) == S_OK)
+            seconds = Ms(Clock::now() - start) / 1000.0;
+        project.Stop();
+    }
+    __SetMessageHandler(previous);
+    return seconds;
+}
+
+struct Figures {
+    double seconds = -1;
+    double startMs = 0;
+    double longestStallMs = 0;
+    std::vector<double> answersMs;
+};
+
+Figures g_figures;  // kept past the application object, which wxEntry deletes
+
+class CAnswerApp : public wxApp {
+public:
+    CAnswerApp(std::vector<fs::path> sources, fs::path out) : m_sources(std::move(sources)), m_out(std::move(out)) {}
+
+    bool OnInit() override
+    {
+        if (!bench::StartWindowProgram(m_app)) return false;
+        m_hook.Register();
+        CallAfter([this] { Start(); });
+        return true;
+    }
+
+    int OnExit() override
+    {
+        StopProber();
+        g_figures = m_figures;
+        {
+            std::lock_guard<std::mutex> lock(m_answersLock);
+            g_figures.answersMs = m_answers;
+        }
+        m_hook.Unregister();
+        bench::StopWindowProgram(m_app);
+        return wxApp::OnExit();
+    }
+
+private:
+    void Start()
+    {
+        auto* frame = dynamic_cast<CMainFrame*>(m_app.GetMainFrame());
+        CProject& project = *m_app.GetDocument()->GetProject();
+        AddSources(project, m_sources);
+        SetVideoOutput(project, m_out);
+        m_view = dynamic_cast<CConvertView*>(frame->FindMainView(kPageConversion));
+        m_heartbeat.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Beat(); });
+        m_start = Clock::now();
+        frame->DispatchCommand(KM::Cmd::StartConversionFromRibbon);
+        m_figures.startMs = Ms(Clock::now() - m_start);
+        m_lastBeat = Clock::now();
+        m_heartbeat.Start(10);
+        m_prober = std::thread([this] { Probe(); });
+    }
+
+    // Posts a call every 20 ms, as a click is queued, and notes how long it waited.
+    void Probe()
+    {
+        while (!m_stop.load()) {
+            const Clock::time_point posted = Clock::now();
+            CallAfter([this, posted] {
+                const double waited = Ms(Clock::now() - posted);
+                std::lock_guard<std::mutex> lock(m_answersLock);
+                m_answers.push_back(waited);
+            });
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+
+    void StopProber()
+    {
+        m_stop = true;
+        if (m_prober.joinable()) m_prober.join();
+    }
+
+    void Beat()
+    {
+        const Clock::time_point now = Clock::now();
+        m_figures.longestStallMs = std::max(m_figures.longestStallMs, Ms(now - m_lastBeat));
+        m_lastBeat = now;
+        if (m_view && m_view->IsFinished() && m_figures.seconds < 0) {
+            m_figures.seconds = Ms(now - m_start) / 1000.0;
+            m_heartbeat.Stop();
+            StopProber();
+            ExitMainLoop();
+        }
+    }
+
+    CKestrelMediaApp m_app;
+    CAnswerOk m_hook;
+    std::vector<fs::path> m_sources;
+    fs::path m_out;
+    CConvertView* m_view = nullptr;
+    wxTimer m_heartbeat;
+    Clock::time_point m_lastBeat, m_start;
+    std::thread m_prober;
+    std::atomic<bool> m_stop{false};
+    std::mutex m_answersLock;
+    std::vector<double> m_answers;
+    Figures m_figures;
+};
+
+double Percentile(std::vector<double> values, double p)
+{
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const size_t at = std::min(values.size() - 1, static_cast<size_t>(p / 100.0 * double(values.size())));
+    return values[at];
+}
+
+std::vector<fs::path> WriteBatch(const fs::path& dir, int scale)
+{
+    std::vector<fs::path> sources;
+    const fixtures::ClipDesc phone{.width = 1280, .height = 720, .fpsNum = 30, .seconds = 4, .noise = 20};
+    for (int i = 0; i < 12 * scale; ++i)
+        sources.push_back(fixtures::WriteClip(dir / ("phone" + std::to_string(i) + ".mp4"), phone));
+    for (int i = 0; i < 12 * scale; ++i)
+        sources.push_back(fixtures::WriteAudio(dir / ("song" + std::to_string(i) + ".mp3"), 20.0));
+    for (int i = 0; i < 15 * scale; ++i)
+        sources.push_back(fixtures::WritePicture(dir / ("photo" + std::to_string(i) + ".jpg"), 4000, 3000, i));
+    const fs::path whole = fixtures::WriteClip(dir / "whole.mp4", phone);
+    sources.push_back(fixtures::WriteTruncatedClip(dir / "damaged.mp4", 0.4));
+    std::error_code ec;
+    fs::remove(whole, ec);
+    return sources;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const int scale = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1;
+    const fs::path dir = fs::temp_directory_path() / ("km-bench-answer-" + std::to_string(::getpid()));
+    fs::create_directories(dir / "src");
+    setenv("KM_SETTINGS_FILE", (dir / "settings.ini").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
+    setenv("XDG_DATA_HOME", dir.c_str(), 1);
+
+    std::printf("generating %d phone clips, %d songs, %d photos of 12 MP and a damaged clip...\n", 12 * scale,
+                12 * scale, 15 * scale);
+    const std::vector<fs::path> sources = WriteBatch(dir / "src", scale);
+    if (std::any_of(sources.begin(), sources.end(), [](const fs::path& p) { return p.empty(); }))
+        return std::fprintf(stderr, "could not write the batch\n"), 1;
+
+    CoInitialize();
+    auto* app = new CAnswerApp(sources, dir / "window");
+    wxApp::SetInstance(app);
+    int wxArgc = 1;
+    char* wxArgv[] = {argv[0], nullptr};
+    if (wxEntry(wxArgc, wxArgv) != 0) return std::fprintf(stderr, "the window run failed (is there a display?)\n"), 1;
+    const Figures window = g_figures;
+    const double alone = ConvertWithoutWindow(sources, dir / "alone");
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+    if (window.seconds < 0 || alone < 0) return std::fprintf(stderr, "a conversion failed\n"), 1;
+
+    const std::vector<double>& a = window.answersMs;
+    const auto over = [&](double ms) { return std::count_if(a.begin(), a.end(), [ms](double v) { return v > ms; }); };
+    std::printf("mixed batch of %zu sources, %zu calls posted to the window during the run\n", sources.size(), a.size());
+    std::printf("  answer to a queued call:  p50 %6.1f ms  p90 %6.1f ms  p99 %6.1f ms  max %6.1f ms  (goal: p90 under 100, max under 500)\n",
+                Percentile(a, 50), Percentile(a, 90), Percentile(a, 99), a.empty() ? 0.0 : *std::max_element(a.begin(), a.end()));
+    std::printf("  calls that waited over 100 ms: %ld, over 500 ms: %ld\n", long(over(100)), long(over(500)));
+    std::printf("  longest stall of the window thread: %6.1f ms; the start command: %6.1f ms\n", window.longestStallMs,
+                window.startMs);
+    std::printf("  conversion from the page:        %6.2f s\n", window.seconds);
+    std::printf("  the same batch without a window: %6.2f s  (page %.2fx)\n", alone, window.seconds / alone);
+    return 0;
+}
