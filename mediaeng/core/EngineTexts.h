@@ -118,6 +118,7 @@
     X(kTimesOutOfOrder, 7425, L"the file is damaged: its timestamps go back, and the output cannot hold them in that order") \
     X(kFileDamaged, 7430, L"the file is damaged or incomplete") \
     X(kClockJumped, 7440, L"Part of the file is damaged: its clock jumps far past its end after %.2f s; the jump was skipped.") \
+    X(kClockGapCut, 7445, L"The file's clock jumps forward by %.2f s after %.2f s: the gap was cut and the output goes on with what follows.") \
     X(kCopyHoldsNothing, 7480, L"the copy of %ls would hold nothing") \
     X(kCopyMissesRange, 7481, L"the copy of %ls would hold nothing of %ls s to %ls s") \
     X(kCopyStartsLate, 7482, L"the copy of %ls would begin at %ls s, after the asked start %ls s") \

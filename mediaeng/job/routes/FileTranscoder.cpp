@@ -270,8 +270,8 @@ bool CFileTranscoder::RunPass(int pass, int passes, const fs::path& finalPath, c
     if (pass == 1) m_stats = venc.PassStats();
     if (pass != 1 && reader.EndsEarlyAt() >= 0)
         result.sourceWarnings.push_back({m_source.path, EndsEarlyText(reader.EndsEarlyAt())});
-    if (pass != 1 && reader.ClockJumpAt() >= 0)
-        result.sourceWarnings.push_back({m_source.path, ClockJumpText(reader.ClockJumpAt())});
+    if (pass != 1)
+        for (std::wstring& warning : reader.TimeWarnings()) result.sourceWarnings.push_back({m_source.path, std::move(warning)});
     const bool placed = out.Commit(result.error);
     result.bytes = out.WrittenBytes();
     result.overLimit = out.OverLimit();

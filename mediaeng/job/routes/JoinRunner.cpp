@@ -354,7 +354,7 @@ CTranscodeResult CJoinRunner::Run(const std::vector<CJobSource>& input, const fs
             return result;
         }
         if (reader.EndsEarlyAt() >= 0) result.sourceWarnings.push_back({s.path, EndsEarlyText(reader.EndsEarlyAt())});
-        if (reader.ClockJumpAt() >= 0) result.sourceWarnings.push_back({s.path, ClockJumpText(reader.ClockJumpAt())});
+        for (std::wstring& warning : reader.TimeWarnings()) result.sourceWarnings.push_back({s.path, std::move(warning)});
         // The seam: where the longer of picture and sound ends.
         double end = offset + (reader.HasVideo() && haveVideo ? sink.PictureEnd() : 0);
         if (haveAudio && reader.HasAudio()) {

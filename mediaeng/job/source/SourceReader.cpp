@@ -1,4 +1,5 @@
 #include "mediaeng/job/source/SourceReader.h"
+#include "mediaeng/job/source/SourceTimeline.h"
 #include "mediaeng/probe/DamageText.h"
 #include "mediaeng/core/EngineTexts.h"
 #include "mediaeng/av/FfmpegLog.h"
@@ -39,13 +40,15 @@ struct CSourceReader::RangeState {
     int64_t audioStart = 0;
     double maxPacketTime = -kInfinity;
     double reached = 0;                 // furthest end of any packet read, source seconds
+    double lastRead = -kInfinity;       // furthest end of a chosen stream's packet read, content seconds
+    double videoRead = -kInfinity, audioRead = -kInfinity;  // and of each
     bool lastCorrupt = false;           // the last packet read was cut short
     bool videoKeySeen = true;           // after a seek: pictures are decoded from a keyframe on
 };
 
 double CSourceReader::Seconds(int64_t ts, AVRational tb) const
 {
-    return double(ts) * av_q2d(tb) - m_origin;
+    return m_gaps.ToContent(double(ts) * av_q2d(tb) - m_origin);
 }
 
 bool CSourceReader::OpenDecoder(AVMediaType type, int nth, Stream& s, std::string& error)
@@ -95,12 +98,12 @@ bool CSourceReader::Open(const std::filesystem::path& file, const CJobSource& so
         return false;
     }
     m_description = CSourceDescription::Read(m_input.get(), file, m_video.index, m_audio.index);
-    // Time 0 is where the picture starts; audio before it is codec pre-roll.
-    const Stream& lead = HasVideo() ? m_video : m_audio;
-    if (lead.st->start_time != AV_NOPTS_VALUE) m_origin = double(lead.st->start_time) * av_q2d(lead.st->time_base);
     if (HasVideo()) {
         AVRational fr = av_guess_frame_rate(m_input.get(), m_video.st, nullptr);
         if (fr.num > 0 && fr.den > 0 && av_q2d(fr) <= 240) m_frameRate = fr;
+    }
+    m_origin = ContentStart(m_video.st, m_audio.st, av_q2d(av_inv_q(m_frameRate)), m_origin);
+    if (HasVideo()) {
         m_sar = av_guess_sample_aspect_ratio(m_input.get(), m_video.st, nullptr);
         // A still's picture is read now: a photo says with it how it stands.
         if (source.virtualVideo && !DecodePicture(error)) return false;
@@ -160,6 +163,7 @@ CReadStep CSourceReader::Run(IReaderSink& sink, std::string& error)
 {
     m_endsEarlyAt = -1;
     m_clockJumpAt = -1;
+    m_gaps.Clear();
     if (m_source.virtualVideo && HasVideo()) return RunStill(sink, error);
     double outOffset = 0;
     if (m_source.ranges.empty()) return RunRange(sink, 0, kInfinity, outOffset, true, error);
@@ -188,10 +192,19 @@ bool CSourceReader::IsClockJump(double t, double from)
     return true;
 }
 
+std::vector<std::wstring> CSourceReader::TimeWarnings() const
+{
+    std::vector<std::wstring> warnings;
+    for (const CClockGap& gap : m_gaps.Gaps()) warnings.push_back(ClockGapText(gap));
+    if (m_clockJumpAt >= 0) warnings.push_back(ClockJumpText(m_clockJumpAt));
+    return warnings;
+}
+
 void CSourceReader::NoteEnd(CPacketRead how, const RangeState& r)
 {
     double wanted = r.end;
-    const double declared = DeclaredEnd();
+    // A declared length counts the gaps the clock jumped over.
+    const double declared = DeclaredEnd() - m_gaps.CutSeconds();
     if (declared > 0) wanted = std::min(wanted, declared);
     const double at = EarlyEnd(how, r.reached, wanted);
     if (at >= 0 && m_endsEarlyAt < 0) m_endsEarlyAt = at;
@@ -273,9 +286,20 @@ CReadStep CSourceReader::RunRange(IReaderSink& sink, double start, double end, d
         bool jumped = false;
         if (ts != AV_NOPTS_VALUE) {
             const AVRational tb = m_input->streams[pkt->stream_index]->time_base;
-            const double until = Seconds(ts + std::max<int64_t>(pkt->duration, 0), tb);
             // Only the streams read speak of damage; another's late clock is just not counted.
             const bool read = pkt->stream_index == m_video.index || pkt->stream_index == m_audio.index;
+            // The clock's gaps are cut from the content as they are met.
+            const bool isVideo = pkt->stream_index == m_video.index;
+            double& streamRead = isVideo ? r.videoRead : r.audioRead;
+            if (read && !m_input.IsDvdTitle())
+                m_gaps.NotePacket(double(ts) * av_q2d(tb) - m_origin, r.lastRead, streamRead);
+            const double until = Seconds(ts + std::max<int64_t>(pkt->duration, 0), tb);
+            if (read) {
+                // A picture whose packet tells no length lasts a frame.
+                const double shownTo = isVideo && pkt->duration <= 0 ? Seconds(ts, tb) + av_q2d(av_inv_q(m_frameRate)) : until;
+                streamRead = std::max(streamRead, shownTo);
+                r.lastRead = std::max(r.lastRead, shownTo);
+            }
             jumped = read ? IsClockJump(until, r.reached) : m_lastTime != kNoTime && until > m_lastTime;
             if (!jumped) r.reached = std::max(r.reached, until);
         }
@@ -320,7 +344,7 @@ CReadStep CSourceReader::RunRange(IReaderSink& sink, double start, double end, d
 
 bool CSourceReader::SeekTo(double time)
 {
-    const int64_t ts = int64_t((time + m_origin) * AV_TIME_BASE);
+    const int64_t ts = int64_t((m_gaps.ToSource(time) + m_origin) * AV_TIME_BASE);
     int rc = 0;
     if (m_input.IsDvdTitle())
         rc = m_input.Rewind() ? 0 : -1;  // decoding then drops what lies before the start

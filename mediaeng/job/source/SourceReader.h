@@ -14,10 +14,12 @@
 #include "mediaeng/job/source/JobInput.h"
 #include "mediaeng/job/settings/JobSettings.h"
 #include "mediaeng/job/source/SourceEnd.h"
+#include "mediaeng/job/source/SourceTimeline.h"
 #include "platform/Types.h"
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace mediaeng::job {
 
@@ -71,6 +73,10 @@ public:
     // Such a jump is skipped: its pictures are left out and its sound goes on
     // where the sound before it ended.
     double ClockJumpAt() const { return m_clockJumpAt; }
+    // Where the clock jumped forward and stayed, each gap cut from the output.
+    const std::vector<CClockGap>& ClockGaps() const { return m_gaps.Gaps(); }
+    // What the log says of the source's time: gaps cut, a damaged clock.
+    std::vector<std::wstring> TimeWarnings() const;
 
 private:
     struct Stream {
@@ -117,6 +123,7 @@ private:
     double m_fileDuration = 0;
     double m_endsEarlyAt = -1;
     double m_clockJumpAt = -1;
+    CClockGaps m_gaps;  // of the file's clock, as far as it is read
     double m_lastTime = kNoTime;  // no timestamp after it is real (kNoTime: any is)
     int m_audioRate = 0;          // the audio timeline's samples a second
     double m_origin = 0;  // container start time, seconds

@@ -27,7 +27,7 @@ struct IrregularCase {
     double length = 0;     // the outputs' length in all, seconds
     double soundLength = 0;  // the outputs' sound in all, seconds (0: as long as the pictures)
     int pulseFps = 0;      // the source's rate when its tone pulses line up with its pictures (0: not checked)
-    const wchar_t* said = nullptr;  // words the log holds
+    const wchar_t* said = nullptr;  // words of the warning the log holds
 };
 
 std::ostream& operator<<(std::ostream& os, const IrregularCase& c) { return os << c.name; }
@@ -87,7 +87,8 @@ TEST_P(IrregularSourceRoutes, OutputsHoldTheContentAsItRuns)
     const fs::path src = c.source(dir);
     ASSERT_FALSE(src.empty()) << "fixture not written";
     CRecordingHandler handler;
-    EXPECT_EQ(RunBatch(SettingsFor(c, src, dir / "out"), handler), S_OK) << Log(handler.Lines());
+    // A warning about the source leaves the run not wholly successful.
+    EXPECT_EQ(RunBatch(SettingsFor(c, src, dir / "out"), handler), c.said ? S_FALSE : S_OK) << Log(handler.Lines());
     const std::vector<fs::path> files = FilesIn(dir / "out");
     ASSERT_FALSE(files.empty()) << Log(handler.Lines());
     EXPECT_EQ(HiddenFiles(dir / "out"), 0);
@@ -124,6 +125,9 @@ TEST_P(IrregularSourceRoutes, OutputsHoldTheContentAsItRuns)
 }
 
 fs::path Jitter(const fs::path& d) { return fixtures::WriteJitterClip(d); }
+fs::path LatePicture(const fs::path& d) { return fixtures::WriteLatePictureClip(d, 2.0); }
+fs::path Jump300(const fs::path& d) { return fixtures::WriteClockJumpTs(d, 300.0); }
+fs::path Jump13h(const fs::path& d) { return fixtures::WriteClockJumpTs(d, 13 * 3600.0); }
 fs::path Sixteen(const fs::path& d) { return fixtures::WriteManyChannelClip(d); }
 fs::path SixteenOgg(const fs::path& d) { return fixtures::WriteManyChannelOpus(d / "sixteen.ogg", 16, 3.0); }
 fs::path SixteenMka(const fs::path& d) { return fixtures::WriteManyChannelOpus(d / "sixteen.mka", 16, 3.0); }
@@ -136,6 +140,13 @@ INSTANTIATE_TEST_SUITE_P(
         IrregularCase{"JitterSplitByTime", Jitter, Route::SplitByTime, 0, 0, 0, fixtures::kJitterFrames, 2.0, 0, 30},
         IrregularCase{"JitterSplitByCount", Jitter, Route::SplitByCount, 0, 0, 0, fixtures::kJitterFrames, 2.0, 0, 30},
         IrregularCase{"JitterTrimmed", Jitter, Route::Transcode, 0.5, 1.5, 15, 30, 1.0, 0, 0},
+        // Sound that plays before the first picture is content: the first picture covers it.
+        IrregularCase{"PictureTwoSecondsAfterSound", LatePicture, Route::Transcode, 0, 0, 0, 50, 4.0},
+        // A clock that jumps forward and stays: the gap is cut, not filled, and said.
+        IrregularCase{"ClockJump300sTranscoded", Jump300, Route::Transcode, 0, 0, 0, 50, 2.0, 0, 25, L"gap was cut"},
+        IrregularCase{"ClockJump300sToMp3", Jump300, Route::ToMp3, 0, 0, 0, 0, 2.0, 0, 0, L"gap was cut"},
+        IrregularCase{"ClockJump300sJoined", Jump300, Route::Join, 0, 0, 0, 50, 4.0, 0, 25, L"gap was cut"},
+        IrregularCase{"ClockJump13hTranscoded", Jump13h, Route::Transcode, 0, 0, 0, 50, 2.0, 0, 25, L"gap was cut"},
         // Sound of more channels than MP4's AAC or MP3 holds is mixed down.
         IrregularCase{"SixteenChannelsMkvTranscoded", Sixteen, Route::Transcode, 0, 0, 0, 50, 2.0},
         IrregularCase{"SixteenChannelsMkvToMp3", Sixteen, Route::ToMp3, 0, 0, 0, 0, 2.0},

@@ -1,0 +1,69 @@
+#pragma once
+// Where a source's content starts, one rule for every route that reads it:
+// zero is where the earliest chosen stream's content starts, sound before the
+// first picture included. Negative sound times are what containers use to
+// carry a codec's priming (Matroska's codec delay, Ogg's pre-skip), which the
+// decoder drops; they are not content.
+extern "C" {
+#include <libavformat/avformat.h>
+}
+
+namespace mediaeng::job {
+
+// The content's start in seconds of the file's clock, from the chosen
+// streams (either may be null); fallback when neither says where it starts.
+// Sound that leads the pictures by a frame of frameSeconds or more moves the
+// start back by whole frames, so the pictures keep their places on an
+// output's frame grid and the sound gains less than a frame of silence
+// before it; a shorter lead is an encoder's delay left unmarked.
+double ContentStart(const AVStream* video, const AVStream* audio, double frameSeconds, double fallback);
+
+}  // namespace mediaeng::job
+
+#include <string>
+#include <vector>
+
+namespace mediaeng::job {
+
+// A stretch the file's clock skipped: at content seconds `at` it jumped
+// forward by `length` seconds and ran on from there.
+struct CClockGap {
+    double at = 0;
+    double length = 0;
+    double sourceTo = 0;  // where the clock landed, in seconds of the file's clock from its start
+};
+
+// The gaps of a source's clock, found as its packets are read: every stream
+// read jumps forward together (nothing lies between) and stays there, as in
+// two camera files joined end to end. A gap is cut from the content, so the
+// output goes on from what follows; a single packet whose time jumped while
+// the next come back is a damaged stamp, not a gap.
+class CClockGaps {
+public:
+    // A chosen stream's packet shown from t, seconds of the file's clock
+    // from its start; reached is the furthest content time any chosen stream
+    // read before it, streamEnd where this packet's own stream had got to
+    // (negative infinity when none was).
+    void NotePacket(double t, double reached, double streamEnd);
+    // Seconds of the file's clock as content seconds (every gap before cut).
+    double ToContent(double t) const;
+    // Content seconds as seconds of the file's clock.
+    double ToSource(double t) const;
+    // The seconds cut in all.
+    double CutSeconds() const;
+    const std::vector<CClockGap>& Gaps() const { return m_gaps; }
+    void Clear() { m_gaps.clear(); }
+
+    // A forward jump shorter than this is a picture held or sound missing,
+    // not a gap.
+    static constexpr double kMinGap = 5.0;
+
+private:
+    std::vector<CClockGap> m_gaps;
+    int m_since = 0;  // packets read since the last gap was found
+};
+
+// The warning for a gap that was cut.
+std::wstring ClockGapText(const CClockGap& gap);
+
+}  // namespace mediaeng::job
