@@ -44,6 +44,9 @@ private:
     bool WritePart(const CJobSource& source, const CPart& part, std::filesystem::path& target,
                    CSplitOutcome& outcome);
     void Keep(const std::filesystem::path& part, CSplitOutcome& outcome) const;
+    // A part's end on the frame grid (the source's end stays where it is):
+    // a seam between pictures shows none twice and puts no sound early.
+    double EndOnGrid(double start, double end, double duration) const;
     CSplitOutcome RunBySize(const CJobSource& source, double duration,
                             const std::function<std::filesystem::path()>& nextName);
 
