@@ -1,5 +1,6 @@
 #include "mediaeng/job/output/OutputCoverage.h"
 #include "mediaeng/core/EngineTexts.h"
+#include <algorithm>
 #include <cmath>
 #include <cwchar>
 
@@ -23,7 +24,8 @@ std::string CoverageFault(const COutputCoverage& c, const std::wstring& name, do
     if (heldTo <= c.start + eps || c.heldFrom >= c.end - eps)
         return std::isinf(c.end) ? EngineTextUtf8(text::kNothingFrom, name, SecondsText(c.start))
                                  : EngineTextUtf8(text::kCopyMissesRange, name, SecondsText(c.start), SecondsText(c.end));
-    if (c.start > 0 && c.heldFrom > c.start + (step > 0 ? step : 0.0) + eps)
+    const double from = std::max(c.start, c.contentFrom);
+    if (c.heldFrom > from + (step > 0 ? step : 0.0) + eps)
         return EngineTextUtf8(text::kCopyStartsLate, name, SecondsText(c.heldFrom), SecondsText(c.start));
     return {};
 }

@@ -1,8 +1,9 @@
 #pragma once
 // Whether a finished output holds what it was meant to: something at all, and
 // of the range it was cut from. A copy may begin at the keyframe before its
-// start (it says so); one that begins after its start, or holds nothing of its
-// range, is not kept.
+// start (it says so); one that begins after its start, or after where the
+// source's content begins when that is later (a whole file included), or
+// holds nothing of its range, is not kept.
 #include <limits>
 #include <string>
 
@@ -12,6 +13,9 @@ namespace mediaeng::job {
 struct COutputCoverage {
     double start = 0;                                          // asked for
     double end = std::numeric_limits<double>::infinity();
+    // Where the source's content of the stream begins (its first keyframe); a
+    // range starting before it is held from there.
+    double contentFrom = -std::numeric_limits<double>::infinity();
     double heldFrom = std::numeric_limits<double>::infinity();  // what the written packets show
     double heldTo = -std::numeric_limits<double>::infinity();
     long long packets = 0;                                     // written

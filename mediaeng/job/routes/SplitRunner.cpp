@@ -57,6 +57,13 @@ CSplitOutcome CSplitRunner::Run(const CJobSource& source, double duration,
     return outcome;
 }
 
+double CSplitRunner::EndOnGrid(double start, double end, double duration) const
+{
+    if (m_grid <= 0 || end >= duration) return end;
+    // At least one picture, so a part never ends where it starts.
+    return std::min(duration, std::max(start + m_grid, std::round(end / m_grid) * m_grid));
+}
+
 CSplitOutcome CSplitRunner::RunBySize(const CJobSource& source, double duration,
                                       const std::function<fs::path()>& nextName)
 {
@@ -68,7 +75,7 @@ CSplitOutcome CSplitRunner::RunBySize(const CJobSource& source, double duration,
     while (duration - at >= 0.1) {
         const fs::path name = nextName();
         fs::path target = name;
-        CPart part{at, std::min(duration, at + length)};
+        CPart part{at, EndOnGrid(at, std::min(duration, at + length), duration)};
         bool fits = false;
         for (int attempt = 0; attempt < kSizeAttempts && !fits; ++attempt) {
             // Weighed hidden: an attempt over the limit was never placed, so
@@ -82,7 +89,7 @@ CSplitOutcome CSplitRunner::RunBySize(const CJobSource& source, double duration,
             if (!fits) {
                 // Measured, not guessed: shorten by what the file weighs and try again.
                 length = std::max(kMinSizePart, (part.end - part.start) * double(limit) / size * 0.93);
-                part.end = std::min(duration, part.start + length);
+                part.end = EndOnGrid(part.start, std::min(duration, part.start + length), duration);
             } else if (part.end < duration && size < double(limit) * 0.7) {
                 length *= std::min(1.3, double(limit) * 0.93 / size);  // a better guess for the next part
             }

@@ -51,6 +51,9 @@ private:
                    CSplitOutcome& outcome, int64_t largestBytes = 0, int64_t* weighed = nullptr,
                    bool* overLimit = nullptr);
     void Keep(const std::filesystem::path& part, CSplitOutcome& outcome) const;
+    // A part's end on the frame grid (the source's end stays where it is):
+    // a seam between pictures shows none twice and puts no sound early.
+    double EndOnGrid(double start, double end, double duration) const;
     CSplitOutcome RunBySize(const CJobSource& source, double duration,
                             const std::function<std::filesystem::path()>& nextName);
 

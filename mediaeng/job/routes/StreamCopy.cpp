@@ -198,6 +198,9 @@ struct CStreamCopy::Impl {
             if (!r.cut) {
                 const double t = double(ts) * av_q2d(s->inTb) - origin;
                 const bool key = s == &lead && (pkt->flags & AV_PKT_FLAG_KEY);
+                // Read from the file's start, its first keyframe is where its
+                // content can begin: a copy that begins later loses some.
+                if (key && !seek && !std::isfinite(r.cover.contentFrom)) r.cover.contentFrom = t;
                 const bool beforeStart = t <= start + 1e-3;
                 if (s == &lead && !beforeStart && (keyAt || key)) {
                     // The first picture past the start: the copy begins at the

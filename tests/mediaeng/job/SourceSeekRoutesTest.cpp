@@ -303,20 +303,26 @@ TEST(OutputCoverage, KeepsOnlyWhatHoldsItsRange)
         double start, end, heldFrom, heldTo;
         int packets;
         bool kept;
+        double contentFrom = -INFINITY;  // the source's first keyframe (-inf: not known)
     } cases[] = {
         {"from the keyframe before", 14, 18, 10, 18, 200, true},
-        {"the whole file", 0, INFINITY, 0.08, 22, 550, true},
+        {"the whole file", 0, INFINITY, 0.08, 22, 550, true, 0.08},
         {"nothing written", 4, 10, INFINITY, -INFINITY, 0, false},
         {"only pictures after the range", 4, 10, 10, 10.08, 2, false},
         {"only pictures before the range", 4, 10, 0, 3.5, 80, false},
         {"begins after the start", 4, 10, 6, 10, 100, false},
         {"begins within one picture", 4, 10, 4.04, 10, 149, true},
         {"a still, one picture of no length", 0, INFINITY, 0, 0, 1, true},
+        {"the whole file from its keyframe before zero", 0, INFINITY, -1.52, 6.5, 152, true, -1.52},
+        {"the whole file losing its first seconds", 0, INFINITY, 2.48, 6.5, 90, false, -1.52},
+        {"the whole file from its first picture, late", 0, INFINITY, 1.2, 10, 220, true, 1.2},
+        {"the whole file from after its first picture", 0, INFINITY, 2, 10, 200, false, 1.2},
     };
     for (const Case& c : cases) {
         mediaeng::job::COutputCoverage cover;
         cover.start = c.start;
         cover.end = c.end;
+        cover.contentFrom = c.contentFrom;
         cover.heldFrom = c.heldFrom;
         cover.heldTo = c.heldTo;
         cover.packets = c.packets;
