@@ -43,8 +43,20 @@ CHiddenFile::~CHiddenFile()
 int CHiddenFile::Create(const std::filesystem::path& target, std::string_view suffix)
 {
     if (!PathFitsSystem(target)) return ENAMETOOLONG;
+    const std::filesystem::path folder = target.parent_path();
+    const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) return errno;
+    const int err = CreateIn(dir, target, suffix);
+    ::close(dir);
+    return err;
+}
+
+int CHiddenFile::CreateIn(int dirFd, const std::filesystem::path& target, std::string_view suffix)
+{
+    if (!PathFitsSystem(target)) return ENAMETOOLONG;
     m_folder = target.parent_path();
-    m_dir = ::open(m_folder.empty() ? "." : m_folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (m_dir >= 0) ::close(m_dir);
+    m_dir = ::fcntl(dirFd, F_DUPFD_CLOEXEC, 0);
     if (m_dir < 0) return errno;
     for (int count = 0; count < 10000; ++count) {
         std::string tail;

@@ -28,6 +28,9 @@ public:
     // when that name is already there: 0 or an errno (ENAMETOOLONG when the
     // target's path is beyond the system's limit).
     int Create(const std::filesystem::path& target, std::string_view suffix);
+    // The same in a folder already open (dirFd, kept open here by a copy of
+    // its own): the file is made there whatever its path now leads to.
+    int CreateIn(int dirFd, const std::filesystem::path& target, std::string_view suffix);
     bool IsOpen() const { return m_fd >= 0; }
     // The descriptor the file was created with; -1 once closed or released.
     int Fd() const { return m_fd; }

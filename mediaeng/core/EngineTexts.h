@@ -126,7 +126,8 @@
     X(kPartOverLimit, 7501, L"the part came out larger than %ls bytes") \
     X(kOutputFolderGone, 7502, L"the output folder %ls is no longer there") \
     X(kFileSystemLimit, 7503, L"%ls cannot be written: the %ls file system of its disk holds no file over %ls") \
-    X(kFormatCannotHold, 7504, L"the output format \"%ls\" cannot hold what it was given: %ls")
+    X(kFormatCannotHold, 7504, L"the output format \"%ls\" cannot hold what it was given: %ls") \
+    X(kFileTooLarge, 7505, L"%ls cannot be written: it is larger than the system lets one file be")
 
 namespace mediaeng::text {
 

@@ -18,22 +18,30 @@ std::string OutputFault(const CWrittenFile& written)
     return {};
 }
 
-bool PlaceFinished(CHiddenFile& temp, const CWrittenFile& written, std::filesystem::path& finalPath,
-                   const CNamingSettings& naming, COutputNamer* namer, std::string& error)
+CPlacedFile PlaceFinished(CHiddenFile& temp, const CWrittenFile& written, std::filesystem::path& finalPath,
+                          const CNamingSettings& naming, COutputNamer* namer, std::string& error,
+                          const COutputFolder* folder)
 {
     if (std::string fault = OutputFault(written); !fault.empty()) {
         temp.Remove();
         error = std::move(fault);
-        return false;
+        return {};
+    }
+    if (folder && !folder->Exists()) {
+        temp.Remove();
+        error = EngineTextUtf8(text::kOutputFolderGone, folder->Path().string());
+        return {};
     }
     if (const int err = PlaceOutput(temp, finalPath, naming, namer); err != 0) {
         temp.Remove();
         error = err == CHiddenFile::kNotOurs
                     ? EngineTextUtf8(text::kHiddenFileSwapped, finalPath.filename().string())
                     : EngineTextUtf8(text::kCannotRenameBecause, finalPath.string(), std::strerror(err));
-        return false;
+        return {};
     }
-    return true;
+    // A folder moved while its file was written holds it where it is now.
+    if (folder && !folder->AtItsPath()) finalPath = folder->WhereNow() / finalPath.filename();
+    return CPlacedFile(finalPath);
 }
 
 }  // namespace mediaeng::job

@@ -6,6 +6,8 @@
 // file cannot reach its final name without passing them. One that fails is
 // removed and its reason given in the user's words.
 #include "mediaeng/job/output/OutputCoverage.h"
+#include "mediaeng/job/output/OutputFolders.h"
+#include "mediaeng/job/output/PlacedFile.h"
 #include "mediaeng/job/settings/JobSettings.h"
 #include "platform/HiddenSibling.h"
 #include <cstdint>
@@ -37,9 +39,10 @@ struct CWrittenFile {
 // Empty when written passes every check; else why not, in words (UTF-8).
 std::string OutputFault(const CWrittenFile& written);
 
-// Checks the closed hidden file temp and places it under finalPath (which
-// receives the name it took; see PlaceOutput); a file that fails is removed.
-bool PlaceFinished(CHiddenFile& temp, const CWrittenFile& written, std::filesystem::path& finalPath,
-                   const CNamingSettings& naming, COutputNamer* namer, std::string& error);
+// PlaceFinished (PlacedFile.h) checks the closed hidden file temp and places
+// it under finalPath (which receives the name it took, in the folder where
+// it now is; see PlaceOutput), giving the placed file; a file that fails is
+// removed and nothing is given. folder: the run's hold on the folder temp
+// was made in (none: opened by its path).
 
 }  // namespace mediaeng::job

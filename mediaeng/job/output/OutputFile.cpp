@@ -1,5 +1,7 @@
 #include "mediaeng/job/output/OutputFile.h"
 #include "mediaeng/core/EngineTexts.h"
+#include "mediaeng/job/output/DiskLimits.h"
+#include "mediaeng/job/output/OutputNamer.h"
 #include <cerrno>
 #include <climits>
 #include <cstdint>
@@ -17,17 +19,24 @@ namespace {
 
 constexpr int kIoBuffer = 64 * 1024;
 
-std::string WriteFailureText(int err)
+// Whether a muxer's error came from the disk (else the muxer refused what
+// it was given).
+bool IsDiskError(int err)
 {
-    if (err == AVERROR(ENOSPC)) return EngineTextUtf8(text::kDiskFull);
-    if (err == AVERROR(EDQUOT)) return EngineTextUtf8(text::kDiskQuota);
-    return EngineTextUtf8(text::kCannotWriteFile, av::AvErrorText(err));
+    for (int e : {ENOSPC, EDQUOT, EFBIG, EIO, EPERM, EROFS, EACCES, ENXIO, ENODEV, ESTALE})
+        if (err == AVERROR(e)) return true;
+    return false;
 }
 
-int FdOf(void* opaque) { return int(reinterpret_cast<intptr_t>(opaque)); }
+int FdOf(void* opaque) { return static_cast<const COutputFile::CFdIo*>(opaque)->fd; }
 
 int WriteToFd(void* opaque, uint8_t* bytes, int size)
 {
+    // A file system's largest file is not written up to, to fail there.
+    if (const int64_t largest = static_cast<const COutputFile::CFdIo*>(opaque)->largest; largest > 0) {
+        const off_t at = ::lseek(FdOf(opaque), 0, SEEK_CUR);
+        if (at >= 0 && int64_t(at) + size > largest) return AVERROR(EFBIG);
+    }
     for (int done = 0; done < size;) {
         const ssize_t n = ::write(FdOf(opaque), bytes + done, size_t(size - done));
         if (n < 0 && errno == EINTR) continue;
@@ -56,6 +65,22 @@ const char* OneFileMuxer(const std::string& muxer)
 }
 
 }  // namespace
+
+std::string COutputFile::WriteFailureText(int err) const
+{
+    if (err == AVERROR(ENOSPC)) return EngineTextUtf8(text::kDiskFull);
+    if (err == AVERROR(EDQUOT)) return EngineTextUtf8(text::kDiskQuota);
+    // The FAT driver answers a write past its largest file with EPERM.
+    if (err == AVERROR(EFBIG) || (err == AVERROR(EPERM) && m_fdIo.largest > 0))
+        return TooLargeText(m_final, m_limit);
+    return EngineTextUtf8(text::kCannotWriteFile, av::AvErrorText(err));
+}
+
+std::string COutputFile::MuxerFailureText(int err) const
+{
+    if (IsDiskError(err) || (m_oc && m_oc->pb && m_oc->pb->error < 0)) return WriteFailureText(err);
+    return EngineTextUtf8(text::kFormatCannotHold, m_muxer, av::AvErrorText(err));
+}
 
 void COutputFile::IoFree::operator()(AVIOContext* io) const
 {
@@ -88,12 +113,6 @@ bool COutputFile::Create(const fs::path& finalPath, const std::string& muxer, st
         error = EngineTextUtf8(text::kPathTooLong, finalPath.string(), PATH_MAX - 1);
         return false;
     }
-    std::error_code ec;
-    fs::create_directories(finalPath.parent_path(), ec);
-    if (std::error_code dirEc; ec && !fs::is_directory(finalPath.parent_path(), dirEc)) {
-        error = EngineTextUtf8(text::kCannotCreateFolder, finalPath.parent_path().string(), ec.message());
-        return false;
-    }
     AVFormatContext* raw = nullptr;
     const int rc = avformat_alloc_output_context2(&raw, nullptr, OneFileMuxer(muxer), finalPath.c_str());
     if (rc < 0 || !raw || (raw->oformat->flags & AVFMT_NOFILE)) {
@@ -102,6 +121,7 @@ bool COutputFile::Create(const fs::path& finalPath, const std::string& muxer, st
         return false;
     }
     m_oc.reset(raw);
+    m_muxer = muxer;
     return true;
 }
 
@@ -117,19 +137,38 @@ bool COutputFile::CreateNull(std::string& error)
     return true;
 }
 
+bool COutputFile::MakeHidden(std::string& error)
+{
+    COutputFolders* folders = m_namer ? m_namer->Folders() : nullptr;
+    if (folders) {
+        m_folder = folders->Open(m_final.parent_path(), error);
+        if (!m_folder) return false;
+    } else {
+        std::error_code ec;
+        fs::create_directories(m_final.parent_path(), ec);
+        if (std::error_code dirEc; ec && !fs::is_directory(m_final.parent_path(), dirEc)) {
+            error = EngineTextUtf8(text::kCannotCreateFolder, m_final.parent_path().string(), ec.message());
+            return false;
+        }
+    }
+    const int err = m_folder ? m_temp.CreateIn(m_folder->Fd(), m_final, ".part") : m_temp.Create(m_final, ".part");
+    if (err != 0) {
+        // The hidden name is ours: the user looks for the final one.
+        error = EngineTextUtf8(text::kCannotCreateIn, m_final.filename().string(), m_final.parent_path().string(),
+                               std::strerror(err));
+        return false;
+    }
+    return true;
+}
+
 bool COutputFile::Begin(std::string& error)
 {
     if (!(m_oc->oformat->flags & AVFMT_NOFILE)) {
-        if (const int err = m_temp.Create(m_final, ".part"); err != 0) {
-            // The hidden name is ours: the user looks for the final one.
-            error = EngineTextUtf8(text::kCannotCreateIn, m_final.filename().string(), m_final.parent_path().string(),
-                                   std::strerror(err));
-            return false;
-        }
+        if (!MakeHidden(error)) return false;
         auto* buffer = static_cast<unsigned char*>(av_malloc(kIoBuffer));
-        m_io.reset(buffer ? avio_alloc_context(buffer, kIoBuffer, 1, reinterpret_cast<void*>(intptr_t(m_temp.Fd())),
-                                               nullptr, WriteToFd, SeekFd)
-                          : nullptr);
+        m_limit = DiskLimitOf(m_temp.Fd());
+        m_fdIo = {m_temp.Fd(), m_limit.largestFile};
+        m_io.reset(buffer ? avio_alloc_context(buffer, kIoBuffer, 1, &m_fdIo, nullptr, WriteToFd, SeekFd) : nullptr);
         if (!m_io) {
             av_free(buffer);
             error = EngineTextUtf8(text::kOutOfMemory);
@@ -140,7 +179,7 @@ bool COutputFile::Begin(std::string& error)
     }
     const int rc = avformat_write_header(m_oc.get(), nullptr);
     if (rc < 0) {
-        error = WriteFailureText(rc);
+        error = MuxerFailureText(rc);
         return false;
     }
     return true;
@@ -156,7 +195,7 @@ bool COutputFile::WritePacket(AVPacket* pkt, AVStream* stream, AVRational encode
     if (rc < 0) {
         // A muxer refuses a packet whose times go back with EINVAL before it
         // writes a byte: the source's clock is damaged, the disk is not at fault.
-        m_writeError = rc == AVERROR(EINVAL) ? EngineTextUtf8(text::kTimesOutOfOrder) : WriteFailureText(rc);
+        m_writeError = rc == AVERROR(EINVAL) ? EngineTextUtf8(text::kTimesOutOfOrder) : MuxerFailureText(rc);
         return false;
     }
     if (m_oc->pb && m_oc->pb->error < 0) {
@@ -189,7 +228,7 @@ bool COutputFile::Commit(std::string& error)
     CloseMuxer();
     if (rc >= 0 && ours) rc = -m_temp.Close();
     if (rc < 0) {
-        error = WriteFailureText(rc);
+        error = MuxerFailureText(rc);
         Discard();
         return false;
     }
@@ -197,7 +236,8 @@ bool COutputFile::Commit(std::string& error)
     m_written.largestBytes = m_naming.largestBytes;
     m_overLimit = m_written.largestBytes > 0 && m_written.bytes > m_written.largestBytes;
     // A file that does not hold what it is meant to is not kept.
-    if (!PlaceFinished(m_temp, m_written, m_final, m_naming, m_namer, error)) {
+    m_placed = PlaceFinished(m_temp, m_written, m_final, m_naming, m_namer, error, m_folder.get());
+    if (!m_placed) {
         Discard();
         return false;
     }

@@ -15,6 +15,8 @@
 #include "mediaeng/job/settings/JobSettings.h"
 #include "mediaeng/job/encode/PacketSink.h"
 #include "mediaeng/job/output/OutputChecks.h"
+#include "mediaeng/job/output/DiskLimits.h"
+#include "mediaeng/job/output/OutputFolders.h"
 #include "platform/HiddenSibling.h"
 #include <filesystem>
 #include <string>
@@ -53,6 +55,13 @@ public:
     // Writes the trailer, closes and renames to the final name.
     bool Commit(std::string& error);
     const std::string& WriteError() const { return m_writeError; }
+    // What the writing callbacks reach the file by: its descriptor and the
+    // largest file its disk holds (0: none a file reaches).
+    struct CFdIo {
+        int fd = -1;
+        int64_t largest = 0;
+    };
+
     // After Commit: what the file weighed, measured while it was hidden.
     int64_t WrittenBytes() const { return m_written.bytes; }
     // Whether Commit refused it for the naming's size limit (never placed).
@@ -61,6 +70,8 @@ public:
     // The name the file was saved under: numbered on when a file took the
     // given name meanwhile and "overwrite" is off.
     const std::filesystem::path& FinalPath() const { return m_final; }
+    // After a Commit that placed it: the file placed (else none).
+    const CPlacedFile& Placed() const { return m_placed; }
 
 private:
     struct IoFree {
@@ -71,6 +82,18 @@ private:
     // The muxer's picture and sound streams, with what each got.
     void NoteStreams();
 
+    // The hidden file, made in the run's hold on its folder (none: by path).
+    bool MakeHidden(std::string& error);
+    // A write's failure in words: the disk full, the file system's largest
+    // file, or another fault of the disk.
+    std::string WriteFailureText(int err) const;
+    // A muxer's failure: the disk's, or the format refusing what it was given.
+    std::string MuxerFailureText(int err) const;
+
+    std::shared_ptr<COutputFolder> m_folder;
+    CFdIo m_fdIo;
+    CDiskLimit m_limit;
+    std::string m_muxer;  // as the settings name it
     CHiddenFile m_temp;
     std::unique_ptr<AVIOContext, IoFree> m_io;
     av::OutputPtr m_oc;
@@ -82,6 +105,7 @@ private:
     std::vector<int64_t> m_packets;  // written, by stream index
     CWrittenFile m_written;
     bool m_overLimit = false;
+    CPlacedFile m_placed;
 };
 
 }  // namespace mediaeng::job

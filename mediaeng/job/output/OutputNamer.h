@@ -28,6 +28,8 @@
 
 namespace mediaeng::job {
 
+class COutputFolders;
+
 class COutputNamer {
 public:
     // keepOut: the files the run reads (RunFiles).
@@ -43,6 +45,11 @@ public:
     // output that finds its name taken by a file that appeared meanwhile; the
     // name is reserved for this run.
     std::filesystem::path Renumber(const std::filesystem::path& taken);
+
+    // The run's folders, which the files this namer names are made in (none:
+    // each file's folder is opened by its path).
+    void SetFolders(COutputFolders* folders) { m_folders = folders; }
+    COutputFolders* Folders() const { return m_folders; }
 
     // The folder outputs of source go to.
     std::filesystem::path DestinationFor(const std::filesystem::path& source) const;
@@ -72,6 +79,7 @@ private:
     bool IsTaken(const CFileId& candidate, const CFileId* own) const;
 
     CNamingSettings m_settings;
+    COutputFolders* m_folders = nullptr;
     std::wstring m_dupFormat;
     std::wstring m_extension;
     std::wstring m_stamp;

@@ -276,7 +276,7 @@ bool CFileTranscoder::RunPass(int pass, int passes, const fs::path& finalPath, c
     result.bytes = out.WrittenBytes();
     result.overLimit = out.OverLimit();
     if (!placed) return false;
-    result.saved = out.FinalPath();
+    result.saved = out.Placed();
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include "mediaeng/job/encode/FrameEditStage.h"
 #include "mediaeng/job/settings/JobSettings.h"
 #include "mediaeng/job/settings/RunControl.h"
+#include "mediaeng/job/output/PlacedFile.h"
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -30,7 +31,7 @@ struct CTranscodeResult {
     std::string error;                  // why it failed
     std::vector<std::wstring> warnings; // settings replaced by what the encoders take
     std::vector<CSourceWarning> sourceWarnings;  // a source that ends early
-    std::filesystem::path saved;        // the name written (numbered on when a file took the given one)
+    CPlacedFile saved;                  // the file placed (numbered on when a file took the given name)
     bool sourceGoneBefore = false;      // failed: the source broke off before the range it was to give
     int64_t bytes = 0;                  // what the file weighed, measured before it was placed
     bool overLimit = false;             // failed: not placed, as over the naming's size limit

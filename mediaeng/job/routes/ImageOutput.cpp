@@ -167,13 +167,13 @@ av::FramePtr CImageOutput::Shape(Tools& tools, av::FramePtr frame, double time, 
     return out;
 }
 
-bool CImageOutput::Save(av::CFrameScaler& scaler, const AVFrame* rgb, fs::path& target, COutputNamer& namer,
+CPlacedFile CImageOutput::Save(av::CFrameScaler& scaler, const AVFrame* rgb, fs::path& target, COutputNamer& namer,
                         std::string& error, const std::string& exif)
 {
     const AVCodec* codec = avcodec_find_encoder_by_name(m_settings.operations.image.encoder.c_str());
-    if (!codec) return error = EngineTextUtf8(text::kPictureEncoderMissing, m_settings.operations.image.encoder), false;
+    if (!codec) return error = EngineTextUtf8(text::kPictureEncoderMissing, m_settings.operations.image.encoder), CPlacedFile{};
     av::CodecCtxPtr ctx(avcodec_alloc_context3(codec));
-    if (!ctx) return error = EngineTextUtf8(text::kOutOfMemory), false;
+    if (!ctx) return error = EngineTextUtf8(text::kOutOfMemory), CPlacedFile{};
     ctx->width = rgb->width;
     ctx->height = rgb->height;
     ctx->pix_fmt = EncoderFormat(codec, AVPixelFormat(rgb->format));
@@ -185,25 +185,25 @@ bool CImageOutput::Save(av::CFrameScaler& scaler, const AVFrame* rgb, fs::path& 
         ctx->strict_std_compliance = FF_COMPLIANCE_UNOFFICIAL;
     }
     int rc = avcodec_open2(ctx.get(), codec, nullptr);
-    if (rc < 0) return error = EngineTextUtf8(text::kCannotOpenPictureEncoder, av::AvErrorText(rc)), false;
+    if (rc < 0) return error = EngineTextUtf8(text::kCannotOpenPictureEncoder, av::AvErrorText(rc)), CPlacedFile{};
     av::FramePtr pic = av::MakeFrame();
     pic->format = ctx->pix_fmt;
     pic->width = rgb->width;
     pic->height = rgb->height;
     pic->pts = 0;
-    if (av_frame_get_buffer(pic.get(), 0) < 0) return error = EngineTextUtf8(text::kOutOfMemory), false;
+    if (av_frame_get_buffer(pic.get(), 0) < 0) return error = EngineTextUtf8(text::kOutOfMemory), CPlacedFile{};
     if (!scaler.Scale(*rgb, *pic, SWS_BICUBIC | SWS_ACCURATE_RND))
-        return error = EngineTextUtf8(text::kPictureNotConverted), false;
+        return error = EngineTextUtf8(text::kPictureNotConverted), CPlacedFile{};
 
     std::string bytes;
     av::PacketPtr pkt = av::MakePacket();
     if ((rc = avcodec_send_frame(ctx.get(), pic.get())) < 0 || (rc = avcodec_send_frame(ctx.get(), nullptr)) < 0)
-        return error = EngineTextUtf8(text::kCannotEncodePicture, av::AvErrorText(rc)), false;
+        return error = EngineTextUtf8(text::kCannotEncodePicture, av::AvErrorText(rc)), CPlacedFile{};
     while ((rc = avcodec_receive_packet(ctx.get(), pkt.get())) == 0) {
         bytes.append(reinterpret_cast<const char*>(pkt->data), size_t(pkt->size));
         av_packet_unref(pkt.get());
     }
-    if (bytes.empty()) return error = EngineTextUtf8(text::kPictureEncoderEmpty), false;
+    if (bytes.empty()) return error = EngineTextUtf8(text::kPictureEncoderEmpty), CPlacedFile{};
     if (codec->id == AV_CODEC_ID_GIF) bytes += ';';  // the file's trailer, which the muxer would add
     if (codec->id == AV_CODEC_ID_MJPEG) bytes = WithExif(bytes, exif);
 
@@ -222,11 +222,12 @@ void CImageOutput::FlushPictureSheet(Tools& tools, const CPictureFile& file)
     // A sheet of photos keeps the first one's camera and date, as one photo does.
     const std::string exif = std::move(m_sheetExif);
     m_sheetExif.clear();
-    if (!Save(tools.scaler, sheet.get(), target, m_namer, error, exif)) {
+    const CPlacedFile placed = Save(tools.scaler, sheet.get(), target, m_namer, error, exif);
+    if (!placed) {
         file.settled(members, PictureFailed(error));
         return;
     }
-    file.kept(members, target);
+    file.kept(members, placed);
     file.settled(members, {});
 }
 
@@ -267,9 +268,9 @@ CPictureEnd CImageOutput::Convert(const CPictureFile& file, IFrameEditStage& edi
     fs::path target = m_sink.name(m_namer, NamingPathOf(file.path), int(index), &warning);
     turn.Pass();
     // A photo keeps its camera's tags where the picture format holds them.
-    if (!Save(tools.scaler, rgb.get(), target, m_namer, error, grabber.Description().Exif()))
-        return PictureFailed(error);
-    return {EPictureEnd::kDone, {}, target};
+    CPlacedFile placed = Save(tools.scaler, rgb.get(), target, m_namer, error, grabber.Description().Exif());
+    if (!placed) return PictureFailed(error);
+    return {EPictureEnd::kDone, {}, std::move(placed)};
 }
 
 CPictureEnd CImageOutput::ConvertClip(const CPictureFile& file, Tools& tools, CFrameGrabber& grabber,
@@ -298,8 +299,9 @@ CPictureEnd CImageOutput::ConvertClip(const CPictureFile& file, Tools& tools, CF
     // Each picture is recorded as soon as it is placed: a stop later keeps it.
     auto save = [&](const AVFrame* pic, std::string& why) {
         fs::path target = names[std::min(written++, names.size() - 1)];
-        if (!Save(tools.scaler, pic, target, namer, why)) return false;
-        file.kept({index}, target);
+        const CPlacedFile placed = Save(tools.scaler, pic, target, namer, why);
+        if (!placed) return false;
+        file.kept({index}, placed);
         return true;
     };
     for (size_t k = 0; k < times.size(); ++k) {

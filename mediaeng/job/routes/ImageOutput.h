@@ -18,6 +18,7 @@
 #include "mediaeng/av/FrameScaler.h"
 #include "mediaeng/frame/AlphaFlatten.h"
 #include "mediaeng/job/encode/FrameEditStage.h"
+#include "mediaeng/job/output/PlacedFile.h"
 #include "mediaeng/job/routes/FileTurns.h"
 #include "mediaeng/job/source/SourceDescription.h"
 #include "mediaeng/job/settings/JobSettings.h"
@@ -40,7 +41,7 @@ enum class EPictureEnd { kDone, kFailed, kStopped, kLater };
 struct CPictureEnd {
     EPictureEnd end = EPictureEnd::kDone;
     std::string error;           // kFailed: why, in the user's words
-    std::filesystem::path file;  // kDone: the one file still to be recorded (empty: recorded already)
+    CPlacedFile file;            // kDone: the one file still to be recorded (none: recorded already)
 };
 
 // Where the run's picture files go: named and written (hidden, checked,
@@ -49,8 +50,8 @@ struct CPictureSink {
     std::function<std::filesystem::path(COutputNamer& namer, const std::filesystem::path& source, int index,
                                         std::wstring* warning)>
         name;
-    std::function<bool(const std::string& bytes, std::filesystem::path& target, COutputNamer& namer,
-                       std::string& error)>
+    std::function<CPlacedFile(const std::string& bytes, std::filesystem::path& target, COutputNamer& namer,
+                              std::string& error)>
         write;
 };
 
@@ -60,7 +61,7 @@ struct CPictureFile {
     std::filesystem::path path;       // the source's file
     std::function<void(double)> progress;
     // A file placed for sources (the first one's file, the others joined into it).
-    std::function<void(const std::vector<size_t>& sources, const std::filesystem::path& file)> kept;
+    std::function<void(const std::vector<size_t>& sources, const CPlacedFile& file)> kept;
     // The fate of sources a sheet of stills was made of.
     std::function<void(const std::vector<size_t>& sources, const CPictureEnd& end)> settled;
 };
@@ -92,9 +93,9 @@ private:
                             CFileTurns::CTurn& turn);
     // Writes the sheet of still pictures in progress; its pictures' fate through file.
     void FlushPictureSheet(Tools& tools, const CPictureFile& file);
-    // target (given by namer) receives the name the picture was saved under;
+    // The picture placed at target (given by namer), or numbered on from it;
     // a JPEG carries exif (PictureExif.h) when given.
-    bool Save(av::CFrameScaler& scaler, const AVFrame* rgb, std::filesystem::path& target, COutputNamer& namer,
+    CPlacedFile Save(av::CFrameScaler& scaler, const AVFrame* rgb, std::filesystem::path& target, COutputNamer& namer,
               std::string& error, const std::string& exif = {});
     // The picture edited and sized as RGB24, or RGBA when it keeps its transparency.
     av::FramePtr Shape(Tools& tools, av::FramePtr frame, double time, IFrameEditStage& edit,

@@ -20,11 +20,11 @@ CRouteOutcome CJoinRoute::Run(CRouteContext& ctx)
     for (size_t i : ctx.members) sources.push_back(ctx.settings.sources[i]);
     if (ctx.settings.operations.streamCopy) {
         CStreamCopy copy(ctx.control, ctx.settings.output.naming, m_namer);
-        return CRouteOutcome::Of(copy.Run(sources, m_target, ctx.progress), m_target);
+        return CRouteOutcome::Of(copy.Run(sources, m_target, ctx.progress));
     }
     CJoinRunner join(ctx.settings.output, ctx.settings.operations.join, ctx.control, ctx.makeEdit);
     join.SetNamer(m_namer);
-    return CRouteOutcome::Of(join.Run(sources, m_target, ctx.progress), m_target);
+    return CRouteOutcome::Of(join.Run(sources, m_target, ctx.progress));
 }
 
 }  // namespace mediaeng::job

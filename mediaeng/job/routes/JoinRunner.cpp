@@ -376,7 +376,7 @@ CTranscodeResult CJoinRunner::Run(const std::vector<CJobSource>& input, const fs
     if (haveVideo && !venc.Encode(nullptr, 0, out, error)) return result.error = error, result;
     if (haveAudio && !aenc.Encode(nullptr, out, error)) return result.error = error, result;
     result.ok = out.Commit(result.error);
-    if (result.ok) result.saved = out.FinalPath();
+    if (result.ok) result.saved = out.Placed();
     return result;
 }
 

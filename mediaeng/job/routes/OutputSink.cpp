@@ -19,6 +19,10 @@ namespace fs = std::filesystem;
 COutputSink::COutputSink(const CJobSettings& settings, CRunLedger& ledger, std::time_t runStart)
     : m_settings(settings), m_ledger(ledger), m_runStart(runStart), m_runFiles(RunFiles(settings))
 {
+    // Held from the start: a folder that is not there when its first file
+    // comes is made through what was there at the start, or not at all.
+    const std::wstring& destination = settings.output.naming.destinationFolder;
+    if (!destination.empty()) m_folders.HoldFromStart(fs::path(WideToUtf8(destination)));
 }
 
 COutputSink::~COutputSink() = default;
@@ -30,6 +34,7 @@ COutputNamer& COutputSink::Namer(const std::wstring& ext, bool numbered)
     if (!namer) {
         const CNamingSettings& naming = m_settings.output.naming;
         namer = std::make_unique<COutputNamer>(numbered ? NumberedNaming(naming) : naming, ext, m_runStart, m_runFiles);
+        namer->SetFolders(&m_folders);
     }
     return *namer;
 }
@@ -50,20 +55,21 @@ fs::path COutputSink::Name(COutputNamer& namer, const fs::path& source, int inde
     return m_names.Take(namer, source, index, warning);
 }
 
-bool COutputSink::WriteFile(const std::string& bytes, fs::path& target, COutputNamer& namer, std::string& error)
+CPlacedFile COutputSink::WriteFile(const std::string& bytes, fs::path& target, COutputNamer& namer, std::string& error)
 {
-    if (!PathFitsSystem(target)) return error = EngineTextUtf8(text::kPathTooLong, target.string(), PATH_MAX - 1), false;
+    if (!PathFitsSystem(target))
+        return error = EngineTextUtf8(text::kPathTooLong, target.string(), PATH_MAX - 1), CPlacedFile{};
     // A file that holds nothing is no output: refused before a hidden file is made.
     CWrittenFile picture;
     picture.bytes = int64_t(bytes.size());
-    if (std::string fault = OutputFault(picture); !fault.empty()) return error = std::move(fault), false;
-    std::error_code ec;
-    fs::create_directories(target.parent_path(), ec);
+    if (std::string fault = OutputFault(picture); !fault.empty()) return error = std::move(fault), CPlacedFile{};
+    const std::shared_ptr<COutputFolder> folder = m_folders.Open(target.parent_path(), error);
+    if (!folder) return {};
     CHiddenFile temp;
-    if (const int why = temp.Create(target, ".part"); why != 0)
+    if (const int why = temp.CreateIn(folder->Fd(), target, ".part"); why != 0)
         return error = EngineTextUtf8(text::kCannotCreateIn, target.filename().string(), target.parent_path().string(),
                                       std::strerror(why)),
-               false;
+               CPlacedFile{};
     bool written = true;
     for (size_t done = 0; written && done < bytes.size();) {
         const ssize_t n = ::write(temp.Fd(), bytes.data() + done, bytes.size() - done);
@@ -73,15 +79,15 @@ bool COutputSink::WriteFile(const std::string& bytes, fs::path& target, COutputN
     }
     if (!written || temp.Close() != 0) {
         temp.Remove();
-        return error = EngineTextUtf8(text::kCannotWriteDiskFull, target.string()), false;
+        return error = EngineTextUtf8(text::kCannotWriteDiskFull, target.string()), CPlacedFile{};
     }
-    return PlaceFinished(temp, picture, target, m_settings.output.naming, &namer, error);
+    return PlaceFinished(temp, picture, target, m_settings.output.naming, &namer, error, folder.get());
 }
 
-void COutputSink::Kept(const CRouteLines& lines, const std::vector<size_t>& members, const fs::path& file)
+void COutputSink::Kept(const CRouteLines& lines, const std::vector<size_t>& members, const CPlacedFile& file)
 {
-    if (members.empty()) return;
-    const std::wstring output = Utf8ToWide(file.string());
+    if (members.empty() || !file) return;
+    const std::wstring output = Utf8ToWide(file.Path().string());
     const auto& sources = m_settings.sources;
     lines.said(sources[members.front()].path, output, false);
     m_ledger.Kept(members.front(), output);

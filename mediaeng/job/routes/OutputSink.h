@@ -14,6 +14,7 @@
 #include "mediaeng/job/routes/Route.h"
 #include "mediaeng/job/settings/JobSettings.h"
 #include "mediaeng/job/output/NameBook.h"
+#include "mediaeng/job/output/OutputFolders.h"
 #include "mediaeng/job/settings/SameFile.h"
 #include <ctime>
 #include <filesystem>
@@ -43,17 +44,20 @@ public:
 
     // Writes a finished file's bytes: into a hidden file beside target,
     // checked, then placed; target receives the name it was placed under.
-    bool WriteFile(const std::string& bytes, std::filesystem::path& target, COutputNamer& namer, std::string& error);
+    // The file placed, or none with error.
+    CPlacedFile WriteFile(const std::string& bytes, std::filesystem::path& target, COutputNamer& namer,
+                          std::string& error);
 
     // A file placed for members (the first one's file, the others joined into
     // it): recorded in the ledger and said.
-    void Kept(const CRouteLines& lines, const std::vector<size_t>& members, const std::filesystem::path& file);
+    void Kept(const CRouteLines& lines, const std::vector<size_t>& members, const CPlacedFile& file);
 
 private:
     const CJobSettings& m_settings;
     CRunLedger& m_ledger;
     std::time_t m_runStart;
     CFileSet m_runFiles;
+    COutputFolders m_folders;
     std::mutex m_mutex;
     std::map<std::wstring, std::unique_ptr<COutputNamer>> m_namers;  // by extension and numbering
     CNameBook m_names;

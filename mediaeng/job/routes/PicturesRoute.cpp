@@ -28,7 +28,7 @@ CPictureFile PictureFileOf(CRouteContext& ctx, COutputSink& sink)
     file.index = ctx.members.empty() ? 0 : ctx.First();
     file.path = ctx.paths.empty() ? fs::path() : ctx.paths.front();
     file.progress = ctx.progress;
-    file.kept = [&ctx, &sink](const std::vector<size_t>& sources, const fs::path& placed) {
+    file.kept = [&ctx, &sink](const std::vector<size_t>& sources, const CPlacedFile& placed) {
         sink.Kept(ctx.lines, sources, placed);
     };
     file.settled = [&ctx](const std::vector<size_t>& sources, const CPictureEnd& end) {

@@ -2,14 +2,14 @@
 
 namespace mediaeng::job {
 
-CRouteOutcome CRouteOutcome::Of(CTranscodeResult r, const std::filesystem::path& target)
+CRouteOutcome CRouteOutcome::Of(CTranscodeResult r)
 {
     CRouteOutcome o;
     o.end = r.stopped ? ERouteEnd::kStopped : r.ok ? ERouteEnd::kDone : ERouteEnd::kFailed;
     o.error = std::move(r.error);
     o.warnings = std::move(r.warnings);
     o.sourceWarnings = std::move(r.sourceWarnings);
-    if (o.end == ERouteEnd::kDone) o.file = r.saved.empty() ? target : r.saved;
+    if (o.end == ERouteEnd::kDone) o.file = std::move(r.saved);
     return o;
 }
 

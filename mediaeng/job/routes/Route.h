@@ -6,7 +6,8 @@
 // routes, names each item's start, hands it a context, looks at Stop between
 // items and turns each outcome into the ledger and the messages. A route
 // names, writes and places its files through the sink (COutputSink), which
-// alone records a kept file and says "Saved"; the route itself only says
+// alone records a kept file and says "Saved", and only of a file placed (a
+// CPlacedFile, which placing alone makes); the route itself only says
 // warnings, and tells how the item ended.
 #include "mediaeng/job/settings/JobSettings.h"
 #include "mediaeng/job/routes/FileTranscoder.h"
@@ -34,7 +35,7 @@ struct CRouteOutcome {
     std::string error;                           // kFailed: why, in the user's words (UTF-8)
     std::vector<std::wstring> warnings;          // on the item's first source
     std::vector<CSourceWarning> sourceWarnings;  // a source that ended early: said only with a kept file
-    std::filesystem::path file;                  // kDone: the one file the sink is to record (empty: none, or said already)
+    CPlacedFile file;                            // kDone: the one file the sink is to record (none, or said already)
     bool shortened = false;                      // its source ended before the range asked
 
     static CRouteOutcome Failed(std::string why)
@@ -50,8 +51,8 @@ struct CRouteOutcome {
         o.end = ERouteEnd::kStopped;
         return o;
     }
-    // A writer's result for the file it wrote to target.
-    static CRouteOutcome Of(CTranscodeResult r, const std::filesystem::path& target);
+    // A writer's result: the file it placed, if any, is the one recorded.
+    static CRouteOutcome Of(CTranscodeResult r);
 };
 
 // Where an item's lines go: its place in the ordered report when files run

@@ -66,7 +66,7 @@ CRouteOutcome CSplitRoute::Run(CRouteContext& ctx)
     };
     CSplitRunner runner(ctx.settings.operations.split, write, SplitRate(ctx, duration));
     if (!copy) runner.SetFrameGrid(SplitFrameSeconds(ctx.paths.front()));
-    runner.SetPartKept([&](const fs::path& p) { ctx.sink.Kept(ctx.lines, ctx.members, p); });
+    runner.SetPartKept([&](const CPlacedFile& p) { ctx.sink.Kept(ctx.lines, ctx.members, p); });
     const CSplitOutcome out = runner.Run(whole, duration, [&] {
         return ctx.sink.Name(namer, NamingPathOf(ctx.paths.front()), int(ctx.First()));
     });

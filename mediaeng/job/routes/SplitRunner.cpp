@@ -11,8 +11,9 @@ constexpr int kSizeAttempts = 6;
 constexpr double kMinSizePart = 0.2;  // seconds; below this a part cannot shrink further
 }  // namespace
 
-bool CSplitRunner::WritePart(const CJobSource& source, const CPart& part, fs::path& target, CSplitOutcome& outcome,
-                             int64_t largestBytes, int64_t* weighed, bool* overLimit)
+bool CSplitRunner::WritePart(const CJobSource& source, const CPart& part, const fs::path& target,
+                             CSplitOutcome& outcome, CPlacedFile& placed, int64_t largestBytes, int64_t* weighed,
+                             bool* overLimit)
 {
     CJobSource cut = source;
     cut.ranges = {{std::llround(part.start * 1e7), std::llround(part.end * 1e7)}};
@@ -21,17 +22,17 @@ bool CSplitRunner::WritePart(const CJobSource& source, const CPart& part, fs::pa
     if (weighed) *weighed = r.bytes;
     if (overLimit) *overLimit = r.overLimit && !r.ok && !r.stopped;
     if (overLimit && *overLimit) return true;
-    if (r.ok && !r.saved.empty()) target = r.saved;
+    placed = r.ok ? std::move(r.saved) : CPlacedFile{};
     for (std::wstring& w : r.warnings) outcome.warnings.push_back(std::move(w));
     if (!r.sourceWarnings.empty()) outcome.sourceEndedEarly = true;
     for (CSourceWarning& w : r.sourceWarnings) outcome.warnings.push_back(std::move(w.text));  // the one source split
     outcome.stopped = r.stopped;
     if (!r.ok && r.sourceGoneBefore) return false;  // nothing is left to split: the parts written stand
     if (!r.ok && !r.stopped) outcome.error = r.error.empty() ? EngineTextUtf8(text::kPartNotWritten) : r.error;
-    return r.ok;
+    return r.ok && placed;
 }
 
-void CSplitRunner::Keep(const fs::path& part, CSplitOutcome& outcome) const
+void CSplitRunner::Keep(const CPlacedFile& part, CSplitOutcome& outcome) const
 {
     outcome.written.push_back(part);
     if (m_kept) m_kept(part);
@@ -50,9 +51,9 @@ CSplitOutcome CSplitRunner::Run(const CJobSource& source, double duration,
         }
     if (parts.empty()) outcome.error = EngineTextUtf8(text::kNothingToSplit);
     for (const CPart& part : parts) {
-        fs::path target = nextName();
-        if (!WritePart(source, part, target, outcome)) break;
-        Keep(target, outcome);
+        CPlacedFile placed;
+        if (!WritePart(source, part, nextName(), outcome, placed)) break;
+        Keep(placed, outcome);
     }
     return outcome;
 }
@@ -74,16 +75,15 @@ CSplitOutcome CSplitRunner::RunBySize(const CJobSource& source, double duration,
     if (duration - at < 0.1) outcome.error = EngineTextUtf8(text::kNothingToSplit);
     while (duration - at >= 0.1) {
         const fs::path name = nextName();
-        fs::path target = name;
+        CPlacedFile placed;
         CPart part{at, EndOnGrid(at, std::min(duration, at + length), duration)};
         bool fits = false;
         for (int attempt = 0; attempt < kSizeAttempts && !fits; ++attempt) {
             // Weighed hidden: an attempt over the limit was never placed, so
             // the next one takes the same name and nothing is removed.
-            target = name;
             int64_t weighed = 0;
             bool over = false;
-            if (!WritePart(source, part, target, outcome, limit, &weighed, &over)) return outcome;
+            if (!WritePart(source, part, name, outcome, placed, limit, &weighed, &over)) return outcome;
             fits = !over;
             const double size = double(std::max<int64_t>(weighed, 1));
             if (!fits) {
@@ -98,7 +98,7 @@ CSplitOutcome CSplitRunner::RunBySize(const CJobSource& source, double duration,
             outcome.error = EngineTextUtf8(text::kPartTooSmall, m_settings.sizeMb);
             return outcome;
         }
-        Keep(target, outcome);
+        Keep(placed, outcome);
         at = part.end;
     }
     return outcome;

@@ -19,7 +19,7 @@ using PartWriter = std::function<CTranscodeResult(const CJobSource& part, const 
                                                   int64_t largestBytes)>;
 
 struct CSplitOutcome {
-    std::vector<std::filesystem::path> written;
+    std::vector<CPlacedFile> written;
     std::vector<std::wstring> warnings;
     std::string error;  // why the split ended early
     bool stopped = false;
@@ -38,19 +38,19 @@ public:
     void SetFrameGrid(double seconds) { m_grid = seconds; }
     // Hears of each part as soon as it is final, so a stop later in the
     // source still tells what of it was kept.
-    void SetPartKept(std::function<void(const std::filesystem::path&)> kept) { m_kept = std::move(kept); }
+    void SetPartKept(std::function<void(const CPlacedFile&)> kept) { m_kept = std::move(kept); }
     // nextName gives the path of each new part.
     CSplitOutcome Run(const CJobSource& source, double duration,
                       const std::function<std::filesystem::path()>& nextName);
 
 private:
-    // target receives the name the part was saved under; weighed: what the
-    // part weighed before it was placed; overLimit: whether it was over
-    // largestBytes (then it was not placed, and that is no failure).
-    bool WritePart(const CJobSource& source, const CPart& part, std::filesystem::path& target,
-                   CSplitOutcome& outcome, int64_t largestBytes = 0, int64_t* weighed = nullptr,
+    // placed receives the part placed at target (or numbered on from it);
+    // weighed: what the part weighed before it was placed; overLimit: whether
+    // it was over largestBytes (then it was not placed, and that is no failure).
+    bool WritePart(const CJobSource& source, const CPart& part, const std::filesystem::path& target,
+                   CSplitOutcome& outcome, CPlacedFile& placed, int64_t largestBytes = 0, int64_t* weighed = nullptr,
                    bool* overLimit = nullptr);
-    void Keep(const std::filesystem::path& part, CSplitOutcome& outcome) const;
+    void Keep(const CPlacedFile& part, CSplitOutcome& outcome) const;
     // A part's end on the frame grid (the source's end stays where it is):
     // a seam between pictures shows none twice and puts no sound early.
     double EndOnGrid(double start, double end, double duration) const;
@@ -61,7 +61,7 @@ private:
     PartWriter m_writer;
     double m_rate;
     double m_grid = 0;
-    std::function<void(const std::filesystem::path&)> m_kept;
+    std::function<void(const CPlacedFile&)> m_kept;
 };
 
 }  // namespace mediaeng::job

@@ -555,7 +555,7 @@ CTranscodeResult CStreamCopy::Run(const std::vector<CJobSource>& segments, const
     if (!result.error.empty()) return result;
     if (!impl.out.WriteError().empty()) return result.error = impl.out.WriteError(), result;
     result.ok = impl.out.Commit(result.error);
-    if (result.ok) result.saved = impl.out.FinalPath();
+    if (result.ok) result.saved = impl.out.Placed();
     result.bytes = impl.out.WrittenBytes();
     result.overLimit = impl.out.OverLimit();
     return result;

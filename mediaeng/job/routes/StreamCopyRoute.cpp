@@ -16,7 +16,7 @@ void CStreamCopyRoute::Prepare(CRouteContext& ctx)
 CRouteOutcome CStreamCopyRoute::Run(CRouteContext& ctx)
 {
     CStreamCopy copy(ctx.control, ctx.settings.output.naming, m_namer);
-    return CRouteOutcome::Of(copy.Run({ctx.Source()}, m_target, ctx.progress), m_target);
+    return CRouteOutcome::Of(copy.Run({ctx.Source()}, m_target, ctx.progress));
 }
 
 }  // namespace mediaeng::job

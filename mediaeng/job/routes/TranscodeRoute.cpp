@@ -17,11 +17,10 @@ CRouteOutcome CTranscodeRoute::Run(CRouteContext& ctx)
 {
     const CJobSource& source = ctx.Source();
     if (m_converter)
-        return CRouteOutcome::Of(m_converter(source, ctx.settings.output, m_target, *m_edit, ctx.control, ctx.progress),
-                                 m_target);
+        return CRouteOutcome::Of(m_converter(source, ctx.settings.output, m_target, *m_edit, ctx.control, ctx.progress));
     CFileTranscoder transcoder(source, ctx.settings.output, *m_edit, ctx.control);
     transcoder.SetNamer(m_namer);
-    return CRouteOutcome::Of(transcoder.Run(m_target, ctx.progress), m_target);
+    return CRouteOutcome::Of(transcoder.Run(m_target, ctx.progress));
 }
 
 }  // namespace mediaeng::job

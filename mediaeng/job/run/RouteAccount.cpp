@@ -33,7 +33,7 @@ bool AccountRoute(const CJobSettings& settings, CRunLedger& ledger, COutputSink&
     case ERouteEnd::kDone:
         break;
     }
-    if (!o.file.empty()) sink.Kept(lines, members, o.file);
+    if (o.file) sink.Kept(lines, members, o.file);
     for (size_t i : members) ledger.Converted(i, EndedEarly(o, settings.sources[i].path));
     return false;
 }

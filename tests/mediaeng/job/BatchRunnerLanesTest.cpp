@@ -37,9 +37,11 @@ public:
 
     CBatchRunner::FileConverter Converter()
     {
-        return [this](const CJobSource& source, const CJobOutput&, const fs::path&, IFrameEditStage&,
+        return [this](const CJobSource& source, const CJobOutput&, const fs::path& target, IFrameEditStage&,
                       CRunControl& control, const std::function<void(double)>& progress) {
-            return Convert(source.path, control, progress);
+            CTranscodeResult r = Convert(source.path, control, progress);
+            if (r.ok) r.saved = PlaceStandIn(target);
+            return r;
         };
     }
     // Waits until the file is in the converter.
@@ -217,13 +219,14 @@ TEST(BatchRunnerLanes, ALongBatchLetsGoOfEachFileThreadWhenItsFileEnds)
     std::mutex mutex;
     CRecordingHandler handler;
     CBatchRunner runner;
-    runner.SetFileConverter([&](const CJobSource& source, const CJobOutput&, const fs::path&, IFrameEditStage&,
+    runner.SetFileConverter([&](const CJobSource& source, const CJobOutput&, const fs::path& target, IFrameEditStage&,
                                 CRunControl&, const std::function<void(double)>&) {
         std::lock_guard<std::mutex> lk(mutex);
         if (source.path == batch.Path(10)) early = AddressSpaceBytes();
         if (source.path == batch.Path(kFiles - 1)) late = AddressSpaceBytes();
         CTranscodeResult r;
         r.ok = true;
+        r.saved = PlaceStandIn(target);
         return r;
     });
     ASSERT_EQ(runner.Start(batch.settings, &handler), S_OK);
@@ -299,10 +302,11 @@ TEST(BatchRunnerLanes, TheLastFilesLineIsSentBeforeTheRunEnds)
         changed.notify_all();
     };
     runner.SetHooks(hooks);
-    runner.SetFileConverter([](const CJobSource&, const CJobOutput&, const fs::path&, IFrameEditStage&, CRunControl&,
-                               const std::function<void(double)>&) {
+    runner.SetFileConverter([](const CJobSource&, const CJobOutput&, const fs::path& target, IFrameEditStage&,
+                               CRunControl&, const std::function<void(double)>&) {
         CTranscodeResult r;
         r.ok = true;
+        r.saved = PlaceStandIn(target);
         return r;
     });
     CRecordingHandler handler;
@@ -320,12 +324,13 @@ TEST(BatchRunnerLanes, AMissingFontIsNotedOnceInEachRun)
     std::mutex mutex;
     std::vector<bool> noted;
     CBatchRunner runner;
-    runner.SetFileConverter([&](const CJobSource&, const CJobOutput&, const fs::path&, IFrameEditStage&, CRunControl&,
-                                const std::function<void(double)>&) {
+    runner.SetFileConverter([&](const CJobSource&, const CJobOutput&, const fs::path& target, IFrameEditStage&,
+                                CRunControl&, const std::function<void(double)>&) {
         std::lock_guard<std::mutex> lk(mutex);
         noted.push_back(mediaeng::watermark::FirstTimeMissing(L"No Such Face In Either Run"));
         CTranscodeResult r;
         r.ok = true;
+        r.saved = PlaceStandIn(target);
         return r;
     });
     for (int run = 0; run < 2; ++run) {
@@ -366,7 +371,7 @@ TEST(BatchRunnerLanes, FilesAtOnceFollowTheKindOfWork)
         bool gaveUp = false;
         CBatchRunner runner;
         runner.SetMachine({row.cores, uint64_t(8) << 30});
-        runner.SetFileConverter([&](const CJobSource&, const CJobOutput&, const fs::path&, IFrameEditStage&,
+        runner.SetFileConverter([&](const CJobSource&, const CJobOutput&, const fs::path& target, IFrameEditStage&,
                                     CRunControl&, const std::function<void(double)>&) {
             std::unique_lock<std::mutex> lk(mutex);
             most = std::max(most, ++inside);
@@ -377,6 +382,7 @@ TEST(BatchRunnerLanes, FilesAtOnceFollowTheKindOfWork)
             --inside;
             CTranscodeResult r;
             r.ok = true;
+            r.saved = PlaceStandIn(target);
             return r;
         });
         CRecordingHandler handler;

@@ -7,6 +7,8 @@
 #include "mediaeng/job/run/BatchRunner.h"
 #include "mediaeng/job/settings/JobSettings.h"
 #include "mediaeng/job/routes/FileTranscoder.h"
+#include "mediaeng/job/output/OutputChecks.h"
+#include "platform/HiddenSibling.h"
 #include "platform/TextConv.h"
 #include <algorithm>
 #include <cstdlib>
@@ -15,6 +17,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace jobtest {
@@ -103,6 +106,27 @@ inline mediaeng::job::CTranscodeResult Convert(const mediaeng::job::CJobSource& 
     mediaeng::job::CRunControl control;
     mediaeng::job::CFileTranscoder t(src, out, edit, control);
     return t.Run(target, {});
+}
+
+// A stand-in converter's file, put at target the one way a writer's file
+// reaches its name (hidden, checked, placed), so the run may say it saved.
+inline mediaeng::job::CPlacedFile PlaceStandIn(const fs::path& target, const std::string& bytes = "converted")
+{
+    std::error_code ec;
+    fs::create_directories(target.parent_path(), ec);
+    CHiddenFile temp;
+    if (temp.Create(target, ".part") != 0) return {};
+    for (size_t done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(temp.Fd(), bytes.data() + done, bytes.size() - done);
+        if (n <= 0) return {};
+        done += size_t(n);
+    }
+    if (temp.Close() != 0) return {};
+    mediaeng::job::CWrittenFile written;
+    written.bytes = int64_t(bytes.size());
+    fs::path placed = target;
+    std::string error;
+    return mediaeng::job::PlaceFinished(temp, written, placed, {}, nullptr, error);
 }
 
 // Runs settings to the end, the handler keeping the log; the run's result.

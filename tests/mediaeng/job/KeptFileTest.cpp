@@ -21,6 +21,9 @@ enum class EEvent {
     kOlderFile,     // a file of the user's under the first output's name, overwrite on
     kSwapHidden,    // another program puts a text of its own at the hidden name mid-file
     kLinkHidden,    // ... or a link to a file of the system's
+    kFolderRemoved, // the output folder taken away right after the start
+    kFolderSwapped, // ... and an empty one made at its path (a card unmounted)
+    kFolderRenamed, // the output folder renamed while a file is written in it
 };
 
 const char* RouteName(ERoute r)
@@ -45,6 +48,9 @@ const char* EventName(EEvent e)
     case EEvent::kOlderFile: return "older file";
     case EEvent::kSwapHidden: return "hidden file swapped";
     case EEvent::kLinkHidden: return "hidden file made a link";
+    case EEvent::kFolderRemoved: return "folder removed";
+    case EEvent::kFolderSwapped: return "folder unmounted";
+    case EEvent::kFolderRenamed: return "folder renamed";
     }
     return "";
 }
@@ -154,9 +160,12 @@ class CDiskEvent {
 public:
     CDiskEvent(EEvent event, const fs::path& dir, const fs::path& out) : m_event(event), m_dir(dir), m_out(out) {}
 
-    void At(const CRecordingHandler::Event& e)
+    // The run's first word ("Converting ...") or a step of its progress.
+    void At(bool firstWord, bool progress)
     {
-        if (m_done || e.id != MSGE_FILE_POS) return;
+        if (m_done) return;
+        const bool atStart = m_event == EEvent::kFolderRemoved || m_event == EEvent::kFolderSwapped;
+        if (atStart ? !firstWord : !progress) return;
         switch (m_event) {
         case EEvent::kOlderFile:
             return;
@@ -164,7 +173,7 @@ public:
         case EEvent::kLinkHidden: {
             const fs::path hidden = HiddenPartIn(m_out);
             if (hidden.empty()) return;
-            fs::rename(hidden, m_dir / "moved-away.part");
+            fs::rename(hidden, MovedAway());
             if (m_event == EEvent::kSwapHidden)
                 std::ofstream(hidden, std::ios::binary) << "hello";
             else
@@ -172,15 +181,37 @@ public:
             m_swapped = hidden;
             break;
         }
+        case EEvent::kFolderRemoved:
+        case EEvent::kFolderSwapped:
+            // Taken away whole (to where the test can still look at it).
+            fs::rename(m_out, m_dir / "taken away");
+            m_movedTo = m_dir / "taken away";
+            if (m_event == EEvent::kFolderSwapped) fs::create_directory(m_out);
+            break;
+        case EEvent::kFolderRenamed:
+            if (HiddenPartIn(m_out).empty()) return;
+            fs::rename(m_out, m_dir / "renamed");
+            m_movedTo = m_dir / "renamed";
+            break;
         }
         m_done = true;
     }
     bool Done() const { return m_done || m_event == EEvent::kOlderFile; }
     const fs::path& Swapped() const { return m_swapped; }
+    // Where the other program put the hidden file it took away.
+    fs::path MovedAway() const { return m_dir / "moved-away.part"; }
+    // Where the output folder is after the event.
+    fs::path OutputFolder() const { return m_movedTo.empty() ? m_out : m_movedTo; }
+    // Where a file that was at `file` before the event is now.
+    fs::path Now(const fs::path& file) const
+    {
+        const fs::path rel = file.lexically_relative(m_out);
+        return m_movedTo.empty() || rel.empty() || *rel.begin() == ".." ? file : m_movedTo / rel;
+    }
 
 private:
     EEvent m_event;
-    fs::path m_dir, m_out, m_swapped;
+    fs::path m_dir, m_out, m_swapped, m_movedTo;
     bool m_done = false;
 };
 
@@ -230,6 +261,17 @@ TEST(KeptFile, WhatTheRunKeepsWhenTheDiskChangesUnderIt)
         {ERoute::kJoin, EEvent::kSwapHidden, 0, "another program replaced"},
         {ERoute::kTranscode, EEvent::kLinkHidden, 0, "another program replaced"},
         {ERoute::kSplitByCount, EEvent::kLinkHidden, 0, "another program replaced"},
+        {ERoute::kTranscode, EEvent::kFolderRemoved, 0, "is no longer there"},
+        {ERoute::kSplitByTime, EEvent::kFolderRemoved, 0, "is no longer there"},
+        {ERoute::kPictures, EEvent::kFolderRemoved, 0, "is no longer there"},
+        {ERoute::kCopy, EEvent::kFolderSwapped, 0, "is no longer there"},
+        {ERoute::kJoin, EEvent::kFolderSwapped, 0, "is no longer there"},
+        {ERoute::kSheet, EEvent::kFolderSwapped, 0, "is no longer there"},
+        {ERoute::kTranscode, EEvent::kFolderRenamed, 1, nullptr},
+        {ERoute::kJoin, EEvent::kFolderRenamed, 2, nullptr},
+        // The part being written is kept where its folder went; the next
+        // has no folder to go to.
+        {ERoute::kSplitByTime, EEvent::kFolderRenamed, 0, "is no longer there"},
     };
     for (const CRow& row : rows) {
         const std::string name = std::string(RouteName(row.route)) + ", " + EventName(row.event);
@@ -246,7 +288,8 @@ TEST(KeptFile, WhatTheRunKeepsWhenTheDiskChangesUnderIt)
 
         CDiskEvent event(row.event, dir, out);
         CRecordingHandler handler;
-        handler.OnEvent([&](const CRecordingHandler::Event& e) { event.At(e); });
+        handler.OnEvent([&](const CRecordingHandler::Event& e) { event.At(false, e.id == MSGE_FILE_POS); });
+        handler.OnLine([&](const CRecordingHandler::Line& l) { event.At((l.flags & MSGF_START) != 0, false); });
         RunBatch(run.settings, handler);
         ASSERT_TRUE(event.Done()) << "the run never came to the point of the event";
 
@@ -264,16 +307,22 @@ TEST(KeptFile, WhatTheRunKeepsWhenTheDiskChangesUnderIt)
         // What was there before: as it was, or replaced by a file the log said.
         const auto after = Snapshot(dir);
         for (const auto& [file, bytes] : before) {
-            if (said.count(file)) continue;
-            const auto now = after.find(file);
+            if (said.count(event.Now(file))) continue;
+            const auto now = after.find(event.Now(file));
             EXPECT_TRUE(now != after.end() && now->second == bytes) << file << " was changed or removed";
         }
         // Nothing new in the output folder but what the log said (and what
-        // the other program put there).
-        for (const auto& [file, bytes] : after)
-            if (!before.count(file) && file.parent_path() == out && file != event.Swapped()) {
-                EXPECT_TRUE(said.count(file)) << file << " was left but never said";
-            }
+        // the other program put there); nothing at all anywhere else.
+        std::set<fs::path> beforeNow;
+        for (const auto& [file, bytes] : before) beforeNow.insert(event.Now(file));
+        for (const auto& [file, bytes] : after) {
+            if (beforeNow.count(file) || file == event.Swapped() || file == event.MovedAway()) continue;
+            EXPECT_TRUE(file.parent_path() == event.OutputFolder() && said.count(file))
+                << file << " was written but never said, or outside the folder the run began with";
+        }
+        if (event.OutputFolder() != out) {
+            EXPECT_TRUE(!fs::exists(out) || fs::is_empty(out)) << "the run wrote where its folder was";
+        }
         if (!event.Swapped().empty()) {
             const auto kind = row.event == EEvent::kLinkHidden ? fs::file_type::symlink : fs::file_type::regular;
             EXPECT_EQ(fs::symlink_status(event.Swapped()).type(), kind) << "the other program's file was not left alone";

@@ -30,6 +30,7 @@ public:
             m_lines.push_back({text ? text : L"", flags});
         }
         m_heard.notify_all();
+        if (m_onLine) m_onLine({text ? text : L"", flags});
         return S_OK;
     }
     HRESULT OnNotifyMessage(DWORD id, DWORD value, DWORD extra) override
@@ -45,6 +46,8 @@ public:
     // Called on the sender's thread after each event is recorded; set before
     // the run starts.
     void OnEvent(std::function<void(const Event&)> call) { m_onEvent = std::move(call); }
+    // The same for each line.
+    void OnLine(std::function<void(const Line&)> call) { m_onLine = std::move(call); }
     // Waits until what was heard makes `heard` hold (false after minutes
     // without it: a run that never says it).
     bool WaitFor(const std::function<bool(const std::vector<Line>&, const std::vector<Event>&)>& heard) const
@@ -73,6 +76,7 @@ private:
     mutable std::mutex m_mutex;
     mutable std::condition_variable m_heard;
     std::function<void(const Event&)> m_onEvent;
+    std::function<void(const Line&)> m_onLine;
     std::vector<Line> m_lines;
     std::vector<Event> m_events;
 };

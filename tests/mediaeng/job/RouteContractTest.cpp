@@ -87,7 +87,8 @@ TEST(RouteContract, TheSinkPlacesSaysAndRecordsOnlyAFileThatHoldsSomething)
 
     std::ofstream(dir / "taken.png") << "the user's";
     target = dir / "taken.png";
-    ASSERT_TRUE(sink.WriteFile("picture", target, namer, error)) << error;
+    const mediaeng::job::CPlacedFile placed = sink.WriteFile("picture", target, namer, error);
+    ASSERT_TRUE(placed) << error;
     EXPECT_NE(target, dir / "taken.png");
     EXPECT_EQ(Bytes(dir / "taken.png"), "the user's");
     EXPECT_EQ(Bytes(target), "picture");
@@ -96,7 +97,7 @@ TEST(RouteContract, TheSinkPlacesSaysAndRecordsOnlyAFileThatHoldsSomething)
     std::vector<std::tuple<std::wstring, std::wstring, bool>> said;
     mediaeng::job::CRouteLines lines;
     lines.said = [&](const std::wstring& src, const std::wstring& out, bool joined) { said.emplace_back(src, out, joined); };
-    sink.Kept(lines, {1, 0}, target);
+    sink.Kept(lines, {1, 0}, placed);
     const std::wstring out = Utf8ToWide(target.string());
     EXPECT_EQ(said, (std::vector<std::tuple<std::wstring, std::wstring, bool>>{{s.sources[1].path, out, false},
                                                                                {s.sources[0].path, out, true}}));
@@ -145,7 +146,7 @@ TEST(RouteContract, EveryFinishedFilePassesTheSameChecksBeforeItIsPlaced)
         ASSERT_EQ(::write(temp.Fd(), "written", 7), 7);
         ASSERT_EQ(temp.Close(), 0);
         std::string error;
-        EXPECT_EQ(mediaeng::job::PlaceFinished(temp, row.written, target, {}, nullptr, error), row.error.empty());
+        EXPECT_EQ(bool(mediaeng::job::PlaceFinished(temp, row.written, target, {}, nullptr, error)), row.error.empty());
         EXPECT_EQ(error, row.error);
         EXPECT_EQ(fs::exists(dir / "out.mp4"), row.error.empty());
         EXPECT_EQ(HiddenFiles(dir), 0);
@@ -176,7 +177,7 @@ TEST(RouteContract, AnEarlyEndIsSaidOnlyWithAFileThatIsKept)
                                     const std::function<void(double)>&) {
             mediaeng::job::CTranscodeResult r;
             r.ok = row.ok;
-            if (row.ok) std::ofstream(target) << "what could be read";
+            if (row.ok) r.saved = PlaceStandIn(target, "what could be read");
             if (!row.ok) r.error = "read error";
             r.sourceWarnings.push_back({source.path, L"the source ends early"});
             return r;

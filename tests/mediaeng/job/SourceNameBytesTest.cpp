@@ -90,9 +90,9 @@ TEST(SourceNameBytes, ARunNamesItsOutputAfterASourceOfAnyBytes)
                                 const fs::path& target, mediaeng::job::IFrameEditStage&, mediaeng::job::CRunControl&,
                                 const std::function<void(double)>&) {
         sourceSeen = PathFromWide(source.path);
-        std::ofstream(target) << "converted";
         mediaeng::job::CTranscodeResult r;
         r.ok = true;
+        r.saved = PlaceStandIn(target);
         return r;
     });
     CRecordingHandler handler;
