@@ -120,7 +120,18 @@
     X(kClockJumped, 7440, L"Part of the file is damaged: its clock jumps far past its end after %.2f s; the jump was skipped.") \
     X(kCopyHoldsNothing, 7480, L"the copy of %ls would hold nothing") \
     X(kCopyMissesRange, 7481, L"the copy of %ls would hold nothing of %ls s to %ls s") \
-    X(kCopyStartsLate, 7482, L"the copy of %ls would begin at %ls s, after the asked start %ls s")
+    X(kCopyStartsLate, 7482, L"the copy of %ls would begin at %ls s, after the asked start %ls s") \
+    X(kFileCutOff, 7780, L"the file is cut off: it ends before the data it announces") \
+    X(kStreamsLeftOut, 7790, L"The output leaves out %ls.") \
+    X(kLeftOutSubtitles, 7791, L"the subtitles (%ls): subtitles are not converted") \
+    X(kLeftOutSoundTracks, 7792, L"sound %ls: an output keeps one sound track, track %d, %ls") \
+    X(kLeftOutCover, 7793, L"the cover picture: the output's format holds none") \
+    X(kKeptDefaultTrack, 7794, L"the one the file marks as its default") \
+    X(kKeptFirstTrack, 7795, L"the file's first") \
+    X(kKeptChosenTrack, 7796, L"the one chosen in the file's properties") \
+    X(kLeftOutVideoTracks, 7797, L"video %ls: an output keeps one video track, track %d") \
+    X(kTrackNamed, 7798, L"track %ls") \
+    X(kTracksNamed, 7799, L"tracks %ls")
 
 namespace mediaeng::text {
 
