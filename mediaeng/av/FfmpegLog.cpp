@@ -33,6 +33,15 @@ const char* StepOf(int category)
     }
 }
 
+// Notes a reader gives on whole files: an MP4's cover picture is a track
+// with no clock of its own.
+bool IsNote(const std::string& said)
+{
+    for (const char* note : {"timescale not set"})
+        if (said.find(note) != std::string::npos) return true;
+    return false;
+}
+
 // A length FFmpeg had to work out (from the bitrate, without a start time)
 // is a guess; anything else a reader or decoder warns of is damage.
 FfmpegSaid Meaning(const std::string& said)
@@ -111,7 +120,7 @@ void CFfmpegLogCapture::Add(int category, const char* text)
     std::string said(text ? text : "");
     while (!said.empty() && (said.back() == '\n' || said.back() == '\r' || said.back() == ' ' || said.back() == '.'))
         said.pop_back();
-    if (said.empty()) return;
+    if (said.empty() || IsNote(said)) return;
     const FfmpegSaid meaning = Meaning(said);
     std::wstring line = Utf8ToWide(std::string(step) + ": " + said + ".");
     std::lock_guard<std::mutex> lk(m_mutex);

@@ -127,7 +127,18 @@
     X(kOutputFolderGone, 7502, L"the output folder %ls is no longer there") \
     X(kFileSystemLimit, 7503, L"%ls cannot be written: the %ls file system of its disk holds no file over %ls") \
     X(kFormatCannotHold, 7504, L"the output format \"%ls\" cannot hold what it was given: %ls") \
-    X(kFileTooLarge, 7505, L"%ls cannot be written: it is larger than the system lets one file be")
+    X(kFileTooLarge, 7505, L"%ls cannot be written: it is larger than the system lets one file be") \
+    X(kFileCutOff, 7780, L"the file is cut off: it ends before the data it announces") \
+    X(kStreamsLeftOut, 7790, L"The output leaves out %ls.") \
+    X(kLeftOutSubtitles, 7791, L"the subtitles (%ls): subtitles are not converted") \
+    X(kLeftOutSoundTracks, 7792, L"sound %ls: an output keeps one sound track, track %d, %ls") \
+    X(kLeftOutCover, 7793, L"the cover picture: the output's format holds none") \
+    X(kKeptDefaultTrack, 7794, L"the one the file marks as its default") \
+    X(kKeptFirstTrack, 7795, L"the file's first") \
+    X(kKeptChosenTrack, 7796, L"the one chosen in the file's properties") \
+    X(kLeftOutVideoTracks, 7797, L"video %ls: an output keeps one video track, track %d") \
+    X(kTrackNamed, 7798, L"track %ls") \
+    X(kTracksNamed, 7799, L"tracks %ls")
 
 namespace mediaeng::text {
 

@@ -2,7 +2,8 @@
 // What an FFmpeg error met while reading a file means, in the program's words.
 // A damaged file makes the demuxers and decoders answer with codes whose own
 // texts mislead ("Operation not permitted" is a demuxer's bare -1, "patches
-// welcome" a feature its damage seems to ask for): those read as damage.
+// welcome" a feature its damage seems to ask for, "End of file" a file cut
+// off mid-way): those read as damage.
 #include <string>
 
 namespace mediaeng {

@@ -1,6 +1,7 @@
 #include "mediaeng/probe/MediaProbe.h"
 #include "mediaeng/frame/DisplayTurn.h"
 #include "mediaeng/av/KeyframeSeek.h"
+#include "mediaeng/av/PixelShape.h"
 #include "mediaeng/av/StillFormat.h"
 #include "mediaeng/av/StreamDecoder.h"
 #include "mediaeng/probe/StreamNumbering.h"
@@ -19,7 +20,6 @@ namespace {
 // Header facts beyond these are damage, not media: they are taken as unknown,
 // so no later conversion to an integer can wrap.
 constexpr double kMaxSeconds = 1e6;  // about 11 days
-constexpr double kMaxPixelAspect = 100.0;
 constexpr double kMaxFrameRate = 1000.0;
 constexpr int64_t kMaxBitrate = 100'000'000'000;  // 100 Gbit/s
 
@@ -51,8 +51,7 @@ StreamFacts VideoFacts(const AVStream* st)
     f.width = par->width;
     f.height = par->height;
     AVRational sar = st->sample_aspect_ratio.num ? st->sample_aspect_ratio : par->sample_aspect_ratio;
-    double pixel = sar.num > 0 && sar.den > 0 ? av_q2d(sar) : 1.0;
-    if (pixel < 1 / kMaxPixelAspect || pixel > kMaxPixelAspect) pixel = 1.0;  // a damaged ratio: square pixels
+    const double pixel = av::PixelShape(sar);
     f.displayAspect = f.height > 0 ? f.width * pixel / f.height : 0.0;
     // Players show a turned stream upright: so is its size here.
     const int turn = UprightTurn(st);
@@ -90,13 +89,9 @@ bool ProbeStreams(AVFormatContext* ctx, ProbeResult& out)
     out = ProbeResult();
     out.format = ctx->iformat ? ctx->iformat->name : "";
     out.bitrate = Bitrate(ctx->bit_rate);
-    for (unsigned i = 0; i < ctx->nb_streams; ++i) {
-        const AVStream* st = ctx->streams[i];
-        if (CountsAsStream(st, AVMEDIA_TYPE_VIDEO))
-            out.video.push_back(VideoFacts(st));
-        else if (CountsAsStream(st, AVMEDIA_TYPE_AUDIO))
-            out.audio.push_back(AudioFacts(st));
-    }
+    // Listed in the numbering every step opens a stream by.
+    for (int i : NumberedStreams(ctx, AVMEDIA_TYPE_VIDEO)) out.video.push_back(VideoFacts(ctx->streams[i]));
+    for (int i : NumberedStreams(ctx, AVMEDIA_TYPE_AUDIO)) out.audio.push_back(AudioFacts(ctx->streams[i]));
     out.still = out.video.size() == 1 && out.audio.empty() && IsStillPicture(ctx);
     if (!out.still) {
         double d = Seconds(ctx->duration, AV_TIME_BASE_Q);

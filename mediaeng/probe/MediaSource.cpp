@@ -1,5 +1,6 @@
 #include "mediaeng/probe/MediaSource.h"
 #include "mediaeng/probe/CodecNames.h"
+#include "mediaeng/probe/PictureSize.h"
 #include "engine/JobTreeKeys.h"
 #include "engine/MediaSourceKeys.h"
 #include "engine/MsgMng.h"
@@ -14,6 +15,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <sys/stat.h>
 #include <vector>
@@ -39,9 +43,12 @@ enum : UINT {
     IDS_DVD_SETS_LEFT_OUT = 32312,  // the disc's path, then the title sets' numbers
     IDS_DVD_SETS_MISSING = 32313,   // the same, for sets not on the disc at all
     IDS_DVD_SETS_UNCHECKED = 32314, // the same, for sets whose check could not start
+    IDS_PICTURE_TOO_LARGE = 32315,  // the file's path, its size ("60000 x 60000"), the most megapixels read
+    IDS_CUT_OFF = 32316,
 };
 
-std::wstring ErrorText(UINT id, const std::wstring& path, const std::wstring& reason = {})
+std::wstring ErrorText(UINT id, const std::wstring& path, const std::wstring& reason = {},
+                       const std::wstring& more = {})
 {
     std::wstring format = LoadResString(id);
     if (format.empty()) {
@@ -60,6 +67,8 @@ std::wstring ErrorText(UINT id, const std::wstring& path, const std::wstring& re
             {IDS_DVD_SETS_LEFT_OUT, L"The DVD at \"%s\" was read without its damaged title sets: %s."},
             {IDS_DVD_SETS_MISSING, L"The DVD at \"%s\" was read without its missing title sets: %s."},
             {IDS_DVD_SETS_UNCHECKED, L"The DVD at \"%s\" was read without the title sets that could not be checked: %s."},
+            {IDS_CUT_OFF, L"\"%s\" is cut off: it ends before the data it announces."},
+            {IDS_PICTURE_TOO_LARGE, L"\"%s\" is too large a picture to read: %s pixels, where at most %s million pixels can be read."},
         };
         for (const auto& [key, text] : kFallback)
             if (key == id) format = text;
@@ -69,7 +78,9 @@ std::wstring ErrorText(UINT id, const std::wstring& path, const std::wstring& re
     arg.text = path;
     CMsgArg why = arg;
     why.text = reason;
-    return FormatMessageSafe(format, {arg, why});
+    CMsgArg then = arg;
+    then.text = more;
+    return FormatMessageSafe(format, {arg, why, then});
 }
 
 // The title sets a disc was read without, named by number ("2, 5"): those
@@ -94,6 +105,54 @@ std::wstring LeftOutSetsText(const std::wstring& path, const mediaeng::CDvdDisc&
 std::wstring NoDvdText(const std::wstring& path, const std::string& reason)
 {
     return reason.empty() ? ErrorText(IDS_NO_DVD, path) : ErrorText(IDS_NO_DVD_BECAUSE, path, Utf8ToWide(reason));
+}
+
+// A picture whose header states a size the decoders refuse: said with its
+// size, where it would otherwise read as holding nothing or as damaged.
+std::wstring TooLargeText(const std::string& path, const std::wstring& shown)
+{
+    int64_t width = 0, height = 0;
+    if (!StatedPictureSize(path, width, height) || PictureSizeReadable(width, height)) return {};
+    return ErrorText(IDS_PICTURE_TOO_LARGE, shown, std::to_wstring(width) + L" x " + std::to_wstring(height),
+                     std::to_wstring(MaxPictureMegapixels()));
+}
+
+// Whether the file's first bytes are those of a kind of media file the
+// readers know, by its content alone: such a file that cannot be opened is
+// damaged, not something other than media.
+bool LooksLikeMedia(const std::string& path)
+{
+    constexpr size_t kProbeBytes = 64 * 1024;
+    std::vector<uint8_t> head(kProbeBytes + AVPROBE_PADDING_SIZE, 0);
+    std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), "rb"), std::fclose);
+    if (!f) return false;
+    AVProbeData pd{};
+    pd.filename = "";  // the name's extension proves nothing
+    pd.buf = head.data();
+    pd.buf_size = int(std::fread(head.data(), 1, kProbeBytes, f.get()));
+    int score = 0;
+    return av_probe_input_format3(&pd, 1, &score) && score > AVPROBE_SCORE_MAX / 4;
+}
+
+// Whether the file has a stream of pictures or sound, even one whose facts
+// could not be read.
+bool HasMediaStream(const AVFormatContext* ctx)
+{
+    for (unsigned i = 0; i < ctx->nb_streams; ++i) {
+        const AVCodecParameters* par = ctx->streams[i]->codecpar;
+        if (par->codec_type == AVMEDIA_TYPE_AUDIO ||
+            (par->codec_type == AVMEDIA_TYPE_VIDEO && !(ctx->streams[i]->disposition & AV_DISPOSITION_ATTACHED_PIC)))
+            return true;
+    }
+    return false;
+}
+
+// Animations hold no index to find a cut by: a damaged one shows itself
+// only as a first picture that does not decode.
+bool IsAnimation(const AVFormatContext* ctx)
+{
+    const char* name = ctx->iformat ? ctx->iformat->name : "";
+    return !std::strcmp(name, "gif") || !std::strcmp(name, "apng") || !std::strcmp(name, "webp");
 }
 
 enum ESwitchList : size_t { kAudioSwitches, kVideoSwitches, kImageSwitches, kSwitchLists };
@@ -205,13 +264,30 @@ HRESULT CMediaSource::OpenFile(const std::string& path, const std::wstring& show
 
     CInterruptGuard guard(std::chrono::seconds(20), &m_cancel);
     FormatContextPtr ctx;
-    if (OpenBounded(path, nullptr, guard, ctx) < 0)
-        return Fail(guard.Expired() ? IDS_TOO_SLOW : IDS_NOT_MEDIA, shown);
+    if (const int rc = OpenBounded(path, nullptr, guard, ctx); rc < 0) {
+        if (guard.Expired()) return Fail(IDS_TOO_SLOW, shown);
+        if (const std::wstring tooLarge = TooLargeText(path, shown); !tooLarge.empty()) return FailWith(tooLarge);
+        if (!LooksLikeMedia(path)) return Fail(IDS_NOT_MEDIA, shown);
+        return Fail(rc == AVERROR_EOF || rc == AVERROR(EIO) ? IDS_CUT_OFF : IDS_DAMAGED, shown);
+    }
     ProbeResult facts;
-    if (!ProbeStreams(ctx.get(), facts)) return Fail(IDS_NO_STREAMS, shown);
+    if (!ProbeStreams(ctx.get(), facts)) {
+        if (const std::wstring tooLarge = TooLargeText(path, shown); !tooLarge.empty()) return FailWith(tooLarge);
+        // Pictures or sound whose facts do not read are damage, not absence.
+        return Fail(HasMediaStream(ctx.get()) ? IDS_DAMAGED : IDS_NO_STREAMS, shown);
+    }
     // A picture is decoded now, once: one that cannot be shown is told when
     // it is added, and a photo's facts are those of it standing upright.
-    if (facts.still && !ReadStill(ctx.get(), facts)) return Fail(guard.Expired() ? IDS_TOO_SLOW : IDS_DAMAGED, shown);
+    if (facts.still && !ReadStill(ctx.get(), facts)) {
+        const std::wstring tooLarge = TooLargeText(path, shown);
+        if (!tooLarge.empty()) return FailWith(tooLarge);
+        return Fail(guard.Expired() ? IDS_TOO_SLOW : IDS_DAMAGED, shown);
+    }
+    if (!facts.still && IsAnimation(ctx.get())) {
+        ctx.reset();
+        if (OpenBounded(path, nullptr, guard, ctx) < 0 || !StartDecodes(ctx.get(), facts))
+            return Fail(guard.Expired() ? IDS_TOO_SLOW : IDS_DAMAGED, shown);
+    }
     if (LooksTruncated(ctx.get(), facts)) {
         // A cut-off recording (a camera's battery died, a copy broke off)
         // converts what it holds, and the run says where it ends; one whose

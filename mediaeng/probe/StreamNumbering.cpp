@@ -2,6 +2,7 @@
 #include "engine/EngineNode.h"
 #include "engine/MediaSourceKeys.h"
 #include "platform/Variant.h"
+#include <algorithm>
 #include <string>
 
 namespace mediaeng {
@@ -22,13 +23,27 @@ bool CountsAsStream(const AVStream* st, AVMediaType type)
     return false;
 }
 
+std::vector<int> NumberedStreams(const AVFormatContext* ctx, AVMediaType type)
+{
+    std::vector<int> list;
+    if (!ctx) return list;
+    for (unsigned i = 0; i < ctx->nb_streams; ++i)
+        if (CountsAsStream(ctx->streams[i], type)) list.push_back(int(i));
+    if (type != AVMEDIA_TYPE_AUDIO) return list;
+    // A file may flag every track as default (Matroska's own default): the
+    // first flagged one is the file's choice.
+    const auto flagged = std::find_if(list.begin(), list.end(), [ctx](int i) {
+        return (ctx->streams[i]->disposition & AV_DISPOSITION_DEFAULT) != 0;
+    });
+    if (flagged != list.end()) std::rotate(list.begin(), flagged, flagged + 1);
+    return list;
+}
+
 int NthStream(const AVFormatContext* ctx, AVMediaType type, int nth)
 {
     if (nth < 0 || !ctx) return -1;
-    int seen = 0;
-    for (unsigned i = 0; i < ctx->nb_streams; ++i)
-        if (CountsAsStream(ctx->streams[i], type) && seen++ == nth) return int(i);
-    return -1;
+    const std::vector<int> list = NumberedStreams(ctx, type);
+    return size_t(nth) < list.size() ? list[size_t(nth)] : -1;
 }
 
 int ChosenStream(IEngineNode* source, const wchar_t* prefix)

@@ -5,6 +5,10 @@
 // picture grabber all open the stream of that number. A stream counts when
 // it has a codec and real pictures (a size, not an attached cover picture)
 // or real sound (a sample rate); subtitle and data streams never count.
+// Streams are numbered in file order, but for the sound track the file marks
+// as its default, which comes first: the track players pick is the one a
+// file converts with unless the user picks another.
+#include <vector>
 extern "C" {
 #include <libavformat/avformat.h>
 }
@@ -15,6 +19,9 @@ namespace mediaeng {
 
 // Whether the stream counts among the file's streams of its type.
 bool CountsAsStream(const AVStream* st, AVMediaType type);
+
+// The container indexes of the counted streams of type, in their numbering.
+std::vector<int> NumberedStreams(const AVFormatContext* ctx, AVMediaType type);
 
 // The container index of the nth (from 0) counted stream of type, or -1
 // when nth is negative or there is no such stream.

@@ -1,5 +1,6 @@
 #include "mediaeng/job/encode/VideoEncoder.h"
 #include "mediaeng/av/PaddedBuffer.h"
+#include "mediaeng/av/PixelShape.h"
 #include "mediaeng/probe/CodecNames.h"
 #include "mediaeng/core/EngineTexts.h"
 #include "mediaeng/job/encode/EncoderChoice.h"
@@ -11,6 +12,7 @@ extern "C" {
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <cwchar>
 
 using mediaeng::EngineText;
 using mediaeng::EngineTextUtf8;
@@ -120,6 +122,19 @@ void CVideoEncoder::ApplyRateControl(const AVCodec* codec, const CVideoOutput& s
     }
 }
 
+namespace {
+// A rate as people write it: "29.97", "240", never "240.000000".
+std::wstring FrameRateWords(double fps)
+{
+    wchar_t text[64];
+    std::swprintf(text, 64, L"%.3f", fps);
+    std::wstring t = text;
+    while (t.size() > 1 && t.back() == L'0') t.pop_back();
+    if (!t.empty() && t.back() == L'.') t.pop_back();
+    return t;
+}
+}  // namespace
+
 bool CVideoEncoder::Open(AVFormatContext* oc, const CVideoOutput& s, const CVideoInput& in,
                          std::vector<std::wstring>& warnings, std::string& error)
 {
@@ -135,7 +150,7 @@ bool CVideoEncoder::Open(AVFormatContext* oc, const CVideoOutput& s, const CVide
         tw = in.width;
         th = in.height;
     }
-    const double srcSar = in.sar.num > 0 && in.sar.den > 0 ? av_q2d(in.sar) : 1.0;
+    const double srcSar = av::PixelShape(in.sar);
     // The output's pixels: shaped so that the whole target frame shows in the
     // chosen display aspect, else square. The source is laid out in those
     // pixels, so a fitted picture keeps its own shape and bars make up the rest.
@@ -167,15 +182,14 @@ bool CVideoEncoder::Open(AVFormatContext* oc, const CVideoOutput& s, const CVide
     if (const double asked = av_q2d(m_frameRate);
         s.frameRateNum > 0 && s.frameRateDen > 0 && (asked < kMinFrameRate || asked > kMaxFrameRate)) {
         const AVRational fixed{asked < kMinFrameRate ? kMinFrameRate : kMaxFrameRate, 1};
-        warnings.push_back(EngineText(text::kFrameRateChanged, std::to_wstring(asked), std::to_wstring(av_q2d(fixed))));
+        warnings.push_back(EngineText(text::kFrameRateChanged, FrameRateWords(asked), FrameRateWords(av_q2d(fixed))));
         m_frameRate = fixed;
     }
     if (codec->supported_framerates) {
         const int i = av_find_nearest_q_idx(m_frameRate, codec->supported_framerates);
         const AVRational nearest = codec->supported_framerates[i];
         if (av_cmp_q(nearest, m_frameRate) != 0) {
-            warnings.push_back(EngineText(text::kFrameRateChanged, std::to_wstring(av_q2d(m_frameRate)),
-                                          std::to_wstring(av_q2d(nearest))));
+            warnings.push_back(EngineText(text::kFrameRateChanged, FrameRateWords(av_q2d(m_frameRate)), FrameRateWords(av_q2d(nearest))));
             m_frameRate = nearest;
         }
     }
@@ -186,7 +200,7 @@ bool CVideoEncoder::Open(AVFormatContext* oc, const CVideoOutput& s, const CVide
     c->time_base = av_inv_q(m_frameRate);
     c->framerate = m_frameRate;
     c->pix_fmt = PickPixelFormat(codec, in.format);
-    if (sameSize && in.sar.num > 0 && s.displayAspect <= 0)
+    if (sameSize && av::KnownPixelShape(in.sar) && s.displayAspect <= 0)
         c->sample_aspect_ratio = in.sar;
     else
         c->sample_aspect_ratio = av_d2q(shown * oh / ow, 255);

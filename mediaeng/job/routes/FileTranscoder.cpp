@@ -1,4 +1,5 @@
 #include "mediaeng/job/routes/FileTranscoder.h"
+#include "mediaeng/probe/StreamsLeftOut.h"
 #include "platform/HiddenSibling.h"
 #include "mediaeng/core/EngineTexts.h"
 #include "mediaeng/job/encode/AudioEncoder.h"
@@ -186,6 +187,11 @@ bool CFileTranscoder::RunPass(int pass, int passes, const fs::path& finalPath, c
         for (std::wstring& w : warnings) result.warnings.push_back(std::move(w));
     CSourceTags tags;
     if (pass != 1) tags.Carry(reader.Description(), out.Context());
+    if (pass != 1)
+        if (std::wstring left = StreamsLeftOutText(reader.Format(), video ? reader.VideoStream()->index : -1,
+                                                   audio ? reader.AudioStream()->index : -1, out.Context());
+            !left.empty())
+            result.warnings.push_back(std::move(left));
     if (!out.Begin(result.error)) return false;
     if (!tags.WriteCover(out)) return result.error = out.WriteError(), false;
 

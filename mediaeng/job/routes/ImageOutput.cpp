@@ -1,4 +1,5 @@
 #include "mediaeng/job/routes/ImageOutput.h"
+#include "mediaeng/av/PixelShape.h"
 #include "mediaeng/core/EngineTexts.h"
 #include "mediaeng/frame/AlphaFlatten.h"
 #include "mediaeng/job/routes/ContactSheet.h"
@@ -57,7 +58,7 @@ double PixelAspectOf(const AVFrame& frame, const CSourceDescription& source)
         sar = source.PixelAspect();
         if (sar.num > 0 && mediaeng::TurnSwapsSides(source.Turn())) sar = AVRational{sar.den, sar.num};
     }
-    return sar.num > 0 && sar.den > 0 ? av_q2d(sar) : 1.0;
+    return av::PixelShape(sar);
 }
 
 // The picture's size in square pixels, as it is shown: a picture file has no
@@ -65,7 +66,6 @@ double PixelAspectOf(const AVFrame& frame, const CSourceDescription& source)
 void SquareSize(int width, int height, double sar, int& w, int& h)
 {
     w = width, h = height;
-    if (sar < 0.25 || sar > 4) return;  // no pixel is that shape: a damaged header
     if (sar > 1) w = std::max(1, int(std::lround(width * sar)));
     else if (sar > 0 && sar < 1) h = std::max(1, int(std::lround(height / sar)));
 }

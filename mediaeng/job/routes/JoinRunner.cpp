@@ -1,4 +1,5 @@
 #include "mediaeng/job/routes/JoinRunner.h"
+#include "mediaeng/probe/StreamsLeftOut.h"
 #include "platform/PathText.h"
 #include "mediaeng/av/FrameScaler.h"
 #include "mediaeng/av/Resampler.h"
@@ -326,6 +327,11 @@ CTranscodeResult CJoinRunner::Run(const std::vector<CJobSource>& input, const fs
     if (haveAudio && !aenc.Open(out.Context(), m_output.audio, ain, result.warnings, result.error)) return result;
     CSourceTags tags;
     tags.Carry(first->Description(), out.Context());
+    // The first source speaks for the joined file.
+    if (std::wstring left = StreamsLeftOutText(first->Format(), first->HasVideo() ? first->VideoStream()->index : -1,
+                                               first->HasAudio() ? first->AudioStream()->index : -1, out.Context());
+        !left.empty())
+        result.warnings.push_back(std::move(left));
     if (!out.Begin(result.error)) return result;
     if (!tags.WriteCover(out)) return result.error = out.WriteError(), result;
 

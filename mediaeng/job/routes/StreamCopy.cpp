@@ -1,5 +1,7 @@
 #include "mediaeng/job/routes/StreamCopy.h"
 #include "mediaeng/job/routes/StreamCopyShowTimes.h"
+#include "mediaeng/probe/DamageText.h"
+#include "mediaeng/probe/StreamsLeftOut.h"
 #include "mediaeng/job/output/FlacStreamInfo.h"
 #include "platform/PathText.h"
 #include "mediaeng/core/EngineTexts.h"
@@ -490,7 +492,7 @@ CTranscodeResult CStreamCopy::Run(const std::vector<CJobSource>& segments, const
         CJobInput in;
         if (!in.Open(WideToUtf8(seg.path), result.error)) return result;
         int rc = avformat_find_stream_info(in.get(), nullptr);
-        if (rc < 0) return result.error = EngineTextUtf8(text::kNoStreamInfo, av::AvErrorText(rc)), result;
+        if (rc < 0) return result.error = EngineTextUtf8(text::kNoStreamInfo, mediaeng::ReadErrorText(rc)), result;
         impl.video.in = mediaeng::NthStream(in.get(), AVMEDIA_TYPE_VIDEO, seg.videoStream);
         impl.audio.in = mediaeng::NthStream(in.get(), AVMEDIA_TYPE_AUDIO, seg.audioStream);
         if (impl.video.in < 0 && impl.audio.in < 0) return result.error = EngineTextUtf8(text::kNoStreamToCopy), result;
@@ -506,6 +508,9 @@ CTranscodeResult CStreamCopy::Run(const std::vector<CJobSource>& segments, const
             if (impl.flacCut) DescribeFlacCut(sound->extradata, 0);  // not known until the end
             CSourceTags tags;
             tags.Carry(description, impl.out.Context());
+            if (std::wstring left = StreamsLeftOutText(in.get(), impl.video.in, impl.audio.in, impl.out.Context());
+                !left.empty())
+                result.warnings.push_back(std::move(left));
             if (!impl.out.Begin(result.error)) return result;
             if (!tags.WriteCover(impl.out)) return result.error = impl.out.WriteError(), result;
             for (auto [s, first] : {std::pair{&impl.video, &firstVideo}, std::pair{&impl.audio, &firstAudio}})

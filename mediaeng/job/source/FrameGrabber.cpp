@@ -1,4 +1,5 @@
 #include "mediaeng/job/source/FrameGrabber.h"
+#include "mediaeng/probe/DamageText.h"
 #include "mediaeng/av/Deinterlacer.h"
 #include "mediaeng/av/KeyframeSeek.h"
 #include "mediaeng/av/StreamDecoder.h"
@@ -18,13 +19,13 @@ bool CFrameGrabber::Open(const std::wstring& path, int nth, std::string& error)
 {
     if (!m_input.Open(WideToUtf8(path), error)) return false;
     int rc = avformat_find_stream_info(m_input.get(), nullptr);
-    if (rc < 0) return error = EngineTextUtf8(text::kNoStreamInfo, av::AvErrorText(rc)), false;
+    if (rc < 0) return error = EngineTextUtf8(text::kNoStreamInfo, mediaeng::ReadErrorText(rc)), false;
     m_index = mediaeng::NthStream(m_input.get(), AVMEDIA_TYPE_VIDEO, std::max(nth, 0));
     if (m_index < 0) return error = EngineTextUtf8(text::kNoPicture), false;
     AVStream* st = m_input->streams[m_index];
     av::DecoderOpen dec = av::OpenStreamDecoder(m_input.get(), st, av::DecodeUse::FewPictures);
     if (dec.noDecoder) return error = EngineTextUtf8(text::kNoPictureDecoder), false;
-    if (!dec) return error = EngineTextUtf8(text::kCannotOpenDecoder, av::AvErrorText(dec.error)), false;
+    if (!dec) return error = EngineTextUtf8(text::kCannotOpenDecoder, mediaeng::ReadErrorText(dec.error)), false;
     m_ctx = std::move(dec.ctx);
     m_description = CSourceDescription::Read(m_input.get(), PathFromWide(path), m_index, -1);
     m_origin = st->start_time != AV_NOPTS_VALUE ? double(st->start_time) * av_q2d(st->time_base) : 0;

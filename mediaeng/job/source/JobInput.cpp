@@ -1,4 +1,5 @@
 #include "mediaeng/job/source/JobInput.h"
+#include "mediaeng/probe/DamageText.h"
 #include "platform/PathText.h"
 #include "mediaeng/core/EngineTexts.h"
 #include "mediaeng/av/StillFormat.h"
@@ -38,7 +39,7 @@ bool CJobInput::Open(const std::string& path, std::string& error)
         }
     } else {
         const int rc = avformat_open_input(&raw, path.c_str(), nullptr, nullptr);
-        if (rc < 0) return error = av::AvErrorText(rc), false;
+        if (rc < 0) return error = mediaeng::ReadErrorText(rc), false;
     }
     m_ctx.reset(raw);
     return true;

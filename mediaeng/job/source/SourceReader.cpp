@@ -64,7 +64,7 @@ bool CSourceReader::OpenDecoder(AVMediaType type, int nth, Stream& s, std::strin
         }
         if (!dec) {
             error = EngineTextUtf8(text::kCannotOpenDecoderOf, avcodec_get_name(st->codecpar->codec_id),
-                                   av::AvErrorText(dec.error));
+                                   ReadErrorText(dec.error));
             return false;
         }
         s.ctx = std::move(dec.ctx);
@@ -82,7 +82,7 @@ bool CSourceReader::Open(const std::filesystem::path& file, const CJobSource& so
     if (!m_input.Open(file.string(), error)) return false;
     int rc = avformat_find_stream_info(m_input.get(), nullptr);
     if (rc < 0) {
-        error = EngineTextUtf8(text::kNoStreamInfo, av::AvErrorText(rc));
+        error = EngineTextUtf8(text::kNoStreamInfo, ReadErrorText(rc));
         return false;
     }
     if (m_input->start_time != AV_NOPTS_VALUE) m_origin = double(m_input->start_time) / AV_TIME_BASE;
