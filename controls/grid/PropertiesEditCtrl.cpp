@@ -82,12 +82,53 @@ void CPropertiesEditCtrl::Init()
     }
     Bind(wxEVT_PG_CHANGED, &CPropertiesEditCtrl::OnChanged, this);
     Bind(wxEVT_TEXT, &CPropertiesEditCtrl::OnEditorText, this);
+    Bind(wxEVT_KEY_DOWN, &CPropertiesEditCtrl::OnGridKeyDown, this);
+    Bind(wxEVT_CHAR, &CPropertiesEditCtrl::OnGridChar, this);
     Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
         e.Skip();
         CallAfter([this] { FitNameColumn(); });
     });
     // The log's clear message asks every window; a grid answers 0.
     Bind(EVT_KM_LOG_CLEAR, [](KM::CWindowMessageEvent& e) { e.SetResult(0); });
+}
+
+void CPropertiesEditCtrl::OnGridKeyDown(wxKeyEvent& event)
+{
+    const int code = event.GetKeyCode();
+    const bool opens = event.GetModifiers() == wxMOD_NONE &&
+                       (code == WXK_F2 || code == WXK_RETURN || code == WXK_NUMPAD_ENTER);
+    if (!opens || event.GetEventObject() != this || !OpenValue(nullptr))
+        event.Skip();
+}
+
+void CPropertiesEditCtrl::OnGridChar(wxKeyEvent& event)
+{
+    const wxChar c = event.GetUnicodeKey();
+    const bool printable = c != WXK_NONE && c >= 32 && c != WXK_DELETE &&
+                           (event.GetModifiers() == wxMOD_NONE || event.GetModifiers() == wxMOD_SHIFT);
+    const wxString typed(c);
+    if (!printable || event.GetEventObject() != this || !OpenValue(&typed))
+        event.Skip();
+}
+
+// Only a value typed as text opens: a choice, a check box or a button row
+// keeps the grid's own keys.
+bool CPropertiesEditCtrl::OpenValue(const wxString* typed)
+{
+    wxPGProperty* row = GetSelection();
+    if (!row || IsEditorFocused() || row->HasFlag(wxPG_PROP_READONLY) || !SelectProperty(row, true))
+        return false;
+    auto* editor = dynamic_cast<wxTextCtrl*>(GetEditorControl());
+    if (!editor || !editor->IsEditable())
+        return false;
+    editor->SetFocus();
+    if (typed) {
+        editor->SetValue(*typed);
+        editor->SetInsertionPointEnd();
+    } else {
+        editor->SelectAll();
+    }
+    return true;
 }
 
 wxEvtHandler* CPropertiesEditCtrl::Owner() const

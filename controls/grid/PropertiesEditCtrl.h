@@ -69,6 +69,12 @@ private:
     void AddRow(wxPGProperty* parent, const GridRowPlan& plan);
     void OnChanged(wxPropertyGridEvent& event);
     void OnEditorText(wxCommandEvent& event);
+    // A chosen row's value opens for typing from the keyboard as a click
+    // into it opens it: F2 or Enter with its text selected, a typed
+    // character in its place.
+    void OnGridKeyDown(wxKeyEvent& event);
+    void OnGridChar(wxKeyEvent& event);
+    bool OpenValue(const wxString* typed);
     void CommitFrameSize(wxPGProperty* row, const CSchemaProperty& property, const wxString& previous);
 
     CPropertiesImpl* m_tree = nullptr;  // not owned

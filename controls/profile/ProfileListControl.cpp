@@ -2,6 +2,7 @@
 #include "controls/ids/CommandIds.h"
 #include "controls/draw/SharedDrawObjects.h"
 #include "controls/profile/ProfileListHeader.h"
+#include "controls/profile/ProfileRowKeys.h"
 #include "controls/profile/TaskGroupCaption.h"
 #include "controls/res/ResourceBridge.h"
 #include "model/profile/ProfilesMng.h"
@@ -32,6 +33,7 @@ CProfileListControl::CProfileListControl(wxWindow* parent, wxWindowID id, const 
     SetBackgroundColour(*wxWHITE);
     m_header = new CProfileListHeader(parent, KM::Res::LoadString(kColumnTitle));
     Bind(wxEVT_KEY_DOWN, &CProfileListControl::OnKeyDown, this);
+    Bind(wxEVT_CHAR, &CProfileListControl::OnChar, this);
     Bind(wxEVT_SIZE, &CProfileListControl::OnSize, this);
     Bind(wxEVT_MOTION, [this](wxMouseEvent& e) {
         e.Skip();
@@ -122,9 +124,16 @@ wxCoord CProfileListControl::OnMeasureItem(size_t) const
     return std::max(kRowHeight, GetCharHeight() + 4);
 }
 
-// Delete asks the page to delete the profile, with or without a selection.
+// Delete asks the page to delete the profile, with or without a selection;
+// the moving keys step over headings.
 void CProfileListControl::OnKeyDown(wxKeyEvent& event)
 {
+    ProfileRowKey key{};
+    if (event.GetModifiers() == wxMOD_NONE && ProfileRowKeyOf(event.GetKeyCode(), key)) {
+        const int page = std::max(1, static_cast<int>(GetVisibleRowsEnd() - GetVisibleRowsBegin()) - 1);
+        StepTo(ProfileRowForKey(m_rows, GetSelection(), key, page));
+        return;
+    }
     if (event.GetKeyCode() != WXK_DELETE) {
         event.Skip();
         return;
@@ -135,10 +144,78 @@ void CProfileListControl::OnKeyDown(wxKeyEvent& event)
         parent->GetEventHandler()->ProcessEvent(command);
 }
 
+// A typed letter goes to the next profile whose name starts with it.
+void CProfileListControl::OnChar(wxKeyEvent& event)
+{
+    const wxChar c = event.GetUnicodeKey();
+    if (event.GetModifiers() != wxMOD_NONE && event.GetModifiers() != wxMOD_SHIFT) {
+        event.Skip();
+        return;
+    }
+    if (c == WXK_NONE || !wxIsalnum(c)) {
+        event.Skip();
+        return;
+    }
+    StepTo(ProfileRowForKey(m_rows, GetSelection(), ProfileRowKey::Letter, 1, static_cast<wchar_t>(c)));
+}
+
+void CProfileListControl::StepTo(int row)
+{
+    if (row < 0 || row == GetSelection())
+        return;
+    SetSelection(row);
+    SendSelectedEvent();
+}
+
 CProfileComboBox::CProfileComboBox(wxWindow* parent, wxWindowID id, const CSharedDrawObjects* draw, int width)
     : wxOwnerDrawnComboBox(parent, id, wxEmptyString, wxDefaultPosition, wxSize(width, -1), 0, nullptr, wxCB_READONLY),
       m_draw(draw)
 {
+    Bind(wxEVT_KEY_DOWN, &CProfileComboBox::OnKeyDown, this);
+    Bind(wxEVT_CHAR, &CProfileComboBox::OnChar, this);
+}
+
+void CProfileComboBox::OnKeyDown(wxKeyEvent& event)
+{
+    ProfileRowKey key{};
+    if (event.GetModifiers() != wxMOD_NONE || !ProfileRowKeyOf(event.GetKeyCode(), key)) {
+        event.Skip();
+        return;
+    }
+    const int from = IsPopupShown() ? GetVListBoxComboPopup()->wxVListBox::GetSelection() : GetSelection();
+    StepTo(ProfileRowForKey(m_rows, from, key, 10));
+}
+
+void CProfileComboBox::OnChar(wxKeyEvent& event)
+{
+    const wxChar c = event.GetUnicodeKey();
+    if ((event.GetModifiers() != wxMOD_NONE && event.GetModifiers() != wxMOD_SHIFT) || c == WXK_NONE ||
+        !wxIsalnum(c)) {
+        event.Skip();
+        return;
+    }
+    const int from = IsPopupShown() ? GetVListBoxComboPopup()->wxVListBox::GetSelection() : GetSelection();
+    StepTo(ProfileRowForKey(m_rows, from, ProfileRowKey::Letter, 1, static_cast<wchar_t>(c)));
+}
+
+// Open, the keys move the row Enter takes; closed, they choose it.
+void CProfileComboBox::StepTo(int row)
+{
+    if (row < 0)
+        return;
+    if (IsPopupShown()) {
+        wxVListBoxComboPopup* popup = GetVListBoxComboPopup();
+        popup->wxVListBox::SetSelection(row);
+        return;
+    }
+    if (row == GetSelection())
+        return;
+    SetSelection(row);
+    wxCommandEvent chosen(wxEVT_COMBOBOX, GetId());
+    chosen.SetEventObject(this);
+    chosen.SetInt(row);
+    chosen.SetString(GetString(static_cast<unsigned>(row)));
+    ProcessWindowEvent(chosen);
 }
 
 void CProfileComboBox::SetRows(const std::vector<ProfileRow>& rows, int selected)
@@ -146,7 +223,7 @@ void CProfileComboBox::SetRows(const std::vector<ProfileRow>& rows, int selected
     m_rows = rows;
     Clear();
     for (const ProfileRow& row : m_rows)
-        Append(row.text);
+        Append(ProfileRowName(row));  // the box shows the name; the rows draw the indent
     if (!m_rows.empty())
         SetSelection(selected);
 }
@@ -157,6 +234,10 @@ void CProfileComboBox::OnDrawItem(wxDC& dc, const wxRect& rect, int item, int fl
                                                                                     : ProfileRow{};
     // A heading is never shown as chosen.
     const bool highlighted = !row.header && (flags & wxODCB_PAINTING_SELECTED) && !(flags & wxODCB_PAINTING_CONTROL);
+    if (flags & wxODCB_PAINTING_CONTROL) {
+        DrawProfileRow(dc, rect, {ProfileRowName(row), row.header}, highlighted, m_draw);
+        return;
+    }
     DrawProfileRow(dc, rect, row, highlighted, m_draw);
 }
 

@@ -41,6 +41,9 @@ protected:
 
 private:
     void OnKeyDown(wxKeyEvent& event);
+    void OnChar(wxKeyEvent& event);
+    // Selects row as a click does, telling the owner when it changed.
+    void StepTo(int row);
     void OnSize(wxSizeEvent& event);
     void SetHotRow(int row);
 
@@ -64,6 +67,12 @@ protected:
     void OnDrawBackground(wxDC& dc, const wxRect& rect, int item, int flags) const override;
 
 private:
+    // The keys step over headings, closed or open: closed, the choice moves
+    // as the list's does; open, the row the keys are on does.
+    void OnKeyDown(wxKeyEvent& event);
+    void OnChar(wxKeyEvent& event);
+    void StepTo(int row);
+
     const CSharedDrawObjects* m_draw;
     std::vector<ProfileRow> m_rows;
 };

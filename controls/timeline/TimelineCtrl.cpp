@@ -3,11 +3,13 @@
 #include "controls/draw/SharedDrawObjects.h"
 #include "controls/res/ResourceBridge.h"
 #include "controls/timeline/TaskPaneLook.h"
+#include "controls/timeline/TimelineKeys.h"
 #include "controls/timeline/TimelinePlayer.h"
 #include "model/source/KMFile.h"
 #include <chrono>
 #include <wx/dcbuffer.h>
 #include <wx/dcclient.h>
+#include <wx/renderer.h>
 
 using namespace Timeline;
 
@@ -48,7 +50,8 @@ CTimelineCtrl::CTimelineCtrl(wxWindow* parent, wxWindowID id, const CSharedDrawO
       m_draw(draw ? draw : m_ownDraw.get()),
       m_model(*this, CAppTimelinePlayer::Get()),
       m_timer(this, kTimerId),
-      m_clock(SteadyMilliseconds)
+      m_clock(SteadyMilliseconds),
+      m_frameLength(kTimelineDefaultFrame)
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     Bind(wxEVT_PAINT, &CTimelineCtrl::OnPaint, this);
@@ -60,6 +63,10 @@ CTimelineCtrl::CTimelineCtrl(wxWindow* parent, wxWindowID id, const CSharedDrawO
     Bind(wxEVT_LEFT_UP, &CTimelineCtrl::OnLeftUp, this);
     Bind(wxEVT_MOUSE_CAPTURE_LOST, &CTimelineCtrl::OnCaptureLost, this);
     Bind(wxEVT_TIMER, &CTimelineCtrl::OnTimer, this, kTimerId);
+    Bind(wxEVT_KEY_DOWN, &CTimelineCtrl::OnKeyDown, this);
+    // The focus mark comes and goes with the keys.
+    Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& e) { e.Skip(); Refresh(); });
+    Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& e) { e.Skip(); Refresh(); });
 }
 
 CTimelineCtrl::~CTimelineCtrl()
@@ -133,8 +140,12 @@ void CTimelineCtrl::Draw(wxDC& dc, const wxRect& k)
     TaskPaneLook::DrawGroupBorder(dc, u);
     const wxRect scaleArea = wxRect(u).Deflate(1);
     if (scaleArea.width <= 0 || scaleArea.height <= 0) return;
-    KM::CMemDC mem(dc, scaleArea);
-    DrawScaleArea(mem, wxRect(0, 0, scaleArea.width, scaleArea.height));
+    {
+        KM::CMemDC mem(dc, scaleArea);
+        DrawScaleArea(mem, wxRect(0, 0, scaleArea.width, scaleArea.height));
+    }
+    if (HasFocus())
+        wxRendererNative::Get().DrawFocusRect(this, dc, wxRect(scaleArea).Deflate(1));
 }
 
 void CTimelineCtrl::DrawCaption(wxDC& dc, const wxRect& k)
@@ -233,6 +244,22 @@ void CTimelineCtrl::OnLeftUp(wxMouseEvent& event)
 void CTimelineCtrl::OnCaptureLost(wxMouseCaptureLostEvent&)
 {
     m_model.OnCaptureLost();
+}
+
+void CTimelineCtrl::OnKeyDown(wxKeyEvent& event)
+{
+    CKMFile* entry = m_model.Item();
+    const TimelineKey key = TimelineKeyOf(event.GetKeyCode(), event.GetModifiers());
+    const TimelineKeyAction action =
+        entry ? TimelineKeyActionFor(key, entry->m_resumePosition, entry->m_duration, m_frameLength) : TimelineKeyAction{};
+    if (!action.handled) {
+        event.Skip();
+        return;
+    }
+    if (action.playPause)
+        m_model.TogglePlay();
+    else if (action.seek)
+        m_model.MoveCursorTo(action.position);
 }
 
 void CTimelineCtrl::OnTimer(wxTimerEvent&)

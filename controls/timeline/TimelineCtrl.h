@@ -49,6 +49,11 @@ public:
     void RedrawNow() override;
     int GetContentWidth() override { return m_model.ContentWidth(); }
 
+    // The ruler takes the keys (Tab stops on it) while it shows an entry.
+    bool AcceptsFocus() const override { return m_model.Item() != nullptr; }
+    // One frame's length for Left and Right (a 25th of a second by default).
+    void SetFrameLength(int64_t length) { m_frameLength = length; }
+
     // The caption text: the current range, or string 428 without an entry.
     wxString CaptionText() const;
     CTimelineDragModel& Model() { return m_model; }
@@ -73,6 +78,7 @@ private:
     void OnLeftUp(wxMouseEvent& event);
     void OnCaptureLost(wxMouseCaptureLostEvent& event);
     void OnTimer(wxTimerEvent& event);
+    void OnKeyDown(wxKeyEvent& event);
 
     // ITimelineHost
     RECT ClientRect() const override;
@@ -98,4 +104,5 @@ private:
     IPossitionChangeNotify* m_positionListener = nullptr;
     std::function<void()> m_onChange;
     std::function<uint32_t()> m_clock;
+    int64_t m_frameLength;
 };

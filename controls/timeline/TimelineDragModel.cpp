@@ -282,6 +282,26 @@ void CTimelineDragModel::DragCursor(bool final, POINT p)
     }
 }
 
+void CTimelineDragModel::MoveCursorTo(int64_t position)
+{
+    if (!m_item) return;
+    const int64_t t = std::clamp<int64_t>(position, 0, std::max<int64_t>(0, Duration()));
+    m_item->m_resumePosition = t;
+    m_player->Seek(t);
+    m_host.PositionChanged();
+    EnsurePositionVisible();
+    m_host.RedrawNow();
+}
+
+void CTimelineDragModel::TogglePlay()
+{
+    if (!m_item) return;
+    if (m_player->IsPlaying())
+        m_player->Pause();
+    else
+        m_player->Play();
+}
+
 void CTimelineDragModel::PanScale(POINT p)
 {
     CheckAutoScroll(p);

@@ -55,6 +55,11 @@ public:
     void ZoomOut();
     void SetZoomStep(int64_t step);
 
+    // A key moved the play position: the player goes there, the cursor stays in view.
+    void MoveCursorTo(int64_t position);
+    // A key asks to play when paused or stopped, to pause when playing.
+    void TogglePlay();
+
     // The play position moved from outside: keep the cursor in view.
     void OnPositionChanged();
     void EnsurePositionVisible();

@@ -1,4 +1,5 @@
 #include "shell/frame/MainFrame.h"
+#include "shell/frame/FrameFocus.h"
 #include "shell/frame/RibbonKeyboard.h"
 #include "controls/ids/CommandIds.h"
 #include "controls/ids/StringIds.h"
@@ -110,6 +111,9 @@ CMainFrame::CMainFrame(CKestrelMediaApp& app)
     BindCommands();
     GetRibbon()->SetCategoryChangedHandler([this] { OnRibbonCategoryChanged(); });
     GetRibbonKeyboard()->SetShownPage([this] { return GetActiveView(); });
+    m_focus = std::make_unique<CFrameFocus>(*this, [this] { return GetActiveView(); }, *GetRibbon(), [this] {
+        return GetRibbonKeyboard()->Keys().GetMode() != CRibbonKeys::Mode::Off;
+    });
     if (CKestrelMediaDoc* doc = Document()) {
         doc->AddListener(this);  // after the conversion view, which registers as it is made
         m_projectRegistration = doc->GetProjectReplacedNotice().Register(this);

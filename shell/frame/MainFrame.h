@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+class CFrameFocus;
 class CKestrelMediaApp;
 class CUpdateChecker;
 class CWindowPlacement;
@@ -75,6 +76,7 @@ private:
     int m_look;
     std::unique_ptr<CWxUpdateUi> m_updateUi;
     std::unique_ptr<CUpdateChecker> m_updateChecker;
+    std::unique_ptr<CFrameFocus> m_focus;
     bool m_shutDown = false;
     bool m_maximizeWhenShown = false;
     bool m_shownOnce = false;

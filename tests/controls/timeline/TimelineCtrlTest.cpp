@@ -194,3 +194,53 @@ TEST_F(TimelineWindow, ClicksOnTheListPickTheRangeAndADoubleClickPlaysOrPauses)
 }
 
 }  // namespace
+
+namespace {
+
+// A key pressed on the focused ruler, as the toolkit delivers it.
+void PressKey(CTimelineCtrl& ruler, int code, int modifiers = wxMOD_NONE)
+{
+    wxKeyEvent key(wxEVT_KEY_DOWN);
+    key.m_keyCode = code;
+    key.m_shiftDown = (modifiers & wxMOD_SHIFT) != 0;
+    key.SetEventObject(&ruler);
+    ruler.GetEventHandler()->ProcessEvent(key);
+}
+
+TEST_F(TimelineWindow, KeysMoveThePlayPositionByFramesAndSecondsAndPlayOrPause)
+{
+    entry = MakeEntry(10 * kSecond);
+    entry->m_currentPosition = 2 * kSecond;  // where the player stands
+    ruler->SetItem(entry.get());
+    ruler->SetFrameLength(kSecond / 25);
+    EXPECT_TRUE(ruler->AcceptsFocus()) << "Tab stops on a ruler that shows an entry";
+    const struct {
+        const char* what;
+        int key;
+        int modifiers;
+        int64_t position;  // the play position afterwards
+        const char* call;  // what the player was asked last
+    } presses[] = {
+        {"Right: a frame on", WXK_RIGHT, wxMOD_NONE, 2 * kSecond + kSecond / 25, "seek 20400000"},
+        {"Left: a frame back", WXK_LEFT, wxMOD_NONE, 2 * kSecond, "seek 20000000"},
+        {"Shift+Right: a second on", WXK_RIGHT, wxMOD_SHIFT, 3 * kSecond, "seek 30000000"},
+        {"Shift+Left: a second back", WXK_LEFT, wxMOD_SHIFT, 2 * kSecond, "seek 20000000"},
+        {"End: the media's end", WXK_END, wxMOD_NONE, 10 * kSecond, "seek 100000000"},
+        {"Right at the end stays", WXK_RIGHT, wxMOD_NONE, 10 * kSecond, "seek 100000000"},
+        {"Home: the start", WXK_HOME, wxMOD_NONE, 0, "seek 0"},
+        {"Shift+Left at the start stays", WXK_LEFT, wxMOD_SHIFT, 0, "seek 0"},
+        {"Space plays", WXK_SPACE, wxMOD_NONE, 0, "play"},
+        {"Space again pauses", WXK_SPACE, wxMOD_NONE, 0, "pause"},
+    };
+    for (const auto& p : presses) {
+        SCOPED_TRACE(p.what);
+        PressKey(*ruler, p.key, p.modifiers);
+        EXPECT_EQ(entry->m_resumePosition, p.position);
+        ASSERT_FALSE(player.calls.empty());
+        EXPECT_EQ(player.calls.back(), p.call);
+    }
+    ruler->SetItem(nullptr);
+    EXPECT_FALSE(ruler->AcceptsFocus()) << "an empty ruler is no Tab stop";
+}
+
+}  // namespace
