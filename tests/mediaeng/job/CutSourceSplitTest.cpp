@@ -26,13 +26,19 @@ TEST(CutSourceSplit, SizePartsEndOnTheFrameGrid)
     const fs::path dir = TestFolder();
     for (const Case& c : cases) {
         std::vector<mediaeng::job::CPart> written;
-        const mediaeng::job::PartWriter write = [&](const mediaeng::job::CJobSource& part, const fs::path& target) {
+        const mediaeng::job::PartWriter write = [&](const mediaeng::job::CJobSource& part, const fs::path& target,
+                                                    int64_t largestBytes) {
             const double start = double(part.ranges.front().start) / 1e7, end = double(part.ranges.front().end) / 1e7;
             written.push_back({start, end});
-            std::ofstream(target, std::ios::binary) << std::string(size_t((end - start) * c.bytesPerSecond), 'x');
+            const std::string bytes(size_t((end - start) * c.bytesPerSecond), 'x');
             mediaeng::job::CTranscodeResult r;
-            r.ok = true;
-            r.saved = target;
+            r.bytes = int64_t(bytes.size());
+            if (largestBytes > 0 && r.bytes > largestBytes) {
+                r.overLimit = true;  // weighed hidden, never placed
+                return r;
+            }
+            r.saved = PlaceStandIn(target, bytes);
+            r.ok = bool(r.saved);
             return r;
         };
         mediaeng::job::CSplitSettings settings{true, mediaeng::job::kSplitBySize, 2, 10, 1, 0, true};
