@@ -296,7 +296,7 @@ void CPreviewPlayerCtrl::RenderFrame(wxDC& dc, FRAME_RECORD* record, const wxRec
 void CPreviewPlayerCtrl::DrawOpenError(wxDC& dc, const wxRect& box)
 {
     if (m_pItem)
-        DrawWrapped(dc, box, m_pItem->m_openError);
+        DrawWrapped(dc, box, m_pItem->m_openError, wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
 }
 
 // A picture file whose picture is not in yet: in its place, framed, the
@@ -318,18 +318,19 @@ bool CPreviewPlayerCtrl::DrawPictureNotice(wxDC& dc)
         break;
     }
     dc.SetPen(wxPen(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNSHADOW)));
-    dc.SetBrush(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW)));
+    const wxColour window = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW);
+    dc.SetBrush(wxBrush(window));
     dc.DrawRectangle(m_shownRect);
-    DrawWrapped(dc, wxRect(m_shownRect).Deflate(6), text);
+    DrawWrapped(dc, wxRect(m_shownRect).Deflate(6), text, window);
     return true;
 }
 
-void CPreviewPlayerCtrl::DrawWrapped(wxDC& dc, const wxRect& box, const std::wstring& text)
+void CPreviewPlayerCtrl::DrawWrapped(wxDC& dc, const wxRect& box, const std::wstring& text, const wxColour& background)
 {
     if (text.empty() || box.width <= 0)
         return;
     dc.SetFont(GetFont());
-    dc.SetTextForeground(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNTEXT));
+    dc.SetTextForeground(KM::Theme::ReadableOn(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNTEXT), background));
     const auto measure = [&dc](const std::wstring& s) { return dc.GetTextExtent(s).x; };
     const std::vector<std::wstring> lines = WrapText(text, box.width, measure);
     const int lineHeight = dc.GetCharHeight();

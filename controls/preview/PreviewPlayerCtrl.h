@@ -92,7 +92,8 @@ protected:
     // The words that stand for a picture not read yet or not readable; false
     // when the picture is in (or the entry is no picture file).
     bool DrawPictureNotice(wxDC& dc);
-    void DrawWrapped(wxDC& dc, const wxRect& box, const std::wstring& text);
+    // The text in lines across box, in the theme's text colour made to read on background.
+    void DrawWrapped(wxDC& dc, const wxRect& box, const std::wstring& text, const wxColour& background);
 
 private:
     CPlayer* Player() const;
