@@ -138,7 +138,9 @@
     X(kKeptChosenTrack, 7796, L"the one chosen in the file's properties") \
     X(kLeftOutVideoTracks, 7797, L"video %ls: an output keeps one video track, track %d") \
     X(kTrackNamed, 7798, L"track %ls") \
-    X(kTracksNamed, 7799, L"tracks %ls")
+    X(kTracksNamed, 7799, L"tracks %ls") \
+    X(kSoundWithCoverKept, 7800, L"The source holds no video, only sound and a cover picture: the output holds the sound, with the picture as its cover, and no video.") \
+    X(kSoundWithCoverLost, 7801, L"The source holds no video, only sound and a cover picture: the output holds the sound only; its format cannot hold the cover.")
 
 namespace mediaeng::text {
 

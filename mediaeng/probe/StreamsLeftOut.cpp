@@ -68,19 +68,31 @@ std::wstring KeptTrackReason(const AVFormatContext* source, int kept, int keptNu
     return EngineText(keptNumber == 1 ? text::kKeptFirstTrack : text::kKeptChosenTrack);
 }
 
+bool HasCover(const AVFormatContext* source)
+{
+    for (unsigned i = 0; i < source->nb_streams; ++i)
+        if (source->streams[i]->codecpar->codec_type == AVMEDIA_TYPE_VIDEO &&
+            (source->streams[i]->disposition & AV_DISPOSITION_ATTACHED_PIC))
+            return true;
+    return false;
+}
+
 }  // namespace
+
+std::wstring CoverInsteadOfVideoText(const AVFormatContext* source, const AVFormatContext* output)
+{
+    if (!source || !HasCover(source) || !NumberedStreams(source, AVMEDIA_TYPE_VIDEO).empty()) return {};
+    return EngineText(Carries(output, AVMEDIA_TYPE_VIDEO, true) ? text::kSoundWithCoverKept : text::kSoundWithCoverLost);
+}
 
 std::wstring StreamsLeftOutText(const AVFormatContext* source, int video, int audio, const AVFormatContext* output)
 {
     if (!source) return {};
     std::vector<std::wstring> parts;
     std::wstring subtitles;
-    bool cover = false;
-    for (unsigned i = 0; i < source->nb_streams; ++i) {
-        const AVStream* st = source->streams[i];
-        if (st->codecpar->codec_type == AVMEDIA_TYPE_SUBTITLE) Append(subtitles, Traits(st));
-        cover = cover || (st->codecpar->codec_type == AVMEDIA_TYPE_VIDEO && (st->disposition & AV_DISPOSITION_ATTACHED_PIC));
-    }
+    for (unsigned i = 0; i < source->nb_streams; ++i)
+        if (source->streams[i]->codecpar->codec_type == AVMEDIA_TYPE_SUBTITLE) Append(subtitles, Traits(source->streams[i]));
+    const bool cover = HasCover(source);
     if (!subtitles.empty()) parts.push_back(EngineText(text::kLeftOutSubtitles, subtitles));
     if (audio >= 0 && Carries(output, AVMEDIA_TYPE_AUDIO, false)) {
         int keptNumber = 0;

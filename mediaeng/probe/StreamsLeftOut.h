@@ -17,4 +17,8 @@ namespace mediaeng {
 // is the user's choice and not named.
 std::wstring StreamsLeftOutText(const AVFormatContext* source, int video, int audio, const AVFormatContext* output);
 
+// For an output that asked for video of a source that has none but a cover
+// picture (a song): what the output holds instead. Empty for other sources.
+std::wstring CoverInsteadOfVideoText(const AVFormatContext* source, const AVFormatContext* output);
+
 }  // namespace mediaeng

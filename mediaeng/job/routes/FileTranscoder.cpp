@@ -192,6 +192,9 @@ bool CFileTranscoder::RunPass(int pass, int passes, const fs::path& finalPath, c
                                                    audio ? reader.AudioStream()->index : -1, out.Context());
             !left.empty())
             result.warnings.push_back(std::move(left));
+    if (pass != 1 && wantVideo && !video)
+        if (std::wstring instead = CoverInsteadOfVideoText(reader.Format(), out.Context()); !instead.empty())
+            result.warnings.push_back(std::move(instead));
     if (!out.Begin(result.error)) return false;
     if (!tags.WriteCover(out)) return result.error = out.WriteError(), false;
 

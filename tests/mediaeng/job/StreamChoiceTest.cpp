@@ -129,6 +129,37 @@ INSTANTIATE_TEST_SUITE_P(
              {"cover"}}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
+// A song with a cover sent to a video profile: the output holds its sound and
+// the cover as the file's cover, and the log says so rather than "Saved" alone.
+TEST(StreamChoiceSong, VideoProfileSaysWhatItMakesOfASongWithACover)
+{
+    const fs::path dir = jobtest::TestFolder();
+    std::string error;
+    const fs::path song = fixtures::WriteSongWithCover(dir / "song.mp3", &error);
+    ASSERT_FALSE(song.empty()) << error;
+    for (const char* muxer : {"mp4", "matroska"}) {
+        SCOPED_TRACE(muxer);
+        CJobSource src;
+        src.path = Utf8ToWide(song.string());
+        CJobOutput out;  // a video profile
+        out.muxer = muxer;
+        out.audio.encoder = "aac";
+        CPassThroughEdit edit;
+        CRunControl control;
+        const fs::path target = dir / (std::string("video.") + muxer);
+        const CTranscodeResult r = CFileTranscoder(src, out, edit, control).Run(target, {});
+        ASSERT_TRUE(r.ok) << r.error;
+        const fixtures::MediaInfo info = fixtures::ReadMedia(target);
+        ASSERT_TRUE(info.ok) << info.error;
+        EXPECT_TRUE(info.hasAudio);
+        const bool kept = std::string(muxer) == "mp4";
+        EXPECT_EQ(info.hasCover, kept);
+        const std::string log = Joined(r.warnings);
+        EXPECT_EQ(Count(log, "holds no video, only sound and a cover picture"), 1) << log;
+        EXPECT_NE(log.find(kept ? "with the picture as its cover" : "the sound only"), std::string::npos) << log;
+    }
+}
+
 // The facts a user sees and the preview list the tracks in the same order:
 // the file's default first.
 TEST(StreamChoiceProbe, ListsAndPlaysTheDefaultTrackFirst)

@@ -199,6 +199,20 @@ std::string CaseName(const ::testing::TestParamInfo<DamageCase>& info)
 
 INSTANTIATE_TEST_SUITE_P(Kinds, DamagedSource, ::testing::ValuesIn(AllCases()), CaseName);
 
+// Only a file of a kind the readers know is called damaged: text named as
+// a video is no media file at all.
+TEST(DamagedSourcePicture, TextNamedAsVideoIsNoMediaFile)
+{
+    const fs::path dir = Folder();
+    for (const char* text : {"this is no video at all", "Dear friend, this is no video."}) {
+        const fs::path file = dir / "notes.mp4";
+        Put(file, text);
+        const Opened opened = OpenSource(file);
+        ASSERT_TRUE(FAILED(opened.hr));
+        EXPECT_NE(WideToUtf8(opened.error).find("is not a media file"), std::string::npos) << WideToUtf8(opened.error);
+    }
+}
+
 // A picture whose header states a size the decoders refuse: its own header
 // made to say so, the rest of it as it was.
 void StateSize(const fs::path& file, uint32_t width, uint32_t height)
