@@ -1,0 +1,80 @@
+// A file that cannot be written says why in the user's words: a format that
+// cannot hold what it was given is not a disk fault, and a disk's largest
+// file is named as such.
+#include "JobTestUtil.h"
+#include "mediaeng/core/EngineTexts.h"
+#include "mediaeng/job/output/OutputFile.h"
+#include <cstdlib>
+extern "C" {
+#include <libavformat/avformat.h>
+}
+
+namespace keptfilewords {
+
+using namespace jobtest;
+
+// One stream of codec, as a writer would give it.
+AVStream* AddStream(mediaeng::job::COutputFile& out, AVMediaType type, AVCodecID codec)
+{
+    AVStream* st = avformat_new_stream(out.Context(), nullptr);
+    st->codecpar->codec_type = type;
+    st->codecpar->codec_id = codec;
+    if (type == AVMEDIA_TYPE_AUDIO) {
+        av_channel_layout_default(&st->codecpar->ch_layout, 2);
+        st->codecpar->sample_rate = 44100;
+        st->codecpar->bits_per_coded_sample = 16;
+        st->codecpar->block_align = 4;
+    } else {
+        st->codecpar->width = 64;
+        st->codecpar->height = 48;
+    }
+    st->time_base = {1, 44100};
+    return st;
+}
+
+TEST(KeptFileWords, AFormatThatCannotHoldTheStreamIsNotADiskFault)
+{
+    const fs::path dir = TestFolder();
+    std::string error;
+    {
+        mediaeng::job::COutputFile out;
+        ASSERT_TRUE(out.Create(dir / "song.mp4", "mp4", error)) << error;
+        AddStream(out, AVMEDIA_TYPE_AUDIO, AV_CODEC_ID_PCM_S16BE);  // no tag for it in MP4
+        EXPECT_FALSE(out.Begin(error));
+    }
+    EXPECT_NE(error.find("the output format \"mp4\" cannot hold"), std::string::npos) << error;
+    EXPECT_EQ(error.find("cannot write the file"), std::string::npos) << error;
+    EXPECT_EQ(HiddenFiles(dir), 0) << "the file the format refused is not left";
+}
+
+// On a FAT32 disk (KM_FAT32_DIR), a write that would pass 4 GiB fails at
+// once, naming the limit; the file is sought there, so nothing near that
+// size is written.
+TEST(KeptFileWords, AWritePastAFat32DisksLargestFileNamesTheLimit)
+{
+    const char* fat = std::getenv("KM_FAT32_DIR");
+    if (!fat || !*fat) GTEST_SKIP() << "KM_FAT32_DIR names no FAT32 disk to write on";
+    const fs::path dir = fs::path(fat) / "KeptFileWords";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    mediaeng::job::COutputFile out;
+    std::string error;
+    ASSERT_TRUE(out.Create(dir / "big.wav", "wav", error)) << error;
+    AVStream* st = AddStream(out, AVMEDIA_TYPE_AUDIO, AV_CODEC_ID_PCM_S16LE);
+    ASSERT_TRUE(out.Begin(error)) << error;
+    avio_flush(out.Context()->pb);
+    avio_seek(out.Context()->pb, (int64_t(1) << 32) - 16, SEEK_SET);
+    mediaeng::av::PacketPtr pkt = mediaeng::av::MakePacket();
+    ASSERT_GE(av_new_packet(pkt.get(), 4096), 0);
+    memset(pkt->data, 0, 4096);
+    pkt->pts = pkt->dts = 0;
+    pkt->duration = 1024;
+    const bool wrote = out.WritePacket(pkt.get(), st, st->time_base) && out.Commit(error);
+    EXPECT_FALSE(wrote);
+    const std::string said = out.WriteError().empty() ? error : out.WriteError();
+    EXPECT_NE(said.find("FAT32"), std::string::npos) << said;
+    EXPECT_NE(said.find("4 GiB"), std::string::npos) << said;
+    fs::remove_all(dir);
+}
+
+}  // namespace keptfilewords
