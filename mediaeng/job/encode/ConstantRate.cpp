@@ -1,4 +1,5 @@
 #include "mediaeng/job/encode/ConstantRate.h"
+#include <algorithm>
 #include <cmath>
 
 namespace mediaeng::job {
@@ -24,14 +25,21 @@ bool CConstantRate::RepeatTo(int64_t slot, const AVFrame* picture, std::string& 
     while (m_next < slot) {
         if (m_control && !m_control->Checkpoint()) return false;
         if (!m_enc.Encode(picture, m_next++, m_sink, error)) return false;
+        m_prevShown = true;
     }
     return true;
 }
 
 bool CConstantRate::Show(av::FramePtr frame, double time, std::string& error)
 {
-    if (!RepeatTo(Slot(time), m_prev ? m_prev.get() : frame.get(), error)) return false;
+    int64_t slot = Slot(time);
+    // A picture early enough to take the slot of the one before, which has
+    // not been shown yet, waits for the slot at or after its time instead.
+    if (m_prev && !m_prevShown && slot <= m_next)
+        slot = std::max(slot, int64_t(std::ceil(time * av_q2d(m_enc.FrameRate()) - 1e-3)));
+    if (!RepeatTo(slot, m_prev ? m_prev.get() : frame.get(), error)) return false;
     m_prev = std::move(frame);
+    m_prevShown = false;
     return true;
 }
 

@@ -45,6 +45,7 @@ private:
     IPacketSink& m_sink;
     CRunControl* m_control;
     av::FramePtr m_prev;
+    bool m_prevShown = false;  // m_prev has filled a frame
     int64_t m_next = 0;
 };
 

@@ -429,7 +429,8 @@ CReadStep CSourceReader::TakeVideo(AVFrame* f, RangeState& r, IReaderSink& sink,
         r.videoDone = true;
         return CReadStep::GoOn;
     }
-    if (t + frameLength <= r.start + eps) return CReadStep::GoOn;  // before the cut
+    // Before the cut, or shown mostly before it: the picture after it takes the start.
+    if (t + (r.start > 0 ? frameLength / 2 : frameLength) <= r.start + eps) return CReadStep::GoOn;
     r.videoEnd = std::max(r.videoEnd, t + frameLength);
     av::FramePtr copy = Shown(f);
     if (!copy) return error = EngineTextUtf8(text::kOutOfMemory), CReadStep::Fail;

@@ -26,9 +26,11 @@ double ContentStart(const AVStream* video, const AVStream* audio, double frameSe
     // (or with the pictures, when they start before 0 too).
     if (hasSound) sound = std::max(sound, std::min(0.0, hasPictures ? pictures : 0.0));
     if (!hasPictures) return hasSound ? sound : fallback;
-    // A lead shorter than a frame is an encoder's delay the container did not
-    // mark (AAC's 1024 samples): the pictures keep zero.
-    if (!hasSound || frameSeconds <= 0 || pictures - sound < frameSeconds) return pictures;
+    // A shorter lead is an encoder's delay or a muxer's preload the
+    // container did not mark (AAC's 1024 samples, an ASF's or a TS's sound
+    // written ahead): the pictures keep zero, as the preview shows them.
+    constexpr double kDelayLead = 0.5;
+    if (!hasSound || frameSeconds <= 0 || pictures - sound < std::max(frameSeconds, kDelayLead)) return pictures;
     constexpr double kExact = 1e-6;  // a lead of whole frames gains no silence
     const double frames = std::ceil((pictures - sound) / frameSeconds - kExact);
     return pictures - frames * frameSeconds;

@@ -12,10 +12,11 @@ namespace mediaeng::job {
 
 // The content's start in seconds of the file's clock, from the chosen
 // streams (either may be null); fallback when neither says where it starts.
-// Sound that leads the pictures by a frame of frameSeconds or more moves the
-// start back by whole frames, so the pictures keep their places on an
-// output's frame grid and the sound gains less than a frame of silence
-// before it; a shorter lead is an encoder's delay left unmarked.
+// Sound that leads the pictures by half a second (and a frame of
+// frameSeconds) or more moves the start back by whole frames, so the
+// pictures keep their places on an output's frame grid and the sound gains
+// less than a frame of silence before it; a shorter lead is an encoder's
+// delay or a muxer's preload left unmarked.
 double ContentStart(const AVStream* video, const AVStream* audio, double frameSeconds, double fallback);
 
 }  // namespace mediaeng::job

@@ -27,8 +27,9 @@ TEST(SourceTimeline, ContentStartsWhereTheEarliestContentDoes)
     const StartCase cases[] = {
         {"pictures and sound together", 1.4, 1.4, 1.4},
         {"sound 2 s before the pictures", 2.0, 0.0, 0.0},
-        {"sound 50 ms before 25 fps pictures: back two whole frames", 1.0, 0.95, 0.92},
+        {"sound 0.55 s before 25 fps pictures: back 14 whole frames", 1.0, 0.45, 0.44},
         {"sound an encoder's delay before the pictures", 0.023, 0.0, 0.023},
+        {"sound a muxer's preload before the pictures", 1.5, 1.4, 1.5},
         {"sound after the pictures", 0.0, 0.5, 0.0},
         {"priming as negative sound times", 0.0, -0.007, 0.0},
         {"sound alone with priming", kNone, -0.007, 0.0},
