@@ -235,9 +235,11 @@ void CBaseFilesView::CheckRowsFrom(long first)
         if (!entry)
             continue;
         if (!entry->HasOwnSource() && entry->m_openError.empty()) {
-            // Its row shows its name as it went in until its facts come.
+            // Its row shows its name as it went in, in the list's colour,
+            // until its facts come.
             entry->m_owner = files;
             unread.push_back(entry);
+            m_list->SetItemTextColour(row, m_list->GetTextColour());
             continue;
         }
         ShowRowState(row);

@@ -1,5 +1,6 @@
 #include "shell/views/SourceIcons.h"
 #include "platform/PathText.h"
+#include <map>
 #include <filesystem>
 #include <wx/artprov.h>
 #include <wx/filename.h>
@@ -46,13 +47,19 @@ std::vector<std::string> IconNamesForPath(const std::wstring& path)
     if (std::filesystem::is_directory(PathFromWide(path), ec))
         return FolderIconNames();
     const wxString ext = wxFileName(wxString(path)).GetExt().Lower();
+    // The system's type of an extension is looked up once (the window's
+    // thread only): a list of thousands of clips asks for the same few.
+    static std::map<wxString, std::string> s_mimeOfExtension;
+    const auto known = s_mimeOfExtension.find(ext);
+    if (known != s_mimeOfExtension.end())
+        return IconNamesForMimeType(known->second);
     wxString mime;
     if (!ext.empty() && wxTheMimeTypesManager) {
         std::unique_ptr<wxFileType> type(wxTheMimeTypesManager->GetFileTypeFromExtension(ext));
         if (type)
             type->GetMimeType(&mime);
     }
-    return IconNamesForMimeType(mime.ToStdString());
+    return IconNamesForMimeType(s_mimeOfExtension.emplace(ext, mime.ToStdString()).first->second);
 }
 
 wxBitmap LoadThemeIcon(const std::vector<std::string>& names, const wxSize& size)

@@ -69,8 +69,9 @@ TEST(FirstHour, TheEndOfARunSaysHowManyWereConvertedAndLeftOutAndWhy)
     ASSERT_TRUE(program.started);
     auto* files = program.Page<CSourceTypeFileView>(kPageFiles);
     DropFiles(*files, {whole, cut, text});
-    // A recording cut off keeps its first half: its row is no error.
+    // A recording cut off keeps its first half: its row is no error, once read.
     ASSERT_EQ(files->GetList()->GetItemCount(), 3);
+    ASSERT_TRUE(kmtest::PumpUntil([&] { return !files->IsReadingFacts(); }));
     EXPECT_EQ(files->GetList()->GetItemTextColour(1), files->GetList()->GetTextColour())
         << files->GetList()->GetItemText(1);
     kmtest::ModalHook hook;
