@@ -232,7 +232,9 @@ TEST(ThemeContrast, MainPagesReadInALightAndADarkTheme)
 {
     const std::string self = fs::read_symlink("/proc/self/exe").string();
     for (const char* theme : {"Adwaita", "Adwaita:dark"}) {
-        const std::string command = std::string("GTK_THEME='") + theme + "' '" + self +
+        // A sharded run's variables would deal the child's one test to another shard.
+        const std::string command = std::string("env -u GTEST_TOTAL_SHARDS -u GTEST_SHARD_INDEX -u GTEST_SHARD_STATUS_FILE GTK_THEME='") +
+                                    theme + "' '" + self +
                                     "' --gtest_filter=ThemeContrastPages.* --gtest_color=no 2>&1";
         FILE* child = popen(command.c_str(), "r");
         ASSERT_NE(child, nullptr) << theme;
