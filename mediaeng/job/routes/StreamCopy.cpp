@@ -13,6 +13,7 @@
 #include "mediaeng/job/output/SourceTags.h"
 #include "mediaeng/av/KeyframeSeek.h"
 #include "mediaeng/job/source/SourceEnd.h"
+#include "mediaeng/job/source/SourceTimeline.h"
 #include "mediaeng/probe/StreamNumbering.h"
 #include "platform/TextConv.h"
 #include <algorithm>
@@ -32,6 +33,19 @@ namespace {
 constexpr double kNoEnd = std::numeric_limits<double>::infinity();
 // How far past a range's end sound is read, for pictures that run past it.
 constexpr double kSoundAfterEnd = 1.0;
+
+// Where the content of the chosen streams starts, in seconds of the file's
+// clock: the same zero the converting routes read the file from.
+double ContentOrigin(AVFormatContext* in, int video, int audio)
+{
+    AVStream* pictures = video >= 0 ? in->streams[video] : nullptr;
+    double frameSeconds = 1.0 / 25;  // as a source whose rate is not known is read
+    if (pictures) {
+        const AVRational rate = av_guess_frame_rate(in, pictures, nullptr);
+        if (rate.num > 0 && rate.den > 0 && av_q2d(rate) <= 240) frameSeconds = av_q2d(av_inv_q(rate));
+    }
+    return ContentStart(pictures, audio >= 0 ? in->streams[audio] : nullptr, frameSeconds, 0.0);
+}
 
 std::wstring Seconds(double s)
 {
@@ -109,6 +123,7 @@ struct CStreamCopy::Impl {
     bool flacCut = false;        // a FLAC copy of part of its source: its header says what it holds
     uint64_t flacSamples = 0;    // written so far
     double declaredEnd = 0;      // where the current segment says it ends (0: not known)
+    double leadLate = 0;         // how long after the content's start the current segment's lead stream starts
     bool warnedEarly = false;
     bool warnedJump = false;
 
@@ -346,7 +361,9 @@ struct CStreamCopy::Impl {
         // its interval): what comes before zero is kept but not shown, as in
         // the source, when the output begins here; later in an output it
         // cannot be hidden and is shown.
-        r.showFrom = cut < 0 && offset == 0 ? 0.0 : cut;
+        // Sound before the first picture is content: an output that begins
+        // with the file's own start begins where that sound does.
+        r.showFrom = offset == 0 && (cut < 0 || (r.keepEarly && leadLate > 0)) ? 0.0 : cut;
         FollowSound(r, pending);
         const AVRational tb = (video.in >= 0 ? video : audio).inTb;
         if (EarlierInTicks(r.showFrom + r.origin, r.start + r.origin, tb))
@@ -530,10 +547,11 @@ CTranscodeResult CStreamCopy::Run(const std::vector<CJobSource>& segments, const
                 return result;
             }
         }
-        const COutStream& lead = impl.video.in >= 0 ? impl.video : impl.audio;
-        const AVStream* leadSt = in->streams[lead.in];
-        double origin = 0;
-        if (leadSt->start_time != AV_NOPTS_VALUE) origin = double(leadSt->start_time) * av_q2d(leadSt->time_base);
+        const double origin = ContentOrigin(in.get(), impl.video.in, impl.audio.in);
+        const AVStream* leadSt = in->streams[impl.video.in >= 0 ? impl.video.in : impl.audio.in];
+        impl.leadLate = leadSt->start_time != AV_NOPTS_VALUE
+                            ? std::max(0.0, double(leadSt->start_time) * av_q2d(leadSt->time_base) - origin)
+                            : 0.0;
         const std::wstring name = WideFileName(PathFromWide(seg.path));
         impl.sourcePath = seg.path;
         impl.warnedEarly = false;

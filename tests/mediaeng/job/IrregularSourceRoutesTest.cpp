@@ -6,16 +6,23 @@
 #include "RecordingHandler.h"
 #include "fixtures/IrregularSourceFixtures.h"
 #include "fixtures/SeamSyncFixtures.h"
+#include "mediaeng/av/AvHandles.h"
 #include "mediaeng/job/settings/JobOperations.h"
+extern "C" {
+#include <libavformat/avformat.h>
+}
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <numeric>
 
 namespace irregular {
 
 using namespace jobtest;
 
-enum class Route { Transcode, ToMp3, SplitByTime, SplitByCount, Join };
+enum class Route { Transcode, ToMp3, SplitByTime, SplitByCount, Join, Copy };
+
+constexpr double kUnchecked = std::numeric_limits<double>::quiet_NaN();
 
 struct IrregularCase {
     const char* name;
@@ -28,6 +35,7 @@ struct IrregularCase {
     double soundLength = 0;  // the outputs' sound in all, seconds (0: as long as the pictures)
     int pulseFps = 0;      // the source's rate when its tone pulses line up with its pictures (0: not checked)
     const wchar_t* said = nullptr;  // words of the warning the log holds
+    double pictureLead = kUnchecked;  // seconds each output's pictures start after its sound
 };
 
 std::ostream& operator<<(std::ostream& os, const IrregularCase& c) { return os << c.name; }
@@ -62,6 +70,7 @@ mediaeng::job::CJobSettings SettingsFor(const IrregularCase& c, const fs::path& 
         break;
     case Route::SplitByTime: s.operations.split = {true, mediaeng::job::kSplitByTime, 2, 1, 700, 0, true}; break;
     case Route::SplitByCount: s.operations.split = {true, mediaeng::job::kSplitByCount, 2, 10, 700, 0, false}; break;
+    case Route::Copy: s.operations.streamCopy = true; break;
     case Route::Join:
         s.operations.join.use = true;
         s.sources.push_back(source);  // the source twice: the seam lies where it ends
@@ -76,6 +85,25 @@ std::vector<int> Distinct(std::vector<int> counters)
 {
     while (counters.size() > 1 && counters[0] == counters[1]) counters.erase(counters.begin());
     return counters;
+}
+
+// How many seconds after a file's sound its pictures start, by the times of
+// their first packets; NaN when it lacks either.
+double PictureLead(const fs::path& file)
+{
+    AVFormatContext* raw = nullptr;
+    if (avformat_open_input(&raw, file.c_str(), nullptr, nullptr) < 0) return kUnchecked;
+    mediaeng::av::InputPtr in(raw);
+    if (avformat_find_stream_info(in.get(), nullptr) < 0) return kUnchecked;
+    double pictures = kUnchecked, sound = kUnchecked;
+    for (unsigned i = 0; i < in->nb_streams; ++i) {
+        const AVStream* st = in->streams[i];
+        if (st->start_time == AV_NOPTS_VALUE) continue;
+        const double start = double(st->start_time) * av_q2d(st->time_base);
+        if (st->codecpar->codec_type == AVMEDIA_TYPE_VIDEO) pictures = start;
+        if (st->codecpar->codec_type == AVMEDIA_TYPE_AUDIO) sound = start;
+    }
+    return pictures - sound;
 }
 
 class IrregularSourceRoutes : public ::testing::TestWithParam<IrregularCase> {};
@@ -104,6 +132,9 @@ TEST_P(IrregularSourceRoutes, OutputsHoldTheContentAsItRuns)
         sound += m.audioDuration;
         // The tone of every channel comes through the mix, whatever the channels.
         EXPECT_GT(fixtures::PeakLevelDb(f), -30.0) << f;
+        if (!std::isnan(c.pictureLead)) {
+            EXPECT_NEAR(PictureLead(f), c.pictureLead, 0.05) << f;
+        }
         if (c.pulseFps > 0) {
             for (const fixtures::PulseOffset& p : fixtures::PulseOffsets(f, c.pulseFps))
                 EXPECT_LE(std::abs(p.offset), 0.010) << f << " burst at " << p.pulse;
@@ -142,6 +173,8 @@ INSTANTIATE_TEST_SUITE_P(
         IrregularCase{"JitterTrimmed", Jitter, Route::Transcode, 0.5, 1.5, 15, 30, 1.0, 0, 0},
         // Sound that plays before the first picture is content: the first picture covers it.
         IrregularCase{"PictureTwoSecondsAfterSound", LatePicture, Route::Transcode, 0, 0, 0, 50, 4.0},
+        // Copied, the sound keeps its place before the pictures, all of it.
+        IrregularCase{"PictureTwoSecondsAfterSoundCopied", LatePicture, Route::Copy, 0, 0, 0, 50, 2.0, 2.0, 0, nullptr, 2.0},
         // A clock that jumps forward and stays: the gap is cut, not filled, and said.
         IrregularCase{"ClockJump300sTranscoded", Jump300, Route::Transcode, 0, 0, 0, 50, 2.0, 0, 25, L"gap was cut"},
         IrregularCase{"ClockJump300sToMp3", Jump300, Route::ToMp3, 0, 0, 0, 0, 2.0, 0, 0, L"gap was cut"},
