@@ -1,5 +1,6 @@
 #include "shell/frame/RibbonKeyboard.h"
 #include "shell/frame/KMRibbonBar.h"
+#include "shell/frame/KeyTipPlacement.h"
 #include <wx/dcbuffer.h>
 #include <wx/ribbon/art.h>
 #include <wx/ribbon/buttonbar.h>
@@ -41,11 +42,6 @@ private:
     wxString m_tip;
     bool m_focused;
 };
-
-// The ribbon's buttons are large: the picture (this high, below a small
-// margin) on top, the label under it.
-constexpr int kButtonPicture = 32;
-constexpr int kButtonMargin = 2;
 
 wxRibbonPage* PageOf(wxWindow* w)
 {
@@ -267,31 +263,25 @@ wxRect CRibbonKeyboard::TabLabelRect(size_t index) const
     return wxRect(r.x + (r.width - width) / 2, r.y + (r.height - height) / 2, width, height);
 }
 
-// On the tab row, in the room between the tab's label and the next one's:
-// the page below keeps its titles and buttons clear.
+// On the tab row, after the tab's own label: the page below keeps its titles
+// and buttons clear.
 void CRibbonKeyboard::ShowTabTip(const RibbonShownTip& tip)
 {
     const wxRect r = m_ribbon.TabRect(tip.index);
     if (r.IsEmpty())
         return;
-    const wxRect label = TabLabelRect(tip.index);
-    const wxRect next = TabLabelRect(tip.index + 1);
-    const int roomEnd = next.IsEmpty() ? r.GetRight() + 1 + (r.GetRight() - label.GetRight()) : next.x;
     wxWindow* badge = Badge(&m_ribbon, tip.tip, tip.focused);
-    const wxSize size = badge->GetSize();
-    badge->Move((label.GetRight() + 1 + roomEnd - size.x) / 2, r.y + (r.height - size.y) / 2);
+    badge->SetSize(KeyTipPlacement::TabTip(r, TabLabelRect(tip.index), TabLabelRect(tip.index + 1), badge->GetSize()));
 }
 
 void CRibbonKeyboard::ShowItemTip(const Item& item, const RibbonShownTip& tip)
 {
     if (item.bar) {
-        // On the lower part of the button's own picture, clear of its label.
         const wxRect r = item.bar->GetItemRect(item.command);
         if (r.IsEmpty())
             return;
         wxWindow* badge = Badge(item.bar, tip.tip, tip.focused);
-        const wxSize size = badge->GetSize();
-        badge->Move(r.x + (r.width - size.x) / 2, r.y + kButtonMargin + kButtonPicture - size.y);
+        badge->SetSize(KeyTipPlacement::ButtonTip(r, badge->GetSize()));
     } else if (item.window) {
         const wxRect r = item.window->GetRect();
         wxWindow* badge = Badge(item.window->GetParent(), tip.tip, tip.focused);

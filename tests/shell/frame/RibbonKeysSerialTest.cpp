@@ -15,6 +15,7 @@
 #include "wx/FocusByClick.h"
 #include "wx/WxTestSupport.h"
 #include <algorithm>
+#include <cwctype>
 #include <gtest/gtest.h>
 #include <wx/listctrl.h>
 #include <wx/ribbon/art.h>
@@ -32,8 +33,9 @@ struct Press {
 };
 
 // What the shown ribbon page draws, in screen pixels: each panel's title
-// above its buttons, and each button's 32-pixel picture with its label (one
-// or two lines) under it.
+// above its buttons, and each button's picture with its label: a large
+// button's 32-pixel picture with the label (one or two lines) under it, a
+// row button's 16-pixel picture at its left with the label after it.
 struct RibbonPageAreas {
     std::vector<wxRect> titles;
     std::vector<wxRect> pictures;
@@ -58,8 +60,13 @@ RibbonPageAreas PageAreas(wxRibbonBar& ribbon)
             for (size_t i = 0; i < bar->GetButtonCount(); ++i) {
                 wxRect r = bar->GetItemRect(bar->GetItemId(bar->GetItem(i)));
                 r.Offset(b.GetPosition());
-                const int labelTop = r.y + 2 + 32;
                 areas.buttons.push_back(r);
+                if (r.height < 2 + 32) {
+                    areas.pictures.emplace_back(r.x + 2, r.y + (r.height - 16) / 2, 16, 16);
+                    areas.labels.emplace_back(r.x + 20, r.y, r.width - 20, r.height);
+                    continue;
+                }
+                const int labelTop = r.y + 2 + 32;
                 areas.pictures.emplace_back(r.x + (r.width - 32) / 2, r.y + 2, 32, 32);
                 areas.labels.emplace_back(r.x, labelTop, r.width, r.GetBottom() + 1 - labelTop);
             }
@@ -68,13 +75,38 @@ RibbonPageAreas PageAreas(wxRibbonBar& ribbon)
     return areas;
 }
 
-// The key tips shown under root, in screen pixels.
-void KeyTipRects(wxWindow* root, std::vector<wxRect>& rects)
+// The key tips shown under root, in screen pixels; onButtons: only the
+// buttons' tips (not a window item's).
+void KeyTipRects(wxWindow* root, std::vector<wxRect>& rects, bool onButtons = false)
 {
     for (wxWindow* child : root->GetChildren()) {
-        if (child->GetName() == "keytip" && child->IsShown())
+        if (child->GetName() == "keytip" && child->IsShown() &&
+            (!onButtons || dynamic_cast<wxRibbonButtonBar*>(root)))
             rects.push_back(child->GetScreenRect());
-        KeyTipRects(child, rects);
+        KeyTipRects(child, rects, onButtons);
+    }
+}
+
+// Each button's tip lies on its own button, inside it, and hides no label,
+// no other button's picture and no panel's title.
+void ExpectButtonTipsOnTheirButtons(const std::vector<wxRect>& tips, const RibbonPageAreas& areas)
+{
+    for (const wxRect& tip : tips) {
+        const wxPoint centre(tip.x + tip.width / 2, tip.y + tip.height / 2);
+        size_t owners = 0;
+        for (size_t b = 0; b < areas.buttons.size(); ++b) {
+            const bool own = areas.buttons[b].Contains(centre);
+            owners += own;
+            EXPECT_FALSE(tip.Intersects(areas.labels[b])) << "an item's tip hides a label";
+            if (own) {
+                EXPECT_TRUE(areas.buttons[b].Contains(tip)) << "an item's tip reaches past its own button";
+            } else {
+                EXPECT_FALSE(tip.Intersects(areas.pictures[b])) << "an item's tip covers another button";
+            }
+        }
+        EXPECT_EQ(owners, 1u) << "an item's tip sits on its own button";
+        for (const wxRect& title : areas.titles)
+            EXPECT_FALSE(tip.Intersects(title)) << "an item's tip hides a panel's title";
     }
 }
 
@@ -138,8 +170,8 @@ TEST_F(RibbonKeysSerialTest, ConvertIsReachedWithKeysAlone)
 
 // F10 shows the tabs' tips alone, on the tab row: they cover no title, no
 // button's picture or label, no tab's label. A tab's tip enters it: its
-// items' tips alone, each on its own button. Escape brings the tabs' tips
-// back, a second Escape leaves.
+// items' tips alone, each on its own button, large or a row. Escape brings
+// the tabs' tips back, a second Escape leaves.
 TEST_F(RibbonKeysSerialTest, EachLevelShowsOnlyItsOwnTipsClearOfTheButtons)
 {
     windowtest::WithProgram([&](CMainFrame& frame) {
@@ -164,6 +196,7 @@ TEST_F(RibbonKeysSerialTest, EachLevelShowsOnlyItsOwnTipsClearOfTheButtons)
         auto expectTabTipsClear = [&](const char* page) {
             SCOPED_TRACE(page);
             EXPECT_EQ(keyboard->ShownTips(), tabTips) << "the tabs' tips alone";
+            EXPECT_TRUE(kmtest::SaveWindowPng(frame, "ribbon-tab-key-tips"));
             std::vector<wxRect> tips;
             KeyTipRects(&ribbon, tips);
             EXPECT_EQ(tips.size(), tabTips.size());
@@ -202,27 +235,28 @@ TEST_F(RibbonKeysSerialTest, EachLevelShowsOnlyItsOwnTipsClearOfTheButtons)
             std::vector<wxRect> tips;
             KeyTipRects(&ribbon, tips);
             EXPECT_EQ(tips.size(), conversionTips.size());
-            const RibbonPageAreas areas = PageAreas(ribbon);
-            for (const wxRect& tip : tips) {
-                const wxPoint centre(tip.x + tip.width / 2, tip.y + tip.height / 2);
-                size_t owners = 0;
-                for (size_t b = 0; b < areas.buttons.size(); ++b) {
-                    const bool own = areas.buttons[b].Contains(centre);
-                    owners += own;
-                    EXPECT_FALSE(tip.Intersects(areas.labels[b])) << "an item's tip hides a label";
-                    if (!own) {
-                        EXPECT_FALSE(tip.Intersects(areas.pictures[b])) << "an item's tip covers another button";
-                    }
-                }
-                EXPECT_EQ(owners, 1u) << "an item's tip sits on its own button";
-                for (const wxRect& title : areas.titles)
-                    EXPECT_FALSE(tip.Intersects(title)) << "an item's tip hides a panel's title";
-            }
+            ExpectButtonTipsOnTheirButtons(tips, PageAreas(ribbon));
         }
 
         sim.Char(WXK_ESCAPE);
         ASSERT_TRUE(kmtest::PumpUntil([&] { return keys.GetMode() == CRibbonKeys::Mode::Tabs; }));
         expectTabTipsClear("Conversion, after Escape");
+
+        // The Editing tab's buttons are rows beside the file choice: each
+        // tip stays on its own row.
+        sim.Char(static_cast<int>(std::towlower(keys.TabTip(kCategoryEditing).at(0))));
+        ASSERT_TRUE(kmtest::PumpUntil([&] { return keys.GetMode() == CRibbonKeys::Mode::Items; }));
+        ASSERT_EQ(frame.ActiveCategoryPosition(), kCategoryEditing);
+        EXPECT_TRUE(kmtest::SaveWindowPng(frame, "ribbon-editing-key-tips"));
+        {
+            std::vector<wxRect> tips;
+            KeyTipRects(&ribbon, tips, true);
+            EXPECT_EQ(tips.size(), keys.Tabs()[kCategoryEditing].items.size() - 1) << "every button's, not the choice's";
+            ExpectButtonTipsOnTheirButtons(tips, PageAreas(ribbon));
+        }
+        sim.Char(WXK_ESCAPE);
+        ASSERT_TRUE(kmtest::PumpUntil([&] { return keys.GetMode() == CRibbonKeys::Mode::Tabs; }));
+        expectTabTipsClear("Editing, after Escape");
 
         sim.Char(WXK_ESCAPE);
         ASSERT_TRUE(kmtest::PumpUntil([&] { return keys.GetMode() == CRibbonKeys::Mode::Off; }));

@@ -1,0 +1,36 @@
+#include "shell/frame/KeyTipPlacement.h"
+#include <algorithm>
+
+namespace KeyTipPlacement {
+
+namespace {
+
+// Room kept between a tab's tip and a label, so the two do not read as one word.
+constexpr int kTabClearance = 3;
+
+}  // namespace
+
+wxRect TabTip(const wxRect& tab, const wxRect& label, const wxRect& nextLabel, const wxSize& tip)
+{
+    int x = label.GetRight() + 1 + kTabClearance;
+    if (!nextLabel.IsEmpty())
+        x = std::min(x, nextLabel.x - kTabClearance - tip.x);
+    // A tab too narrow even for that keeps the tip on itself.
+    x = std::max(x, tab.x);
+    return wxRect(x, tab.y + (tab.height - tip.y) / 2, tip.x, tip.y);
+}
+
+wxRect ButtonTip(const wxRect& button, const wxSize& tip)
+{
+    const bool large = button.height > kMargin + kLargePicture;
+    const int picture = large ? kLargePicture : kSmallPicture;
+    const int centreX = large ? button.x + button.width / 2 : button.x + kMargin + kSmallPicture / 2;
+    const int pictureTop = large ? button.y + kMargin : button.y + (button.height - picture) / 2;
+    wxRect r(centreX - tip.x / 2, pictureTop + picture - tip.y, tip.x, tip.y);
+    // Inside the button: pushed in from an edge, cut where it is still too big.
+    r.x = std::max(button.x, std::min(r.x, button.GetRight() + 1 - r.width));
+    r.y = std::max(button.y, std::min(r.y, button.GetBottom() + 1 - r.height));
+    return r.Intersect(button);
+}
+
+}  // namespace KeyTipPlacement

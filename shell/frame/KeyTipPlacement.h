@@ -1,0 +1,26 @@
+#pragma once
+// Where the ribbon's key tips go, from the rectangles the ribbon draws alone
+// (no window needed): a tip marks its own tab or button and hides no other
+// tab's label and no other button's text.
+#include <wx/gdicmn.h>
+
+namespace KeyTipPlacement {
+
+// The large buttons' picture: this high, below this margin, centred on the
+// button, with the label under it. A lower button is a row: a small picture
+// at its left, the label to the right of it.
+constexpr int kLargePicture = 32;
+constexpr int kSmallPicture = 16;
+constexpr int kMargin = 2;
+
+// A tab's tip on the tab row (tab: the tab's rectangle, label: its label's),
+// just after its own label and clear of the next tab's label (nextLabel, empty
+// for the last tab); where the gap is narrower than the tip, it covers the
+// end of its own label rather than the start of the next.
+wxRect TabTip(const wxRect& tab, const wxRect& label, const wxRect& nextLabel, const wxSize& tip);
+
+// A button's tip over the lower part of its own picture, never past the
+// button (the tip shrinks to a row too low for it), clear of its label.
+wxRect ButtonTip(const wxRect& button, const wxSize& tip);
+
+}  // namespace KeyTipPlacement
