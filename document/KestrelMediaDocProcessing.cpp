@@ -1,4 +1,5 @@
 #include "document/KestrelMediaDocProcessing.h"
+#include "document/FinishedBar.h"
 #include "document/ShellStrings.h"
 #include <cmath>
 
@@ -104,6 +105,7 @@ void CKestrelMediaDocProcessing::WriteStartLine()
     BroadcastClearMessages();
     BroadcastFilesDone(0);
     m_nFilesDone = 0;
+    m_convertedLines.Reset();
     m_runSummary = {};
     m_stopReport.clear();
     m_runEnded = false;
@@ -272,6 +274,12 @@ void CKestrelMediaDocProcessing::WriteSummaryLine()
     NotifyListeners(m_runSummary.Text(), code);
 }
 
+void CKestrelMediaDocProcessing::ShowConvertedShare()
+{
+    if (const std::optional<int> pos = FinishedBarPos(m_nProgressRange, m_runSummary.converted, m_runSummary.total))
+        BroadcastProgressPos(*pos);
+}
+
 void CKestrelMediaDocProcessing::EndOfRun()
 {
     WriteLine(IDS_RUN_END, LOG_PLAIN);
@@ -317,6 +325,7 @@ int CKestrelMediaDocProcessing::OnEngineMessage(const wchar_t* rawText, DWORD fl
         m_awaitingStopEnd = false;
         EndOfRun();
         WriteSummaryLine();
+        ShowConvertedShare();
         BroadcastFinished();
         SetConverting(false);
         ForgetQueuedMessages();
@@ -346,8 +355,8 @@ int CKestrelMediaDocProcessing::OnEngineMessage(const wchar_t* rawText, DWORD fl
     } else if (flags & MSGF_NOTE) {
         WriteLine(IDS_ENGINE_NOTE, LOG_NOTE, {TextArg(text)});
     } else if (flags & MSGF_FILE_DONE) {
-        // One line an output; the count is of sources (MSGE_FILES_CONVERTED).
-        WriteLine(IDS_FILE_DONE, LOG_FILE_DONE);
+        // An output: "File converted." waits for its source to be counted
+        // (MSGE_FILES_CONVERTED), as a source may write several.
     } else if (flags & MSGF_ERROR) {
         NotifyListeners(text, LOG_ERROR);
     } else if (flags & MSGF_WARNING) {
@@ -370,13 +379,15 @@ void CKestrelMediaDocProcessing::HandleNotifyMessage(DWORD id, DWORD value, DWOR
         m_llPassesDone = 0;
         m_llJobBase = signedValue;
         m_llPartBase = 0;
-        BroadcastProgressRange(static_cast<int32_t>(extra));
+        m_nProgressRange = static_cast<int32_t>(extra);
+        BroadcastProgressRange(m_nProgressRange);
         BroadcastProgressPos(signedValue);
         break;
     case MSGE_NEXT_PART:
         m_llPartProgress = 0;
         m_llPassesDone = 0;
-        BroadcastProgressRange(static_cast<int32_t>(extra));
+        m_nProgressRange = static_cast<int32_t>(extra);
+        BroadcastProgressRange(m_nProgressRange);
         BroadcastProgressPos(static_cast<int32_t>(static_cast<uint32_t>(m_llJobBase + signedValue)));
         m_llPartBase = signedValue;
         break;
@@ -384,6 +395,7 @@ void CKestrelMediaDocProcessing::HandleNotifyMessage(DWORD id, DWORD value, DWOR
         OnFileProgress(value, extra);
         break;
     case MSGE_FILES_CONVERTED:
+        for (int due = m_convertedLines.DueAt(signedValue); due > 0; --due) WriteLine(IDS_FILE_DONE, LOG_FILE_DONE);
         SetFilesDone(signedValue);
         break;
     case MSGE_RUN_COUNTS:

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include "model/job/RunSummary.h"
 #include "model/project/Project.h"
+#include "document/ConvertedLines.h"
 #include "document/MessageMng.h"
 #include "document/MessageMngHandler.h"
 #include "document/RunClock.h"
@@ -103,6 +104,8 @@ private:
     void EndStoppedRun();
     void OnFileProgress(DWORD value, DWORD extra);
     void EndOfRun();
+    // A finished run that left files out ends its bar at the converted share.
+    void ShowConvertedShare();
     void SetConverting(bool on);
     // Drops what the engine queued for the job that just went.
     void ForgetQueuedMessages();
@@ -116,6 +119,8 @@ private:
     uint32_t m_dwStartTick = 0;
     uint32_t m_dwRunMs = 0;
     int32_t m_nFilesDone = 0;
+    CConvertedLines m_convertedLines;  // the "File converted." lines said this run
+    int32_t m_nProgressRange = 0;      // the bar's range, as last told
     int64_t m_llFileTotal = 0;
     int32_t m_nPassDivisor = 1;
     int64_t m_llPartProgress = 0;

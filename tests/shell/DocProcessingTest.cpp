@@ -69,7 +69,7 @@ TEST_F(DocProcessing, EngineFlagsDecideInFixedOrder)
         {0x800 | 0x10, {}},  // a stop's word on a file: held for the end of the run
         {0x80, {Msg(LOG_PLAIN, ShellText(IDS_ENGINE_TEXT, {TextArg(t)}))}},
         {0x200, {Msg(LOG_NOTE, ShellText(IDS_ENGINE_NOTE, {TextArg(t)}))}},
-        {0x20, {Msg(LOG_FILE_DONE, ShellText(IDS_FILE_DONE))}},  // an output: the count is of sources
+        {0x20, {}},  // an output: "File converted." waits for its source to be counted
         {0x08, {Msg(8, t)}},
         {0x10, {Msg(16, t)}},
         {0x00, {Msg(0, t)}},
@@ -287,6 +287,67 @@ TEST_F(DocRun, TheBarCountsWhatTheEndLineCounts)
         EXPECT_EQ(doc.GetFilesDone(), doc.GetRunSummary().converted);
         const std::wstring ofOne = std::to_wstring(c.told) + L" of 1";
         EXPECT_NE(doc.GetRunSummary().Text().find(ofOne), std::wstring::npos) << WideToUtf8(doc.GetRunSummary().Text());
+    }
+}
+
+// "File converted." is said once a source, when the engine counts it: a
+// source split into parts writes an output a part; one that failed after
+// writing some says nothing; a join converts each of its sources.
+TEST_F(DocRun, FileConvertedIsSaidOnceForEachSourceCounted)
+{
+    const struct {
+        const char* name;
+        int outputs;  // outputs written before the count is told
+        DWORD told;   // the engine's count of sources converted
+        int lines;    // "File converted." lines
+    } cases[] = {
+        {"split in three parts", 3, 1, 1},
+        {"one output", 1, 1, 1},
+        {"failed after two parts", 2, 0, 0},
+        {"two sources joined in one output", 1, 2, 2},
+    };
+    const std::wstring converted = Msg(LOG_FILE_DONE, ShellText(IDS_FILE_DONE));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(doc.StartConversion(), S_OK);
+        listener.Take();
+        for (int i = 0; i < c.outputs; ++i) doc.OnTextMessage(L"/out/a_0.mp4", MSGF_FILE_DONE);
+        EXPECT_EQ(listener.Take(), Events{}) << "said before the source was counted";
+        if (c.told) doc.OnNotifyMessage(MSGE_FILES_CONVERTED, c.told, c.told);
+        Events heard = listener.Take();
+        EXPECT_EQ(std::count(heard.begin(), heard.end(), converted), c.lines);
+        if (c.told) {
+            EXPECT_EQ(heard.back(), L"done|" + std::to_wstring(c.told));  // the lines, then the count
+        }
+        doc.OnNotifyMessage(MSGE_RUN_COUNTS, c.told, std::max<DWORD>(c.told, 1));
+        doc.OnTextMessage(L"", MSGF_FINISHED);
+        heard = listener.Take();
+        EXPECT_EQ(std::count(heard.begin(), heard.end(), converted), 0) << "said again at the end";
+    }
+}
+
+// The engine moves the bar past every file it is done with, converted or
+// not: a finished run that left files out ends its bar at the converted
+// share, so the bar and the end's count agree.
+TEST_F(DocRun, AFinishedRunEndsItsBarWhereTheConvertedFilesAre)
+{
+    const struct {
+        DWORD converted, total;
+        const wchar_t* bar;  // the bar's last position, of 500
+    } cases[] = {{0, 1, L"pos|0"}, {1, 2, L"pos|250"}, {2, 3, L"pos|333"}, {2, 2, L"pos|500"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.converted << " of " << c.total);
+        ASSERT_EQ(doc.StartConversion(), S_OK);
+        doc.OnNotifyMessage(MSGE_NEW_JOB, 0, 500);
+        doc.OnNotifyMessage(MSGE_FILE_POS, 1000000, 1000000);  // every file done with
+        doc.OnNotifyMessage(MSGE_RUN_COUNTS, c.converted, c.total);
+        doc.OnNotifyMessage(MSGE_RUN_SHORTENED, 0, 0);
+        doc.OnTextMessage(L"", MSGF_FINISHED);
+        const Events heard = listener.Take();
+        auto last = std::find_if(heard.rbegin(), heard.rend(), [](const std::wstring& e) { return e.rfind(L"pos|", 0) == 0; });
+        ASSERT_NE(last, heard.rend());
+        EXPECT_EQ(*last, c.bar);
+        EXPECT_EQ(heard.back(), L"finished");
     }
 }
 
