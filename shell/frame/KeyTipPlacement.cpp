@@ -10,11 +10,21 @@ constexpr int kTabClearance = 3;
 
 }  // namespace
 
+wxRect TabLabel(const wxRect& tab, const wxSize& text)
+{
+    const int left = std::clamp((tab.width - 2 - text.x) / 2, 1, 8);
+    return wxRect(tab.x + left, tab.y + (tab.height - text.y) / 2, text.x, text.y);
+}
+
 wxRect TabTip(const wxRect& tab, const wxRect& label, const wxRect& nextLabel, const wxSize& tip)
 {
-    int x = label.GetRight() + 1 + kTabClearance;
-    if (!nextLabel.IsEmpty())
-        x = std::min(x, nextLabel.x - kTabClearance - tip.x);
+    const int start = label.GetRight() + 1;
+    int x = start + kTabClearance;
+    if (!nextLabel.IsEmpty()) {
+        const int room = nextLabel.x - start - tip.x;  // free in the gap beside the tip
+        if (room < 2 * kTabClearance)
+            x = room >= 2 ? start + room / 2 : nextLabel.x - kTabClearance - tip.x;
+    }
     // A tab too narrow even for that keeps the tip on itself.
     x = std::max(x, tab.x);
     return wxRect(x, tab.y + (tab.height - tip.y) / 2, tip.x, tip.y);

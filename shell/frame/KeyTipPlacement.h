@@ -13,6 +13,11 @@ constexpr int kLargePicture = 32;
 constexpr int kSmallPicture = 16;
 constexpr int kMargin = 2;
 
+// Where the ribbon draws a tab's label of this size: centred on the tab's
+// height, at most 8 pixels (at least 1) from its left edge, centred across
+// only while the tab leaves it less room than that.
+wxRect TabLabel(const wxRect& tab, const wxSize& text);
+
 // A tab's tip on the tab row (tab: the tab's rectangle, label: its label's),
 // just after its own label and clear of the next tab's label (nextLabel, empty
 // for the last tab); where the gap is narrower than the tip, it covers the

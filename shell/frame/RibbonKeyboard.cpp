@@ -248,8 +248,7 @@ void CRibbonKeyboard::ShowTips()
     }
 }
 
-// Where the label of the tab at index is drawn: centred on its tab, bold on
-// the shown tab.
+// Where the label of the tab at index is drawn, bold on the shown tab.
 wxRect CRibbonKeyboard::TabLabelRect(size_t index) const
 {
     const wxRect r = m_ribbon.TabRect(index);
@@ -260,7 +259,7 @@ wxRect CRibbonKeyboard::TabLabelRect(size_t index) const
         font.MakeBold();
     int width = 0, height = 0;
     m_ribbon.GetTextExtent(m_ribbon.GetPage(index)->GetLabel(), &width, &height, nullptr, nullptr, &font);
-    return wxRect(r.x + (r.width - width) / 2, r.y + (r.height - height) / 2, width, height);
+    return KeyTipPlacement::TabLabel(r, wxSize(width, height));
 }
 
 // On the tab row, after the tab's own label: the page below keeps its titles

@@ -216,7 +216,9 @@ TEST_F(RibbonKeysSerialTest, EachLevelShowsOnlyItsOwnTipsClearOfTheButtons)
                         font.MakeBold();
                     int w = 0, h = 0;
                     ribbon.GetTextExtent(ribbon.GetPage(t)->GetLabel(), &w, &h, nullptr, nullptr, &font);
-                    const wxRect label(tab.x + (tab.width - w) / 2, tab.y + (tab.height - h) / 2, w, h);
+                    // Drawn 8 pixels into its tab, or centred on a tab with less room.
+                    const int left = std::clamp((tab.width - 2 - w) / 2, 1, 8);
+                    const wxRect label(tab.x + left, tab.y + (tab.height - h) / 2, w, h);
                     EXPECT_FALSE(tip.Intersects(label)) << "a tab's tip covers the label of tab " << t;
                 }
             }
