@@ -5,6 +5,9 @@
 #include "model/project/ProjectReplacedNotice.h"
 #include "shell/BaseView.h"
 #include "shell/frame/SourcePageViews.h"
+// Whole, not declared: the view holds its reader by unique_ptr, and a page
+// compiled alone destroys it inline.
+#include "shell/views/SourceFactsReader.h"
 #include <map>
 #include <memory>
 #include <set>
@@ -14,7 +17,6 @@
 class CKMFile;
 class CFiles;
 class CFactsProgressStrip;
-class CSourceFactsReader;
 class CKMToolbar;
 class wxListCtrl;
 class wxListEvent;
