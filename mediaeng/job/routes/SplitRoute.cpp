@@ -5,6 +5,7 @@
 #include "mediaeng/job/routes/StreamCopy.h"
 #include "mediaeng/job/routes/OutputSink.h"
 #include "mediaeng/job/source/JobInput.h"
+#include "mediaeng/job/source/SourceTimeline.h"
 #include "platform/TextConv.h"
 #include <algorithm>
 
@@ -26,6 +27,18 @@ double SplitFrameSeconds(const fs::path& source)
     return 0;
 }
 
+// The source's length as its content runs, which parts are planned on: a
+// declared length may be stretched by a damaged stamp, count a gap of the
+// clock, or be missing. A disc title's comes from its tables.
+double ContentSeconds(const CJobSource& source)
+{
+    CJobInput in;
+    std::string error;
+    if (in.Open(WideToUtf8(source.path), error) && !in.IsDvdTitle() && avformat_find_stream_info(in.get(), nullptr) >= 0)
+        if (const double content = ContentLength(in.get()); content > 0) return content;
+    return SourceSeconds(source);
+}
+
 // Bytes a second the parts grow by.
 double SplitRate(const CRouteContext& ctx, double duration)
 {
@@ -43,7 +56,7 @@ CRouteOutcome CSplitRoute::Run(CRouteContext& ctx)
 {
     const CJobSource& source = ctx.Source();
     const bool copy = ctx.settings.operations.streamCopy;
-    const double duration = SourceSeconds(source);
+    const double duration = ContentSeconds(source);
     if (duration <= 0) return CRouteOutcome::Failed(EngineTextUtf8(text::kLengthUnknownNoSplit));
     if (!source.ranges.empty()) ctx.Warn(EngineText(text::kTrimNotWhileSplit));
     CJobSource whole = source;

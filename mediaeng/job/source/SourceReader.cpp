@@ -103,6 +103,10 @@ bool CSourceReader::Open(const std::filesystem::path& file, const CJobSource& so
         if (fr.num > 0 && fr.den > 0 && av_q2d(fr) <= 240) m_frameRate = fr;
     }
     m_origin = ContentStart(m_video.st, m_audio.st, av_q2d(av_inv_q(m_frameRate)), m_origin);
+    // A length the demuxer took from its last packets' times is read again
+    // from them: one damaged stamp there would stretch it by hours.
+    if (!m_input.IsDvdTitle())
+        if (const double tail = TailContentEnd(m_input.get()); tail > 0) m_fileDuration = m_contentEnd = std::max(0.0, tail - m_origin);
     if (HasVideo()) {
         m_sar = av_guess_sample_aspect_ratio(m_input.get(), m_video.st, nullptr);
         // A still's picture is read now: a photo says with it how it stands.
@@ -182,7 +186,8 @@ double CSourceReader::DeclaredEnd() const
 {
     // A length guessed from the bitrate is no promise; a DVD title's clock is
     // made continuous as it is read, so its tables are not compared either.
-    return m_input.IsDvdTitle() ? 0 : job::DeclaredEnd(m_input.get());
+    if (m_input.IsDvdTitle()) return 0;
+    return m_contentEnd > 0 ? m_contentEnd : job::DeclaredEnd(m_input.get());
 }
 
 bool CSourceReader::IsClockJump(double t, double from)

@@ -1,5 +1,8 @@
 #include "mediaeng/job/source/SourceTimeline.h"
 #include "mediaeng/core/EngineTexts.h"
+#include "mediaeng/av/AvHandles.h"
+#include "mediaeng/job/source/SourceEnd.h"
+#include "mediaeng/probe/StreamNumbering.h"
 #include <algorithm>
 #include <cmath>
 
@@ -93,3 +96,125 @@ std::wstring ClockGapText(const CClockGap& gap)
 }
 
 }  // namespace mediaeng::job
+
+namespace mediaeng::job {
+
+void CTrustedEnd::Note(double start, double end)
+{
+    if (std::isfinite(m_end) && start <= m_end + CClockGaps::kMinGap) {
+        m_end = std::max(m_end, end);
+        return;
+    }
+    // Far from what is trusted: real once enough packets agree with it.
+    if (m_held > 0 && std::fabs(start - m_heldStart) <= CClockGaps::kMinGap) {
+        m_heldEnd = std::max(m_heldEnd, end);
+        if (++m_held >= kConfirm) {
+            m_end = std::max(m_end, m_heldEnd);
+            m_held = 0;
+        }
+        return;
+    }
+    m_heldStart = start;
+    m_heldEnd = end;
+    m_held = 1;
+}
+
+double CTrustedEnd::End() const
+{
+    // A file of fewer packets than confirm one another ends where they do.
+    if (!std::isfinite(m_end) && m_held > 0) return m_heldEnd;
+    return m_end;
+}
+
+namespace {
+
+// The audio and video streams whose packets tell where the content runs.
+bool Timed(const AVStream* st)
+{
+    return mediaeng::CountsAsStream(st, AVMEDIA_TYPE_VIDEO) || mediaeng::CountsAsStream(st, AVMEDIA_TYPE_AUDIO);
+}
+
+// A packet's show time and end in seconds of its stream's clock; false when it has none.
+bool PacketTimes(const AVFormatContext* ctx, const AVPacket* pkt, double& start, double& end)
+{
+    const int64_t ts = pkt->pts != AV_NOPTS_VALUE ? pkt->pts : pkt->dts;
+    if (ts == AV_NOPTS_VALUE) return false;
+    const double tb = av_q2d(ctx->streams[pkt->stream_index]->time_base);
+    start = double(ts) * tb;
+    end = start + double(std::max<int64_t>(pkt->duration, 0)) * tb;
+    return true;
+}
+
+// Back to the file's start: the demuxers that take their length from packet
+// times read from any byte on.
+void Rewind(AVFormatContext* ctx)
+{
+    av_seek_frame(ctx, -1, 0, AVSEEK_FLAG_BYTE);
+}
+
+bool FromPacketTimes(const AVFormatContext* ctx)
+{
+    return ctx->duration_estimation_method == AVFMT_DURATION_FROM_PTS && !(ctx->iformat->flags & AVFMT_NO_BYTE_SEEK);
+}
+
+}  // namespace
+
+double TailContentEnd(AVFormatContext* ctx)
+{
+    if (!FromPacketTimes(ctx) || !ctx->pb || !(ctx->pb->seekable & AVIO_SEEKABLE_NORMAL)) return 0;
+    const int64_t size = avio_size(ctx->pb);
+    if (size <= 0) return 0;
+    // As far back as the demuxer read for its length, and a little more.
+    constexpr int64_t kTail = 1 << 20;
+    if (av_seek_frame(ctx, -1, std::max<int64_t>(0, size - kTail), AVSEEK_FLAG_BYTE) < 0) return 0;
+    av::PacketPtr pkt = av::MakePacket();
+    CTrustedEnd end;
+    while (pkt && av_read_frame(ctx, pkt.get()) >= 0) {
+        double from = 0, to = 0;
+        if (Timed(ctx->streams[pkt->stream_index]) && PacketTimes(ctx, pkt.get(), from, to)) end.Note(from, to);
+        av_packet_unref(pkt.get());
+    }
+    Rewind(ctx);
+    return std::isfinite(end.End()) ? end.End() : 0;
+}
+
+double ContentLength(AVFormatContext* ctx)
+{
+    // A header's length is the container's, not the pictures an edit list hides.
+    const double declared = DeclaredEnd(ctx) > 0 && ctx->duration > 0 ? double(ctx->duration) / AV_TIME_BASE : 0;
+    if (declared > 0 && ctx->duration_estimation_method != AVFMT_DURATION_FROM_PTS) return declared;
+    const AVStream* video = nullptr;
+    const AVStream* audio = nullptr;
+    for (unsigned i = 0; i < ctx->nb_streams; ++i) {
+        const AVStream* st = ctx->streams[i];
+        if (!video && mediaeng::CountsAsStream(st, AVMEDIA_TYPE_VIDEO)) video = st;
+        if (!audio && mediaeng::CountsAsStream(st, AVMEDIA_TYPE_AUDIO)) audio = st;
+    }
+    if (!video && !audio) return declared;
+    const AVRational rate = video ? av_guess_frame_rate(ctx, const_cast<AVStream*>(video), nullptr) : AVRational{0, 1};
+    const double frame = rate.num > 0 && rate.den > 0 ? av_q2d(av_inv_q(rate)) : 0;
+    const double origin = ContentStart(video, audio, frame,
+                                       ctx->start_time != AV_NOPTS_VALUE ? double(ctx->start_time) / AV_TIME_BASE : 0);
+    // Read as the conversion reads: gaps cut, a damaged stamp left out.
+    CClockGaps gaps;
+    CTrustedEnd end;
+    double reached = -std::numeric_limits<double>::infinity();
+    std::vector<double> streamEnds(ctx->nb_streams, -std::numeric_limits<double>::infinity());
+    av::PacketPtr pkt = av::MakePacket();
+    while (pkt && av_read_frame(ctx, pkt.get()) >= 0) {
+        double from = 0, to = 0;
+        const int i = pkt->stream_index;
+        if (Timed(ctx->streams[i]) && PacketTimes(ctx, pkt.get(), from, to)) {
+            gaps.NotePacket(from - origin, reached, streamEnds[size_t(i)]);
+            const double shownTo = gaps.ToContent(std::max(to, from + frame * (ctx->streams[i] == video)) - origin);
+            end.Note(gaps.ToContent(from - origin), shownTo);
+            streamEnds[size_t(i)] = std::max(streamEnds[size_t(i)], shownTo);
+            reached = std::max(reached, shownTo);
+        }
+        av_packet_unref(pkt.get());
+    }
+    return std::isfinite(end.End()) ? std::max(0.0, end.End()) : declared;
+}
+
+}  // namespace mediaeng::job
+

@@ -21,6 +21,7 @@ double ContentStart(const AVStream* video, const AVStream* audio, double frameSe
 
 }  // namespace mediaeng::job
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -68,3 +69,40 @@ private:
 std::wstring ClockGapText(const CClockGap& gap);
 
 }  // namespace mediaeng::job
+
+namespace mediaeng::job {
+
+// Where a run of packets really ends: the furthest end of a packet that
+// others confirm. A lone packet far ahead of the rest (a damaged stamp) never
+// moves it, even the first one read; a clock that jumps and stays does.
+class CTrustedEnd {
+public:
+    // A packet shown from start to end, seconds, in the order read.
+    void Note(double start, double end);
+    // The end in seconds; negative infinity when nothing was noted.
+    double End() const;
+
+    // Packets near one another that make a time real.
+    static constexpr int kConfirm = 4;
+
+private:
+    double m_end = -std::numeric_limits<double>::infinity();  // confirmed
+    double m_heldStart = 0, m_heldEnd = 0;  // packets not confirmed yet
+    int m_held = 0;
+};
+
+// Where the content of a file whose length the demuxer took from its last
+// packets' times (MPEG-TS, MPEG-PS) really ends, in seconds of its clock:
+// those packets read again, a damaged stamp among them left out. 0 when the
+// demuxer did not take the length so, or the tail cannot be read. The file
+// is read from its start again afterwards.
+double TailContentEnd(AVFormatContext* ctx);
+
+// The length of a file's content in seconds: what its header declares when
+// it states it; else (a length from packet times or none) where its packets
+// really end, every gap of its clock cut, from a read of its packets alone.
+// 0 when it holds none. The file is read from its start again afterwards.
+double ContentLength(AVFormatContext* ctx);
+
+}  // namespace mediaeng::job
+

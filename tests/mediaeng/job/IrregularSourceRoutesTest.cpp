@@ -4,6 +4,7 @@
 // long as the content it holds, and the log says what became of the rest.
 #include "JobTestUtil.h"
 #include "RecordingHandler.h"
+#include "fixtures/ClockDamageFixtures.h"
 #include "fixtures/IrregularSourceFixtures.h"
 #include "fixtures/SeamSyncFixtures.h"
 #include "mediaeng/av/AvHandles.h"
@@ -148,7 +149,8 @@ TEST_P(IrregularSourceRoutes, OutputsHoldTheContentAsItRuns)
         EXPECT_EQ(c.route == Route::Join ? Distinct(shown) : shown, want);
     }
     EXPECT_NEAR(length, c.length, 0.1);
-    EXPECT_NEAR(sound, c.soundLength > 0 ? c.soundLength : c.length, 0.1);
+    // Each part's sound ends on a whole frame of its encoder.
+    EXPECT_NEAR(sound, c.soundLength > 0 ? c.soundLength : c.length, std::max(0.1, 0.04 * double(files.size())));
     if (c.said) {
         EXPECT_TRUE(Said(handler.Lines(), c.said)) << Log(handler.Lines());
     }
@@ -162,6 +164,9 @@ fs::path Jump13h(const fs::path& d) { return fixtures::WriteClockJumpTs(d, 13 * 
 fs::path Sixteen(const fs::path& d) { return fixtures::WriteManyChannelClip(d); }
 fs::path SixteenOgg(const fs::path& d) { return fixtures::WriteManyChannelOpus(d / "sixteen.ogg", 16, 3.0); }
 fs::path SixteenMka(const fs::path& d) { return fixtures::WriteManyChannelOpus(d / "sixteen.mka", 16, 3.0); }
+fs::path Inflated(const fs::path& d) { return fixtures::WriteInflatedLengthTs(d); }
+fs::path Unlengthed(const fs::path& d) { return fixtures::WriteUnlengthedAvi(d); }
+fs::path Wrapping(const fs::path& d) { return fixtures::WriteWrappingTs(d); }
 
 INSTANTIATE_TEST_SUITE_P(
     Sources, IrregularSourceRoutes,
@@ -185,7 +190,21 @@ INSTANTIATE_TEST_SUITE_P(
         IrregularCase{"SixteenChannelsMkvToMp3", Sixteen, Route::ToMp3, 0, 0, 0, 0, 2.0},
         IrregularCase{"SixteenChannelsOggToMp3", SixteenOgg, Route::ToMp3, 0, 0, 0, 0, 3.0},
         IrregularCase{"SixteenChannelsOggTrimmed", SixteenOgg, Route::ToMp3, 0.5, 2.0, 0, 0, 1.5},
-        IrregularCase{"SixteenChannelsMkaToMp3", SixteenMka, Route::ToMp3, 0, 0, 0, 0, 3.0}),
+        IrregularCase{"SixteenChannelsMkaToMp3", SixteenMka, Route::ToMp3, 0, 0, 0, 0, 3.0},
+        // A damaged stamp that makes the file claim 605 s: the picture it
+        // marks is left out, nothing is padded past the content's 5 s, and
+        // the parts are planned on the content's length.
+        IrregularCase{"InflatedLengthTranscoded", Inflated, Route::Transcode, 0, 0, 0, 0, 5.0, 0, 25, L"clock jumps far past its end"},
+        IrregularCase{"InflatedLengthSplitByTime", Inflated, Route::SplitByTime, 0, 0, 0, 0, 5.0, 0, 25, L"clock jumps far past its end"},
+        IrregularCase{"InflatedLengthSplitByCount", Inflated, Route::SplitByCount, 0, 0, 0, 0, 5.0, 0, 25, L"clock jumps far past its end"},
+        // No length in the headers: the content read is the length.
+        IrregularCase{"UnlengthedAviTranscoded", Unlengthed, Route::Transcode, 0, 0, 0, 125, 5.0, 0, 25},
+        IrregularCase{"UnlengthedAviSplitByTime", Unlengthed, Route::SplitByTime, 0, 0, 0, 125, 5.0, 0, 25},
+        IrregularCase{"UnlengthedAviSplitByCount", Unlengthed, Route::SplitByCount, 0, 0, 0, 125, 5.0, 0, 25},
+        // A clock that wraps past 2^33 ticks runs on: no gap, no padding.
+        IrregularCase{"WrappingTsTranscoded", Wrapping, Route::Transcode, 0, 0, 0, 100, 4.0, 0, 25},
+        IrregularCase{"WrappingTsCopied", Wrapping, Route::Copy, 0, 0, 0, 100, 4.0, 0, 25},
+        IrregularCase{"WrappingTsSplitByTime", Wrapping, Route::SplitByTime, 0, 0, 0, 100, 4.0, 0, 25}),
     [](const ::testing::TestParamInfo<IrregularCase>& info) { return std::string(info.param.name); });
 
 }  // namespace irregular

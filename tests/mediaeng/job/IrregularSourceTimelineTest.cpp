@@ -92,4 +92,28 @@ TEST(SourceTimeline, AForwardJumpThatStaysIsCut)
     }
 }
 
+// Where a run of packets ends: a lone stamp far ahead is damage wherever it
+// lies in the run, the first packet included; a jump that stays is real.
+TEST(SourceTimeline, TheEndIsWhereConfirmedPacketsEnd)
+{
+    struct EndCase {
+        const char* name;
+        std::vector<double> starts;  // packets of 0.04 s, in the order read
+        double want;
+    } cases[] = {
+        {"an even run", {4.0, 4.04, 4.08, 4.12, 4.16}, 4.2},
+        {"a damaged stamp in the middle", {4.0, 4.04, 604.08, 4.12, 4.16}, 4.2},
+        {"a damaged stamp first", {604.0, 4.04, 4.08, 4.12, 4.16, 4.2}, 4.24},
+        {"a damaged stamp last", {4.0, 4.04, 4.08, 4.12, 604.16}, 4.16},
+        {"a jump that stays", {4.0, 4.04, 304.08, 304.12, 304.16, 304.2}, 304.24},
+        {"fewer packets than confirm one another", {1.0, 1.04}, 1.08},
+    };
+    for (const EndCase& c : cases) {
+        mediaeng::job::CTrustedEnd end;
+        for (double t : c.starts) end.Note(t, t + 0.04);
+        EXPECT_NEAR(end.End(), c.want, 1e-9) << c.name;
+    }
+    EXPECT_EQ(mediaeng::job::CTrustedEnd().End(), kNothingRead);
+}
+
 }  // namespace irregulartimeline
