@@ -44,6 +44,7 @@ struct CSourceReader::RangeState {
     double videoRead = -kInfinity, audioRead = -kInfinity;  // and of each
     bool lastCorrupt = false;           // the last packet read was cut short
     bool videoKeySeen = true;           // after a seek: pictures are decoded from a keyframe on
+    bool pictureTaken = false;          // a picture of the range was handed on
 };
 
 double CSourceReader::Seconds(int64_t ts, AVRational tb) const
@@ -103,6 +104,8 @@ bool CSourceReader::Open(const std::filesystem::path& file, const CJobSource& so
         if (fr.num > 0 && fr.den > 0 && av_q2d(fr) <= 240) m_frameRate = fr;
     }
     m_origin = ContentStart(m_video.st, m_audio.st, av_q2d(av_inv_q(m_frameRate)), m_origin);
+    if (HasVideo() && m_video.st->start_time != AV_NOPTS_VALUE)
+        m_firstPicture = Seconds(m_video.st->start_time, m_video.st->time_base);
     // A length the demuxer took from its last packets' times is read again
     // from them: one damaged stamp there would stretch it by hours.
     if (!m_input.IsDvdTitle())
@@ -430,16 +433,21 @@ CReadStep CSourceReader::TakeVideo(AVFrame* f, RangeState& r, IReaderSink& sink,
     if (IsClockJump(t, r.videoEnd)) return CReadStep::GoOn;  // a damaged timestamp: the picture is left out
     const double frameLength = av_q2d(av_inv_q(m_frameRate));
     constexpr double eps = 1e-6;
-    if (t >= r.end - eps) {
+    // A range of the sound that plays before the first picture shows that
+    // picture, as the whole source shows it over its lead.
+    const bool leadSound = !r.pictureTaken && HasAudio() && t <= m_firstPicture + frameLength / 2;
+    if (t >= r.end - eps && !leadSound) {
         r.videoDone = true;
         return CReadStep::GoOn;
     }
     // Before the cut, or shown mostly before it: the picture after it takes the start.
     if (t + (r.start > 0 ? frameLength / 2 : frameLength) <= r.start + eps) return CReadStep::GoOn;
-    r.videoEnd = std::max(r.videoEnd, t + frameLength);
+    r.videoEnd = std::max(r.videoEnd, std::min(t + frameLength, r.end));
+    r.videoDone = r.videoDone || t >= r.end - eps;
+    r.pictureTaken = true;
     av::FramePtr copy = Shown(f);
     if (!copy) return error = EngineTextUtf8(text::kOutOfMemory), CReadStep::Fail;
-    return sink.OnVideo(std::move(copy), r.outOffset + std::max(t, r.start) - r.start);
+    return sink.OnVideo(std::move(copy), r.outOffset + std::clamp(t, r.start, r.end) - r.start);
 }
 
 CReadStep CSourceReader::TakeInterlaced(AVFrame* f, RangeState& r, IReaderSink& sink, std::string& error)

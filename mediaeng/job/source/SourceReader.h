@@ -121,6 +121,7 @@ private:
     AVRational m_sar{0, 1};
     CJobSource m_source;
     double m_fileDuration = 0;
+    double m_firstPicture = -1e300;  // the first picture's time, seconds of the source
     double m_contentEnd = 0;  // where the last packets really end, seconds of the source (0: not read)
     double m_endsEarlyAt = -1;
     double m_clockJumpAt = -1;

@@ -123,16 +123,22 @@ TEST_P(IrregularSourceRoutes, OutputsHoldTheContentAsItRuns)
     EXPECT_EQ(HiddenFiles(dir / "out"), 0);
 
     std::vector<int> shown;
+    bool heldPart = false;
     double length = 0, sound = 0;
+    double peak = -std::numeric_limits<double>::infinity();  // dB of the loudest output
     for (const fs::path& f : files) {
         const fixtures::MediaInfo m = fixtures::ReadMedia(f);
         ASSERT_TRUE(m.ok) << f << ": " << m.error;
-        const std::vector<int> part = c.route == Route::Join ? m.counters : Distinct(m.counters);
+        std::vector<int> part = c.route == Route::Join ? m.counters : Distinct(m.counters);
+        // A part of the sound before the first picture holds that picture,
+        // as the whole output does there: it is shown once.
+        const bool held = c.route != Route::Join && part.size() == 1;
+        if (heldPart && !part.empty() && !shown.empty() && part.front() == shown.back()) part.erase(part.begin());
+        heldPart = held;
         shown.insert(shown.end(), part.begin(), part.end());
         length += m.hasVideo ? m.videoDuration : m.audioDuration;
         sound += m.audioDuration;
-        // The tone of every channel comes through the mix, whatever the channels.
-        EXPECT_GT(fixtures::PeakLevelDb(f), -30.0) << f;
+        peak = std::fmax(peak, fixtures::PeakLevelDb(f));
         if (!std::isnan(c.pictureLead)) {
             EXPECT_NEAR(PictureLead(f), c.pictureLead, 0.05) << f;
         }
@@ -141,6 +147,9 @@ TEST_P(IrregularSourceRoutes, OutputsHoldTheContentAsItRuns)
                 EXPECT_LE(std::abs(p.offset), 0.010) << f << " burst at " << p.pulse;
         }
     }
+    // The tone of every channel comes through the mix, whatever the channels
+    // (a part may hold only the silence after the sound ended).
+    EXPECT_GT(peak, -30.0);
     if (c.pictures > 0) {
         // Every picture once, in order; a join shows its source twice.
         std::vector<int> want;
@@ -184,6 +193,10 @@ INSTANTIATE_TEST_SUITE_P(
         IrregularCase{"ClockJump300sTranscoded", Jump300, Route::Transcode, 0, 0, 0, 50, 2.0, 0, 25, L"gap was cut"},
         IrregularCase{"ClockJump300sToMp3", Jump300, Route::ToMp3, 0, 0, 0, 0, 2.0, 0, 0, L"gap was cut"},
         IrregularCase{"ClockJump300sJoined", Jump300, Route::Join, 0, 0, 0, 50, 4.0, 0, 25, L"gap was cut"},
+        IrregularCase{"ClockJump300sSplitByCount", Jump300, Route::SplitByCount, 0, 0, 0, 50, 2.0, 0, 25, L"gap was cut"},
+        IrregularCase{"ClockJump300sTrimmedPastTheGap", Jump300, Route::Transcode, 1.2, 1.8, 30, 15, 0.6, 0, 25, L"gap was cut"},
+        IrregularCase{"PictureTwoSecondsAfterSoundSplitByTime", LatePicture, Route::SplitByTime, 0, 0, 0, 50, 4.0},
+        IrregularCase{"PictureTwoSecondsAfterSoundSplitByCount", LatePicture, Route::SplitByCount, 0, 0, 0, 50, 4.0},
         IrregularCase{"ClockJump13hTranscoded", Jump13h, Route::Transcode, 0, 0, 0, 50, 2.0, 0, 25, L"gap was cut"},
         // Sound of more channels than MP4's AAC or MP3 holds is mixed down.
         IrregularCase{"SixteenChannelsMkvTranscoded", Sixteen, Route::Transcode, 0, 0, 0, 50, 2.0},
