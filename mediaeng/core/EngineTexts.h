@@ -122,6 +122,9 @@
     X(kCopyHoldsNothing, 7480, L"the copy of %ls would hold nothing") \
     X(kCopyMissesRange, 7481, L"the copy of %ls would hold nothing of %ls s to %ls s") \
     X(kCopyStartsLate, 7482, L"the copy of %ls would begin at %ls s, after the asked start %ls s") \
+    X(kOutputHoldsNothing, 7483, L"the output of %ls would hold nothing") \
+    X(kOutputMissesRange, 7484, L"the output of %ls would hold nothing of %ls s to %ls s") \
+    X(kOutputStartsLate, 7485, L"the output of %ls would begin at %ls s, after the asked start %ls s") \
     X(kHiddenFileSwapped, 7500, L"%ls was not saved: another program replaced its unfinished file while it was written") \
     X(kPartOverLimit, 7501, L"the part came out larger than %ls bytes") \
     X(kOutputFolderGone, 7502, L"the output folder %ls is no longer there") \

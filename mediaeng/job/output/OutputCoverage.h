@@ -1,6 +1,6 @@
 #pragma once
 // Whether a finished output holds what it was meant to: something at all, and
-// of the range it was cut from. A copy may begin at the keyframe before its
+// of the range it was cut from, whether it was copied or converted. A copy may begin at the keyframe before its
 // start (it says so); one that begins after its start, or after where the
 // source's content begins when that is later (a whole file included), or
 // holds nothing of its range, is not kept.
@@ -28,8 +28,12 @@ struct COutputCoverage {
     }
 };
 
+// What made the output: a copy of packets, or a conversion of what they decode to.
+enum class CCoverageOf { Copy, Conversion };
+
 // Empty when the range is held; else why not, in words (UTF-8). name: the
 // source's file name; step: the length of one packet, the slack at the start.
-std::string CoverageFault(const COutputCoverage& c, const std::wstring& name, double step);
+std::string CoverageFault(const COutputCoverage& c, const std::wstring& name, double step,
+                          CCoverageOf of = CCoverageOf::Copy);
 
 }  // namespace mediaeng::job

@@ -36,6 +36,7 @@ struct CQueueItem {
 };
 
 constexpr size_t kQueueLength = 12;
+constexpr double kSoundStep = 0.1;  // seconds: longer than any sound codec's frame
 
 // Reading-thread side: edits pictures and queues everything.
 class CQueueSink final : public IReaderSink {
@@ -143,6 +144,17 @@ CTranscodeResult CFileTranscoder::Run(const fs::path& finalPath, const std::func
     result.ffmpegDetails = m_ffmpegLog.TakeDetails();
     result.ok = ok;
     return result;
+}
+
+std::string CoverageFaultOf(const CSourceReader& reader, const std::wstring& sourcePath)
+{
+    const std::wstring name = Utf8ToWide(fs::path(WideToUtf8(sourcePath)).filename().string());
+    // A decoder may drop the pictures before the first it can show: the
+    // start may come a frame late, or the sound's own frame.
+    const double step = reader.HasVideo() ? av_q2d(av_inv_q(reader.FrameRate())) : kSoundStep;
+    for (const COutputCoverage& c : reader.Coverage())
+        if (std::string fault = CoverageFault(c, name, step, CCoverageOf::Conversion); !fault.empty()) return fault;
+    return {};
 }
 
 bool CFileTranscoder::RunPass(int pass, int passes, const fs::path& finalPath, const std::function<void(double)>& progress,
@@ -274,6 +286,9 @@ bool CFileTranscoder::RunPass(int pass, int passes, const fs::path& finalPath, c
         result.sourceGoneBefore = true;
         result.sourceWarnings.push_back({m_source.path, EndsEarlyText(reader.EndsEarlyAt())});
     }
+    // Each range holds what the source holds there, or the file fails in words.
+    if (!result.sourceGoneBefore)
+        if (std::string fault = CoverageFaultOf(reader, m_source.path); !fault.empty()) return result.error = std::move(fault), false;
     if (video && cfr.Seconds() <= 0) return result.error = EngineTextUtf8(text::kOutputGotNoPicture), false;
     if (audio && aenc.SamplesWritten() <= 0) return result.error = EngineTextUtf8(text::kOutputGotNoSound), false;
     if (pass == 1) m_stats = venc.PassStats();

@@ -18,6 +18,7 @@
 namespace mediaeng::job {
 
 class COutputNamer;
+class CSourceReader;
 
 // A warning about one source of an output (a join has several).
 struct CSourceWarning {
@@ -37,6 +38,10 @@ struct CTranscodeResult {
     bool overLimit = false;             // failed: not placed, as over the naming's size limit
     std::vector<std::wstring> ffmpegDetails;  // FFmpeg's own words on the file, for a details view
 };
+
+// Why the ranges a reader read of the source at sourcePath were not handed on
+// as the source holds them, in words (UTF-8); empty when they were.
+std::string CoverageFaultOf(const CSourceReader& reader, const std::wstring& sourcePath);
 
 class CFileTranscoder {
 public:

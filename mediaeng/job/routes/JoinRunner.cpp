@@ -359,6 +359,8 @@ CTranscodeResult CJoinRunner::Run(const std::vector<CJobSource>& input, const fs
             if (!out.WriteError().empty()) result.error = out.WriteError();
             return result;
         }
+        // A source whose range holds nothing fails the join: it would be missing from it.
+        if (std::string fault = CoverageFaultOf(reader, s.path); !fault.empty()) return result.error = std::move(fault), result;
         if (reader.EndsEarlyAt() >= 0) result.sourceWarnings.push_back({s.path, EndsEarlyText(reader.EndsEarlyAt())});
         for (std::wstring& warning : reader.TimeWarnings()) result.sourceWarnings.push_back({s.path, std::move(warning)});
         // The seam: where the longer of picture and sound ends.

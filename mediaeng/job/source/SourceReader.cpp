@@ -45,6 +45,7 @@ struct CSourceReader::RangeState {
     bool lastCorrupt = false;           // the last packet read was cut short
     bool videoKeySeen = true;           // after a seek: pictures are decoded from a keyframe on
     bool pictureTaken = false;          // a picture of the range was handed on
+    COutputCoverage cover;              // what was handed on, source seconds
 };
 
 double CSourceReader::Seconds(int64_t ts, AVRational tb) const
@@ -171,6 +172,7 @@ CReadStep CSourceReader::Run(IReaderSink& sink, std::string& error)
     m_endsEarlyAt = -1;
     m_clockJumpAt = -1;
     m_gaps.Clear();
+    m_cover.clear();
     if (m_source.virtualVideo && HasVideo()) return RunStill(sink, error);
     double outOffset = 0;
     if (m_source.ranges.empty()) return RunRange(sink, 0, kInfinity, outOffset, true, error);
@@ -263,6 +265,8 @@ CReadStep CSourceReader::RunRange(IReaderSink& sink, double start, double end, d
     r.videoEnd = start;
     r.videoDone = !HasVideo();
     r.audioDone = !HasAudio();
+    r.cover.start = start;
+    r.cover.end = end;
     if (HasAudio()) {
         const int rate = m_audioRate;
         r.audioStart = r.audioCursor = std::llround(start * rate);
@@ -347,6 +351,7 @@ CReadStep CSourceReader::RunRange(IReaderSink& sink, double start, double end, d
     // Pictures end where the range does, or where the video itself ran out.
     const double videoEnd = r.videoDone ? rangeEnd : std::min(rangeEnd, r.videoEnd);
     outOffset = r.outOffset + (rangeEnd - r.start);
+    m_cover.push_back(r.cover);
     return sink.OnRangeEnd(r.outOffset + (videoEnd - r.start));
 }
 
@@ -356,6 +361,12 @@ bool CSourceReader::SeekTo(double time)
     int rc = 0;
     if (m_input.IsDvdTitle())
         rc = m_input.Rewind() ? 0 : -1;  // decoding then drops what lies before the start
+    else if (HasAudio() && HasVideo() && time < m_firstPicture)
+        // Before the first picture only the sound is there to seek by: a
+        // seek by the pictures would land on the first and leave the sound
+        // before it behind.
+        rc = av_seek_frame(m_input.get(), m_audio.index, av_rescale_q(ts, AV_TIME_BASE_Q, m_audio.st->time_base),
+                           AVSEEK_FLAG_BACKWARD);
     else
         rc = av::SeekAtOrBefore(m_input.get(), ts, time <= 0);
     if (HasVideo()) avcodec_flush_buffers(m_video.ctx.get());
@@ -445,6 +456,7 @@ CReadStep CSourceReader::TakeVideo(AVFrame* f, RangeState& r, IReaderSink& sink,
     r.videoEnd = std::max(r.videoEnd, std::min(t + frameLength, r.end));
     r.videoDone = r.videoDone || t >= r.end - eps;
     r.pictureTaken = true;
+    r.cover.Hold(std::clamp(t, r.start, r.end), std::clamp(t + frameLength, r.start, r.end));
     av::FramePtr copy = Shown(f);
     if (!copy) return error = EngineTextUtf8(text::kOutOfMemory), CReadStep::Fail;
     return sink.OnVideo(std::move(copy), r.outOffset + std::clamp(t, r.start, r.end) - r.start);
@@ -522,6 +534,7 @@ CReadStep CSourceReader::TakeAudio(AVFrame* f, RangeState& r, IReaderSink& sink,
         if (av::AllocFrameBuffer(out.get()) < 0) return error = EngineTextUtf8(text::kOutOfMemory), CReadStep::Fail;
         av_samples_copy(out->extended_data, f->extended_data, 0, skipped, taken, f->ch_layout.nb_channels, AVSampleFormat(f->format));
     }
+    if (out->nb_samples > 0) r.cover.Hold(double(r.audioCursor) / rate, double(r.audioCursor + take) / rate);
     r.audioCursor += take;
     if (r.audioCursor >= r.audioEnd) r.audioDone = true;
     if (out->nb_samples <= 0) return CReadStep::GoOn;

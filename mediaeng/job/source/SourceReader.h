@@ -13,6 +13,7 @@
 #include "mediaeng/frame/AlphaFlatten.h"
 #include "mediaeng/job/source/JobInput.h"
 #include "mediaeng/job/settings/JobSettings.h"
+#include "mediaeng/job/output/OutputCoverage.h"
 #include "mediaeng/job/source/SourceEnd.h"
 #include "mediaeng/job/source/SourceTimeline.h"
 #include "platform/Types.h"
@@ -75,6 +76,9 @@ public:
     double ClockJumpAt() const { return m_clockJumpAt; }
     // Where the clock jumped forward and stayed, each gap cut from the output.
     const std::vector<CClockGap>& ClockGaps() const { return m_gaps.Gaps(); }
+    // Of each range read, what of it was handed on (sound padded in left
+    // out), in seconds of the source, against the range asked for.
+    const std::vector<COutputCoverage>& Coverage() const { return m_cover; }
     // What the log says of the source's time: gaps cut, a damaged clock.
     std::vector<std::wstring> TimeWarnings() const;
 
@@ -126,6 +130,7 @@ private:
     double m_endsEarlyAt = -1;
     double m_clockJumpAt = -1;
     CClockGaps m_gaps;  // of the file's clock, as far as it is read
+    std::vector<COutputCoverage> m_cover;  // of the ranges read
     double m_lastTime = kNoTime;  // no timestamp after it is real (kNoTime: any is)
     int m_audioRate = 0;          // the audio timeline's samples a second
     double m_origin = 0;  // container start time, seconds

@@ -37,6 +37,7 @@ struct IrregularCase {
     int pulseFps = 0;      // the source's rate when its tone pulses line up with its pictures (0: not checked)
     const wchar_t* said = nullptr;  // words of the warning the log holds
     double pictureLead = kUnchecked;  // seconds each output's pictures start after its sound
+    const wchar_t* refused = nullptr;  // words of the refusal: no output is kept
 };
 
 std::ostream& operator<<(std::ostream& os, const IrregularCase& c) { return os << c.name; }
@@ -116,6 +117,13 @@ TEST_P(IrregularSourceRoutes, OutputsHoldTheContentAsItRuns)
     const fs::path src = c.source(dir);
     ASSERT_FALSE(src.empty()) << "fixture not written";
     CRecordingHandler handler;
+    if (c.refused) {
+        EXPECT_NE(RunBatch(SettingsFor(c, src, dir / "out"), handler), S_OK);
+        EXPECT_TRUE(Said(handler.Lines(), c.refused)) << Log(handler.Lines());
+        EXPECT_TRUE(FilesIn(dir / "out").empty());
+        EXPECT_EQ(HiddenFiles(dir / "out"), 0);
+        return;
+    }
     // A warning about the source leaves the run not wholly successful.
     EXPECT_EQ(RunBatch(SettingsFor(c, src, dir / "out"), handler), c.said ? S_FALSE : S_OK) << Log(handler.Lines());
     const std::vector<fs::path> files = FilesIn(dir / "out");
@@ -176,6 +184,7 @@ fs::path SixteenMka(const fs::path& d) { return fixtures::WriteManyChannelOpus(d
 fs::path Inflated(const fs::path& d) { return fixtures::WriteInflatedLengthTs(d); }
 fs::path Unlengthed(const fs::path& d) { return fixtures::WriteUnlengthedAvi(d); }
 fs::path Wrapping(const fs::path& d) { return fixtures::WriteWrappingTs(d); }
+fs::path SoundFirst(const fs::path& d) { return fixtures::WriteSoundFirstClip(d); }
 
 INSTANTIATE_TEST_SUITE_P(
     Sources, IrregularSourceRoutes,
@@ -186,6 +195,13 @@ INSTANTIATE_TEST_SUITE_P(
         IrregularCase{"JitterSplitByCount", Jitter, Route::SplitByCount, 0, 0, 0, fixtures::kJitterFrames, 2.0, 0, 30},
         IrregularCase{"JitterTrimmed", Jitter, Route::Transcode, 0.5, 1.5, 15, 30, 1.0, 0, 0},
         // Sound that plays before the first picture is content: the first picture covers it.
+        // A range the content does not reach is refused in words, on every route that converts.
+        IrregularCase{"JitterTrimmedPastTheEnd", Jitter, Route::Transcode, 3.0, 4.0, 0, 0, 0, 0, 0, nullptr, kUnchecked,
+                      L"would hold nothing of 3.00 s to 4.00 s"},
+        IrregularCase{"JitterJoinedPastTheEnd", Jitter, Route::Join, 3.0, 4.0, 0, 0, 0, 0, 0, nullptr, kUnchecked,
+                      L"would hold nothing of 3.00 s to 4.00 s"},
+        IrregularCase{"InflatedLengthTrimmedPastTheContent", Inflated, Route::Transcode, 10.0, 20.0, 0, 0, 0, 0, 0, nullptr,
+                      kUnchecked, L"would hold nothing of 10.00 s to 20.00 s"},
         IrregularCase{"PictureTwoSecondsAfterSound", LatePicture, Route::Transcode, 0, 0, 0, 50, 4.0},
         // Copied, the sound keeps its place before the pictures, all of it.
         IrregularCase{"PictureTwoSecondsAfterSoundCopied", LatePicture, Route::Copy, 0, 0, 0, 50, 2.0, 2.0, 0, nullptr, 2.0},
@@ -195,6 +211,10 @@ INSTANTIATE_TEST_SUITE_P(
         IrregularCase{"ClockJump300sJoined", Jump300, Route::Join, 0, 0, 0, 50, 4.0, 0, 25, L"gap was cut"},
         IrregularCase{"ClockJump300sSplitByCount", Jump300, Route::SplitByCount, 0, 0, 0, 50, 2.0, 0, 25, L"gap was cut"},
         IrregularCase{"ClockJump300sTrimmedPastTheGap", Jump300, Route::Transcode, 1.2, 1.8, 30, 15, 0.6, 0, 25, L"gap was cut"},
+        // Parts of the sound before the first picture keep it, each burst with its picture at every seam.
+        IrregularCase{"PictureOneSecondAfterSoundTranscoded", SoundFirst, Route::Transcode, 0, 0, 0, 75, 4.0, 0, 25},
+        IrregularCase{"PictureOneSecondAfterSoundSplitByTime", SoundFirst, Route::SplitByTime, 0, 0, 0, 75, 4.0, 0, 25},
+        IrregularCase{"PictureOneSecondAfterSoundSplitByCount", SoundFirst, Route::SplitByCount, 0, 0, 0, 75, 4.0, 0, 25},
         IrregularCase{"PictureTwoSecondsAfterSoundSplitByTime", LatePicture, Route::SplitByTime, 0, 0, 0, 50, 4.0},
         IrregularCase{"PictureTwoSecondsAfterSoundSplitByCount", LatePicture, Route::SplitByCount, 0, 0, 0, 50, 4.0},
         IrregularCase{"ClockJump13hTranscoded", Jump13h, Route::Transcode, 0, 0, 0, 50, 2.0, 0, 25, L"gap was cut"},
