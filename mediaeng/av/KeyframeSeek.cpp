@@ -46,7 +46,18 @@ int SeekAtOrBefore(AVFormatContext* fmt, int64_t ts, bool fromStart)
 
 int SeekToFirstByte(AVFormatContext* fmt)
 {
-    return av_seek_frame(fmt, -1, 0, AVSEEK_FLAG_BYTE);
+    return SeekToByte(fmt, 0);
+}
+
+int SeekToByte(AVFormatContext* fmt, int64_t pos)
+{
+    return av_seek_frame(fmt, -1, pos, AVSEEK_FLAG_BYTE);
+}
+
+int SeekStreamAtOrBefore(AVFormatContext* fmt, int stream, int64_t ts)
+{
+    const AVRational tb = fmt->streams[stream]->time_base;
+    return av_seek_frame(fmt, stream, av_rescale_q(ts, AV_TIME_BASE_Q, tb), AVSEEK_FLAG_BACKWARD);
 }
 
 int SeekToKeyframeBefore(AVFormatContext* fmt, int lead, double time)

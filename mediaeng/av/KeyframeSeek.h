@@ -27,6 +27,15 @@ int SeekToKeyframeBefore(AVFormatContext* fmt, int lead, double time);
 // Back to the first byte of a file whose demuxer cannot seek by time.
 int SeekToFirstByte(AVFormatContext* fmt);
 
+// To byte pos of a file whose demuxer reads from any byte on (MPEG-TS, PS):
+// its last packets are read so. FFmpeg's result code.
+int SeekToByte(AVFormatContext* fmt, int64_t pos);
+
+// Seeks by stream's own times to at or before ts (AV_TIME_BASE units, on the
+// file's clock): where only that stream has content (sound before the first
+// picture), a seek by the others would land after it. FFmpeg's result code.
+int SeekStreamAtOrBefore(AVFormatContext* fmt, int stream, int64_t ts);
+
 // Whether a picture packet read after a seek is decoded; keySeen holds
 // whether the keyframe it waits for came (false right after the seek).
 inline bool FromKeyOn(const AVPacket* pkt, bool& keySeen)

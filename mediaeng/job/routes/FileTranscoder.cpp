@@ -7,6 +7,7 @@
 #include "mediaeng/job/encode/ConstantRate.h"
 #include "mediaeng/job/encode/EncoderChoice.h"
 #include "mediaeng/job/encode/EncoderInputs.h"
+#include "mediaeng/job/output/OutputCoverage.h"
 #include "mediaeng/job/output/OutputFile.h"
 #include "mediaeng/job/source/SourceReader.h"
 #include "mediaeng/job/output/SourceTags.h"
@@ -152,8 +153,15 @@ std::string CoverageFaultOf(const CSourceReader& reader, const std::wstring& sou
     // A decoder may drop the pictures before the first it can show: the
     // start may come a frame late, or the sound's own frame.
     const double step = reader.HasVideo() ? av_q2d(av_inv_q(reader.FrameRate())) : kSoundStep;
-    for (const COutputCoverage& c : reader.Coverage())
+    for (const CRangeRead& read : reader.Coverage()) {
+        COutputCoverage c;
+        c.start = read.start;
+        c.end = read.end;
+        c.heldFrom = read.heldFrom;
+        c.heldTo = read.heldTo;
+        c.packets = read.frames;
         if (std::string fault = CoverageFault(c, name, step, CCoverageOf::Conversion); !fault.empty()) return fault;
+    }
     return {};
 }
 

@@ -45,7 +45,7 @@ struct CSourceReader::RangeState {
     bool lastCorrupt = false;           // the last packet read was cut short
     bool videoKeySeen = true;           // after a seek: pictures are decoded from a keyframe on
     bool pictureTaken = false;          // a picture of the range was handed on
-    COutputCoverage cover;              // what was handed on, source seconds
+    CRangeRead cover;                   // what was handed on
 };
 
 double CSourceReader::Seconds(int64_t ts, AVRational tb) const
@@ -365,8 +365,7 @@ bool CSourceReader::SeekTo(double time)
         // Before the first picture only the sound is there to seek by: a
         // seek by the pictures would land on the first and leave the sound
         // before it behind.
-        rc = av_seek_frame(m_input.get(), m_audio.index, av_rescale_q(ts, AV_TIME_BASE_Q, m_audio.st->time_base),
-                           AVSEEK_FLAG_BACKWARD);
+        rc = av::SeekStreamAtOrBefore(m_input.get(), m_audio.index, ts);
     else
         rc = av::SeekAtOrBefore(m_input.get(), ts, time <= 0);
     if (HasVideo()) avcodec_flush_buffers(m_video.ctx.get());

@@ -13,12 +13,13 @@
 #include "mediaeng/frame/AlphaFlatten.h"
 #include "mediaeng/job/source/JobInput.h"
 #include "mediaeng/job/settings/JobSettings.h"
-#include "mediaeng/job/output/OutputCoverage.h"
 #include "mediaeng/job/source/SourceEnd.h"
 #include "mediaeng/job/source/SourceTimeline.h"
 #include "platform/Types.h"
 #include <filesystem>
+#include <algorithm>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,21 @@ public:
     virtual CReadStep OnAudio(av::FramePtr frame) = 0;
     // The current range's pictures end at outEnd on the output timeline.
     virtual CReadStep OnRangeEnd(double outEnd) = 0;
+};
+
+// What a range read handed on, in seconds of the source.
+struct CRangeRead {
+    double start = 0, end = 0;  // the range asked for
+    double heldFrom = std::numeric_limits<double>::infinity();
+    double heldTo = -std::numeric_limits<double>::infinity();
+    long long frames = 0;  // pictures and sound frames handed on, sound padded in left out
+
+    void Hold(double from, double to)
+    {
+        ++frames;
+        heldFrom = std::min(heldFrom, from);
+        heldTo = std::max(heldTo, to);
+    }
 };
 
 class CSourceReader {
@@ -78,7 +94,7 @@ public:
     const std::vector<CClockGap>& ClockGaps() const { return m_gaps.Gaps(); }
     // Of each range read, what of it was handed on (sound padded in left
     // out), in seconds of the source, against the range asked for.
-    const std::vector<COutputCoverage>& Coverage() const { return m_cover; }
+    const std::vector<CRangeRead>& Coverage() const { return m_cover; }
     // What the log says of the source's time: gaps cut, a damaged clock.
     std::vector<std::wstring> TimeWarnings() const;
 
@@ -130,7 +146,7 @@ private:
     double m_endsEarlyAt = -1;
     double m_clockJumpAt = -1;
     CClockGaps m_gaps;  // of the file's clock, as far as it is read
-    std::vector<COutputCoverage> m_cover;  // of the ranges read
+    std::vector<CRangeRead> m_cover;  // of the ranges read
     double m_lastTime = kNoTime;  // no timestamp after it is real (kNoTime: any is)
     int m_audioRate = 0;          // the audio timeline's samples a second
     double m_origin = 0;  // container start time, seconds

@@ -1,6 +1,7 @@
 #include "mediaeng/job/source/SourceTimeline.h"
 #include "mediaeng/core/EngineTexts.h"
 #include "mediaeng/av/AvHandles.h"
+#include "mediaeng/av/KeyframeSeek.h"
 #include "mediaeng/job/source/SourceEnd.h"
 #include "mediaeng/probe/StreamNumbering.h"
 #include <algorithm>
@@ -145,13 +146,6 @@ bool PacketTimes(const AVFormatContext* ctx, const AVPacket* pkt, double& start,
     return true;
 }
 
-// Back to the file's start: the demuxers that take their length from packet
-// times read from any byte on.
-void Rewind(AVFormatContext* ctx)
-{
-    av_seek_frame(ctx, -1, 0, AVSEEK_FLAG_BYTE);
-}
-
 bool FromPacketTimes(const AVFormatContext* ctx)
 {
     return ctx->duration_estimation_method == AVFMT_DURATION_FROM_PTS && !(ctx->iformat->flags & AVFMT_NO_BYTE_SEEK);
@@ -166,7 +160,7 @@ double TailContentEnd(AVFormatContext* ctx)
     if (size <= 0) return 0;
     // As far back as the demuxer read for its length, and a little more.
     constexpr int64_t kTail = 1 << 20;
-    if (av_seek_frame(ctx, -1, std::max<int64_t>(0, size - kTail), AVSEEK_FLAG_BYTE) < 0) return 0;
+    if (av::SeekToByte(ctx, std::max<int64_t>(0, size - kTail)) < 0) return 0;
     av::PacketPtr pkt = av::MakePacket();
     CTrustedEnd end;
     while (pkt && av_read_frame(ctx, pkt.get()) >= 0) {
@@ -174,7 +168,8 @@ double TailContentEnd(AVFormatContext* ctx)
         if (Timed(ctx->streams[pkt->stream_index]) && PacketTimes(ctx, pkt.get(), from, to)) end.Note(from, to);
         av_packet_unref(pkt.get());
     }
-    Rewind(ctx);
+    // Back to the start: these demuxers read from any byte on.
+    av::SeekToFirstByte(ctx);
     return std::isfinite(end.End()) ? end.End() : 0;
 }
 
