@@ -1,4 +1,5 @@
 #include "mediaeng/playback/PlaybackDemuxer.h"
+#include "mediaeng/av/FrameRate.h"
 #include "mediaeng/av/KeyframeSeek.h"
 #include "mediaeng/av/StreamDecoder.h"
 #include "mediaeng/core/EngineTexts.h"
@@ -102,8 +103,8 @@ HRESULT CPlaybackDemuxer::Open(const CPlaybackInput& input, bool wantAudio, std:
     if (m_duration <= 0 && m_input) m_duration = static_cast<REFERENCE_TIME>(m_input->DurationSeconds() * kUnitsPerSecond);
     m_turn = m_video ? mediaeng::UprightTurn(fmt->streams[m_videoIndex]) : 0;
     if (m_video) {
-        AVRational rate = av_guess_frame_rate(fmt, fmt->streams[m_videoIndex], nullptr);
-        if (rate.num > 0 && rate.den > 0) m_frameDuration = av_rescale_q(1, av_inv_q(rate), kMediaTimeBase);
+        const AVRational rate = mediaeng::av::StreamFrameRate(fmt, fmt->streams[m_videoIndex]);
+        if (mediaeng::av::KnownFrameRate(rate)) m_frameDuration = av_rescale_q(1, av_inv_q(rate), kMediaTimeBase);
     }
     m_eof = m_videoDrained = m_audioDrained = false;
     m_videoKeySeen = true;

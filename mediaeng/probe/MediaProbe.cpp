@@ -1,5 +1,6 @@
 #include "mediaeng/probe/MediaProbe.h"
 #include "mediaeng/frame/DisplayTurn.h"
+#include "mediaeng/av/FrameRate.h"
 #include "mediaeng/av/KeyframeSeek.h"
 #include "mediaeng/av/PixelShape.h"
 #include "mediaeng/av/StillFormat.h"
@@ -20,7 +21,6 @@ namespace {
 // Header facts beyond these are damage, not media: they are taken as unknown,
 // so no later conversion to an integer can wrap.
 constexpr double kMaxSeconds = 1e6;  // about 11 days
-constexpr double kMaxFrameRate = 1000.0;
 constexpr int64_t kMaxBitrate = 100'000'000'000;  // 100 Gbit/s
 
 bool Plausible(double seconds) { return std::isfinite(seconds) && seconds >= 0 && seconds <= kMaxSeconds; }
@@ -42,7 +42,7 @@ std::string Language(const AVStream* st)
     return e && e->value && std::strcmp(e->value, "und") != 0 ? e->value : "";
 }
 
-StreamFacts VideoFacts(const AVStream* st)
+StreamFacts VideoFacts(AVFormatContext* ctx, AVStream* st)
 {
     StreamFacts f;
     const AVCodecParameters* par = st->codecpar;
@@ -59,9 +59,8 @@ StreamFacts VideoFacts(const AVStream* st)
         std::swap(f.width, f.height);
         f.displayAspect = f.displayAspect > 0 ? 1.0 / f.displayAspect : 0.0;
     }
-    AVRational rate = st->avg_frame_rate.num ? st->avg_frame_rate : st->r_frame_rate;
-    f.frameRate = rate.num > 0 && rate.den > 0 ? av_q2d(rate) : 0.0;
-    if (!(f.frameRate <= kMaxFrameRate)) f.frameRate = 0.0;
+    const AVRational rate = av::StreamFrameRate(ctx, st);
+    f.frameRate = av::KnownFrameRate(rate) ? av_q2d(rate) : 0.0;
     f.bitrate = Bitrate(par->bit_rate);
     f.duration = Seconds(st->duration, st->time_base);
     f.language = Language(st);
@@ -90,7 +89,7 @@ bool ProbeStreams(AVFormatContext* ctx, ProbeResult& out)
     out.format = ctx->iformat ? ctx->iformat->name : "";
     out.bitrate = Bitrate(ctx->bit_rate);
     // Listed in the numbering every step opens a stream by.
-    for (int i : NumberedStreams(ctx, AVMEDIA_TYPE_VIDEO)) out.video.push_back(VideoFacts(ctx->streams[i]));
+    for (int i : NumberedStreams(ctx, AVMEDIA_TYPE_VIDEO)) out.video.push_back(VideoFacts(ctx, ctx->streams[i]));
     for (int i : NumberedStreams(ctx, AVMEDIA_TYPE_AUDIO)) out.audio.push_back(AudioFacts(ctx->streams[i]));
     out.still = out.video.size() == 1 && out.audio.empty() && IsStillPicture(ctx);
     if (!out.still) {

@@ -120,6 +120,18 @@ std::wstring TooLargeText(const std::string& path, const std::wstring& shown)
 // Whether the file's first bytes are those of a kind of media file the
 // readers know, by its content alone: such a file that cannot be opened is
 // damaged, not something other than media.
+// Whether bytes are MPEG-TS packets, each starting with its sync byte: a
+// transport stream cut off after a few packets, too short for the probe's
+// own count of them.
+bool LooksLikeTransportStream(const uint8_t* bytes, size_t size)
+{
+    constexpr size_t kPacket = 188, kAtLeast = 3;
+    if (size < kPacket * kAtLeast) return false;
+    for (size_t at = 0; at + kPacket <= size; at += kPacket)
+        if (bytes[at] != 0x47) return false;
+    return true;
+}
+
 bool LooksLikeMedia(const std::string& path)
 {
     constexpr size_t kProbeBytes = 64 * 1024;
@@ -131,7 +143,8 @@ bool LooksLikeMedia(const std::string& path)
     pd.buf = head.data();
     pd.buf_size = int(std::fread(head.data(), 1, kProbeBytes, f.get()));
     int score = 0;
-    return av_probe_input_format3(&pd, 1, &score) && score > AVPROBE_SCORE_MAX / 4;
+    if (av_probe_input_format3(&pd, 1, &score) && score > AVPROBE_SCORE_MAX / 4) return true;
+    return LooksLikeTransportStream(pd.buf, size_t(pd.buf_size));
 }
 
 // Whether the file has a stream of pictures or sound, even one whose facts

@@ -173,6 +173,7 @@ CReadStep CSourceReader::Run(IReaderSink& sink, std::string& error)
     m_clockJumpAt = -1;
     m_gaps.Clear();
     m_cover.clear();
+    m_restarts.Clear();
     if (m_source.virtualVideo && HasVideo()) return RunStill(sink, error);
     double outOffset = 0;
     if (m_source.ranges.empty()) return RunRange(sink, 0, kInfinity, outOffset, true, error);
@@ -292,6 +293,9 @@ CReadStep CSourceReader::RunRange(IReaderSink& sink, double start, double end, d
             break;
         }
         r.lastCorrupt = pkt->flags & AV_PKT_FLAG_CORRUPT;
+        if (pkt->stream_index == m_video.index || pkt->stream_index == m_audio.index)
+            m_restarts.Retime(pkt.get(), m_input->streams[pkt->stream_index], m_origin,
+                              pkt->stream_index == m_video.index ? r.videoRead : r.audioRead, r.lastRead);
         const int64_t ts = pkt->pts != AV_NOPTS_VALUE ? pkt->pts : pkt->dts;
         // A packet whose clock jumped is still decoded (later pictures may
         // refer to it); its time counts for nothing.

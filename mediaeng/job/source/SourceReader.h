@@ -13,6 +13,7 @@
 #include "mediaeng/frame/AlphaFlatten.h"
 #include "mediaeng/job/source/JobInput.h"
 #include "mediaeng/job/settings/JobSettings.h"
+#include "mediaeng/job/source/ClockRestarts.h"
 #include "mediaeng/job/source/SourceEnd.h"
 #include "mediaeng/job/source/SourceTimeline.h"
 #include "platform/Types.h"
@@ -147,6 +148,7 @@ private:
     double m_clockJumpAt = -1;
     CClockGaps m_gaps;  // of the file's clock, as far as it is read
     std::vector<CRangeRead> m_cover;  // of the ranges read
+    CClockRestarts m_restarts;  // of recordings glued one after another
     double m_lastTime = kNoTime;  // no timestamp after it is real (kNoTime: any is)
     int m_audioRate = 0;          // the audio timeline's samples a second
     double m_origin = 0;  // container start time, seconds

@@ -94,7 +94,7 @@ fs::path WriteKind(const fs::path& dir, const std::string& kind)
     fixtures::ClipDesc d;
     if (kind == "gif") return WriteAnimation(dir / "clip.gif");
     if (kind == "jpg" || kind == "png") return fixtures::WritePicture(dir / ("picture." + kind), 160, 120, 7);
-    if (kind == "ogg" || kind == "flac") {
+    if (kind == "ogg" || kind == "flac" || kind == "mp3" || kind == "wav") {
         d.video = false;
         if (kind == "ogg") d.audioCodec = "libvorbis";
     }
@@ -185,7 +185,7 @@ TEST_P(DamagedSource, IsRefusedOrConvertedInTheProgramsWords)
 std::vector<DamageCase> AllCases()
 {
     std::vector<DamageCase> cases;
-    for (const char* kind : {"mp4", "mkv", "ogg", "gif", "jpg", "png", "flac"})
+    for (const char* kind : {"mp4", "mkv", "ts", "ogg", "gif", "jpg", "png", "flac", "mp3", "wav"})
         for (EDamage d : {EDamage::CutTo60, EDamage::CutTo15, EDamage::CutTo3, EDamage::FlippedMiddle, EDamage::FlippedEarly})
             cases.push_back({kind, d});
     return cases;

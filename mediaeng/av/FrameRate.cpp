@@ -1,0 +1,33 @@
+#include "mediaeng/av/FrameRate.h"
+
+namespace mediaeng::av {
+
+namespace {
+// A base rate this far from the measured one is not the pictures' rate.
+constexpr double kFarApart = 2.5;
+}  // namespace
+
+bool KnownFrameRate(AVRational rate)
+{
+    if (rate.num <= 0 || rate.den <= 0) return false;
+    const double fps = av_q2d(rate);
+    return fps >= kMinFrameRate && fps <= kMaxFrameRate;
+}
+
+AVRational ChooseFrameRate(AVRational guessed, AVRational average)
+{
+    const bool haveAverage = KnownFrameRate(average);
+    if (KnownFrameRate(guessed)) {
+        if (!haveAverage) return guessed;
+        const double ratio = av_q2d(guessed) / av_q2d(average);
+        if (ratio <= kFarApart && ratio >= 1.0 / kFarApart) return guessed;
+    }
+    return haveAverage ? average : AVRational{0, 1};
+}
+
+AVRational StreamFrameRate(AVFormatContext* ctx, AVStream* st)
+{
+    return ChooseFrameRate(av_guess_frame_rate(ctx, st, nullptr), st->avg_frame_rate);
+}
+
+}  // namespace mediaeng::av
