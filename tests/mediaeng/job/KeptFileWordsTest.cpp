@@ -5,6 +5,7 @@
 #include "mediaeng/core/EngineTexts.h"
 #include "mediaeng/job/output/OutputFile.h"
 #include <cstdlib>
+#include <sys/statvfs.h>
 extern "C" {
 #include <libavformat/avformat.h>
 }
@@ -75,6 +76,44 @@ TEST(KeptFileWords, AWritePastAFat32DisksLargestFileNamesTheLimit)
     EXPECT_NE(said.find("FAT32"), std::string::npos) << said;
     EXPECT_NE(said.find("4 GiB"), std::string::npos) << said;
     fs::remove_all(dir);
+}
+
+// A copy "same as source" of a source over 4 GiB onto a FAT32 disk is refused
+// before a byte is written, naming the limit. The source is a short clip made
+// sparse to 4.5 GiB, so the test stays small.
+TEST(KeptFileWords, ACopyLargerThanAFat32DisksLargestFileIsRefusedBeforeItStarts)
+{
+    const char* fat = std::getenv("KM_FAT32_DIR");
+    if (!fat || !*fat) GTEST_SKIP() << "KM_FAT32_DIR names no FAT32 disk to write on";
+    const fs::path out = fs::path(fat) / "KeptFileWordsCopy";
+    fs::remove_all(out);
+    fs::create_directories(out);
+    const fs::path src = TestFolder() / "big.mkv";
+    fixtures::ClipDesc clip;
+    clip.seconds = 1;
+    ASSERT_FALSE(fixtures::WriteClip(src, clip).empty());
+    fs::resize_file(src, (int64_t(9) << 29));  // 4.5 GiB, sparse
+    mediaeng::job::CJobSettings settings;
+    settings.sources.push_back(SourceOf(src));
+    settings.operations.streamCopy = true;
+    settings.output.naming.destinationFolder = Utf8ToWide(out.string());
+    struct statvfs before {};
+    ASSERT_EQ(::statvfs(out.c_str(), &before), 0);
+
+    CRecordingHandler handler;
+    RunBatch(settings, handler);
+    std::string error;
+    for (const auto& l : handler.Lines())
+        if (l.flags & MSGF_ERROR) error += WideToUtf8(l.text);
+    EXPECT_NE(error.find("big.mkv cannot be written: the FAT32 file system of its disk holds no file over 4 GiB"),
+              std::string::npos)
+        << error;
+    EXPECT_TRUE(fs::is_empty(out)) << "the refused copy left a file";
+    struct statvfs after {};
+    ASSERT_EQ(::statvfs(out.c_str(), &after), 0);
+    EXPECT_EQ(after.f_bfree, before.f_bfree) << "the refused copy wrote on the disk";
+    fs::remove_all(out);
+    fs::remove(src);
 }
 
 }  // namespace keptfilewords
