@@ -5,6 +5,7 @@
 #include "mediaeng/job/output/OutputNamer.h"
 #include "mediaeng/job/settings/RunSources.h"
 #include "mediaeng/job/output/OutputChecks.h"
+#include "mediaeng/job/story/RunLedger.h"
 #include "platform/HiddenSibling.h"
 #include "platform/PathText.h"
 #include "platform/TextConv.h"
