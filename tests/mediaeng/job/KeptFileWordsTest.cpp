@@ -3,6 +3,7 @@
 // file is named as such.
 #include "JobTestUtil.h"
 #include "mediaeng/core/EngineTexts.h"
+#include "mediaeng/job/output/CopyLowerBound.h"
 #include "mediaeng/job/output/OutputFile.h"
 #include <cstdlib>
 #include <sys/statvfs.h>
@@ -76,6 +77,44 @@ TEST(KeptFileWords, AWritePastAFat32DisksLargestFileNamesTheLimit)
     EXPECT_NE(said.find("FAT32"), std::string::npos) << said;
     EXPECT_NE(said.find("4 GiB"), std::string::npos) << said;
     fs::remove_all(dir);
+}
+
+// Only a copy that keeps the whole of every picture and sound stream of its
+// sources is bound below by their size: one that leaves a track out or
+// copies a range may be far smaller, and is never refused for it.
+TEST(KeptFileWords, OnlyACopyOfWholeSourcesIsBoundBelowByTheirSize)
+{
+    const fs::path clip = fixtures::WriteClip(TestFolder() / "clip.mkv", fixtures::ClipDesc{});
+    ASSERT_FALSE(clip.empty());
+    AVFormatContext* in = nullptr;
+    ASSERT_EQ(avformat_open_input(&in, clip.c_str(), nullptr, nullptr), 0);
+    const auto size = int64_t(fs::file_size(clip));
+    mediaeng::job::CJobSource whole = SourceOf(clip), cut = SourceOf(clip);
+    cut.ranges.push_back({0, 10000000});
+    struct {
+        const char* name;
+        std::vector<mediaeng::job::CJobSource> segments;
+        int copied;
+        bool bound;
+    } const rows[] = {
+        {"every stream of the whole source", {whole}, 2, true},
+        {"two whole sources joined", {whole, whole}, 2, true},
+        {"the sound left out", {whole}, 1, false},
+        {"a range", {cut}, 2, false},
+        {"a whole source joined to a range", {whole, cut}, 2, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const int64_t bound = mediaeng::job::CopyLowerBound(row.segments, in, row.copied);
+        if (!row.bound) {
+            EXPECT_EQ(bound, 0);
+            continue;
+        }
+        const int64_t all = size * int64_t(row.segments.size());
+        EXPECT_GT(bound, all * 9 / 10);
+        EXPECT_LE(bound, all);
+    }
+    avformat_close_input(&in);
 }
 
 // A copy "same as source" of a source over 4 GiB onto a FAT32 disk is refused
