@@ -5,7 +5,9 @@
 #include "mediaeng/core/EngineTexts.h"
 #include "mediaeng/job/output/CopyLowerBound.h"
 #include "mediaeng/job/output/OutputFile.h"
+#include <csignal>
 #include <cstdlib>
+#include <sys/resource.h>
 #include <sys/statvfs.h>
 extern "C" {
 #include <libavformat/avformat.h>
@@ -77,6 +79,69 @@ TEST(KeptFileWords, AWritePastAFat32DisksLargestFileNamesTheLimit)
     EXPECT_NE(said.find("FAT32"), std::string::npos) << said;
     EXPECT_NE(said.find("4 GiB"), std::string::npos) << said;
     fs::remove_all(dir);
+}
+
+// The largest file this process may write (RLIMIT_FSIZE), for the object's
+// life; a write past it fails with EFBIG instead of ending the process.
+class CFileSizeLimit {
+public:
+    explicit CFileSizeLimit(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_old);
+        m_signal = std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{bytes, m_old.rlim_max};
+        m_set = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~CFileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_signal);
+    }
+    CFileSizeLimit(const CFileSizeLimit&) = delete;
+    CFileSizeLimit& operator=(const CFileSizeLimit&) = delete;
+    bool Set() const { return m_set; }
+
+private:
+    rlimit m_old{};
+    void (*m_signal)(int) = SIG_DFL;
+    bool m_set = false;
+};
+
+// A file larger than the system lets one be is said as that, on every route
+// (a picture written by the sink as a video by its writer), not as a full disk.
+TEST(KeptFileWords, AFileLargerThanTheSystemAllowsIsSaidAsThatLimit)
+{
+    struct {
+        const char* name;
+        bool picture;
+        bool sheet;
+    } const rows[] = {{"picture", true, false}, {"contact sheet", false, true}, {"video", false, false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const fs::path dir = TestFolder() / row.name;
+        mediaeng::job::CJobSettings s;
+        s.output.naming.destinationFolder = Utf8ToWide((dir / "out").string());
+        const fs::path source = dir / (row.picture ? "still.png" : "clip.mp4");
+        WriteShortSource(source);
+        s.sources.push_back(SourceOf(source));
+        if (row.picture || row.sheet) SetPictureOutput(s);
+        s.operations.image.sheet = row.sheet;
+        fs::create_directories(dir / "out");
+        CRecordingHandler handler;
+        {
+            const CFileSizeLimit limit(64);
+            ASSERT_TRUE(limit.Set());
+            RunBatch(s, handler);
+        }
+        std::string errors;
+        for (const auto& l : handler.Lines())
+            if (l.flags & MSGF_ERROR) errors += WideToUtf8(l.text) + "\n";
+        EXPECT_NE(errors.find("cannot be written: it is larger than the system lets one file be"), std::string::npos)
+            << errors;
+        for (const char* full : {"is the disk full", "the disk is full"})
+            EXPECT_EQ(errors.find(full), std::string::npos) << errors;
+        EXPECT_TRUE(fs::is_empty(dir / "out")) << "a file was left";
+    }
 }
 
 // Only a copy that keeps the whole of every picture and sound stream of its
