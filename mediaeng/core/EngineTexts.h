@@ -131,6 +131,7 @@
     X(kFileSystemLimit, 7503, L"%ls cannot be written: the %ls file system of its disk holds no file over %ls") \
     X(kFormatCannotHold, 7504, L"the output format \"%ls\" cannot hold what it was given: %ls") \
     X(kFileTooLarge, 7505, L"%ls cannot be written: it is larger than the system lets one file be") \
+    X(kKeptBeforeFailure, 7506, L"kept %ls, made before it failed; the rest of it was not converted") \
     X(kFileCutOff, 7780, L"the file is cut off: it ends before the data it announces") \
     X(kStreamsLeftOut, 7790, L"The output leaves out %ls.") \
     X(kLeftOutSubtitles, 7791, L"the subtitles (%ls): subtitles are not converted") \

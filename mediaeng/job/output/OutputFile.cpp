@@ -165,8 +165,13 @@ bool COutputFile::Begin(std::string& error)
 {
     if (!(m_oc->oformat->flags & AVFMT_NOFILE)) {
         if (!MakeHidden(error)) return false;
-        auto* buffer = static_cast<unsigned char*>(av_malloc(kIoBuffer));
         m_limit = DiskLimitOf(m_temp.Fd());
+        if (m_limit.largestFile > 0 && m_expected > m_limit.largestFile) {
+            error = TooLargeText(m_final, m_limit);
+            m_temp.Remove();
+            return false;
+        }
+        auto* buffer = static_cast<unsigned char*>(av_malloc(kIoBuffer));
         m_fdIo = {m_temp.Fd(), m_limit.largestFile};
         m_io.reset(buffer ? avio_alloc_context(buffer, kIoBuffer, 1, &m_fdIo, nullptr, WriteToFd, SeekFd) : nullptr);
         if (!m_io) {

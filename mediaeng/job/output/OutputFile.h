@@ -47,6 +47,10 @@ public:
     {
         m_written.ranges.push_back({cover, source, step});
     }
+    // The least the file will weigh, where it is known before it starts (a
+    // copy of whole sources): a disk whose largest file is smaller refuses it
+    // at Begin, before a byte is written.
+    void ExpectAtLeast(int64_t bytes) { m_expected = bytes; }
     // A muxer that writes nowhere (a first encoding pass).
     bool CreateNull(std::string& error);
     AVFormatContext* Context() { return m_oc.get(); }
@@ -105,6 +109,7 @@ private:
     std::vector<int64_t> m_packets;  // written, by stream index
     CWrittenFile m_written;
     bool m_overLimit = false;
+    int64_t m_expected = 0;
     CPlacedFile m_placed;
 };
 

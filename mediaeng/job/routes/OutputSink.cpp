@@ -1,10 +1,12 @@
 #include "mediaeng/job/routes/OutputSink.h"
 #include "mediaeng/core/EngineTexts.h"
 #include "mediaeng/job/routes/StreamCopy.h"
+#include "mediaeng/job/output/DiskLimits.h"
 #include "mediaeng/job/output/NumberedNaming.h"
 #include "mediaeng/job/output/OutputNamer.h"
 #include "mediaeng/job/settings/RunSources.h"
 #include "mediaeng/job/output/OutputChecks.h"
+#include "mediaeng/job/story/RunLedger.h"
 #include "platform/HiddenSibling.h"
 #include "platform/PathText.h"
 #include "platform/TextConv.h"
@@ -55,6 +57,18 @@ fs::path COutputSink::Name(COutputNamer& namer, const fs::path& source, int inde
     return m_names.Take(namer, source, index, warning);
 }
 
+namespace {
+// Why a picture's bytes could not be written, in the user's words: a file
+// larger than the system or the disk's file system allows (the FAT driver
+// says EPERM) is not a full disk.
+std::string WriteFailureText(const fs::path& target, int why, const CDiskLimit& limit)
+{
+    if (why == EFBIG || (why == EPERM && limit.largestFile > 0)) return TooLargeText(target, limit);
+    if (why == ENOSPC) return EngineTextUtf8(text::kCannotWriteDiskFull, target.string());
+    return EngineTextUtf8(text::kCannotWriteFile, std::strerror(why));
+}
+}  // namespace
+
 CPlacedFile COutputSink::WriteFile(const std::string& bytes, fs::path& target, COutputNamer& namer, std::string& error)
 {
     if (!PathFitsSystem(target))
@@ -70,16 +84,18 @@ CPlacedFile COutputSink::WriteFile(const std::string& bytes, fs::path& target, C
         return error = EngineTextUtf8(text::kCannotCreateIn, target.filename().string(), target.parent_path().string(),
                                       std::strerror(why)),
                CPlacedFile{};
-    bool written = true;
-    for (size_t done = 0; written && done < bytes.size();) {
+    const CDiskLimit limit = DiskLimitOf(temp.Fd());
+    int why = 0;  // the write's errno; ENOSPC for a write that took nothing
+    for (size_t done = 0; why == 0 && done < bytes.size();) {
         const ssize_t n = ::write(temp.Fd(), bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR) continue;
-        written = n > 0;
-        done += written ? size_t(n) : 0;
+        why = n > 0 ? 0 : n < 0 ? errno : ENOSPC;
+        done += why == 0 ? size_t(n) : 0;
     }
-    if (!written || temp.Close() != 0) {
+    if (why == 0) why = temp.Close();
+    if (why != 0) {
         temp.Remove();
-        return error = EngineTextUtf8(text::kCannotWriteDiskFull, target.string()), CPlacedFile{};
+        return error = WriteFailureText(target, why, limit), CPlacedFile{};
     }
     return PlaceFinished(temp, picture, target, m_settings.output.naming, &namer, error, folder.get());
 }

@@ -10,7 +10,6 @@
 //
 // Threads: any route's; names are given under the sink's lock, namers lock
 // themselves, a ledger entry is written by its own source's thread.
-#include "mediaeng/job/story/RunLedger.h"
 #include "mediaeng/job/routes/Route.h"
 #include "mediaeng/job/settings/JobSettings.h"
 #include "mediaeng/job/output/NameBook.h"
@@ -26,6 +25,9 @@
 namespace mediaeng::job {
 
 class COutputNamer;
+// Known to the sink alone: a route that reaches the sink cannot record a file
+// in the ledger by itself.
+class CRunLedger;
 
 class COutputSink {
 public:

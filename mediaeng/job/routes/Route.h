@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace mediaeng::job {
@@ -55,13 +56,33 @@ struct CRouteOutcome {
     static CRouteOutcome Of(CTranscodeResult r);
 };
 
+// The "Saved" and "joined into" lines of a kept file: anyone may say where
+// they go, only the sink says them (of a file placed), so no route can say
+// a file saved by itself.
+class CSaidLine {
+public:
+    using Say = std::function<void(const std::wstring& source, const std::wstring& output, bool joined)>;
+    CSaidLine() = default;
+    // Made from anything a Say is made from, as the function it holds.
+    template <typename F>
+        requires std::is_constructible_v<Say, F>
+    CSaidLine(F say) : m_say(std::move(say)) {}
+
+private:
+    friend class COutputSink;
+    void operator()(const std::wstring& source, const std::wstring& output, bool joined) const
+    {
+        if (m_say) m_say(source, output, joined);
+    }
+    Say m_say;
+};
+
 // Where an item's lines go: its place in the ordered report when files run
 // side by side, the batch's messages otherwise.
 struct CRouteLines {
     std::function<void(const std::wstring& source, const std::wstring& text)> warning;
     std::function<void(const std::wstring& source, const std::wstring& reason)> error;
-    // Only the sink says these.
-    std::function<void(const std::wstring& source, const std::wstring& output, bool joined)> said;
+    CSaidLine said;
 };
 
 // What a route may use for one item.

@@ -1,4 +1,5 @@
 #include "mediaeng/job/routes/StreamCopy.h"
+#include "mediaeng/job/output/CopyLowerBound.h"
 #include "mediaeng/job/routes/StreamCopyShowTimes.h"
 #include "mediaeng/probe/DamageText.h"
 #include "mediaeng/probe/StreamsLeftOut.h"
@@ -528,6 +529,7 @@ CTranscodeResult CStreamCopy::Run(const std::vector<CJobSource>& segments, const
             if (std::wstring left = StreamsLeftOutText(in.get(), impl.video.in, impl.audio.in, impl.out.Context());
                 !left.empty())
                 result.warnings.push_back(std::move(left));
+            impl.out.ExpectAtLeast(CopyLowerBound(segments, in.get(), int(impl.video.in >= 0) + int(impl.audio.in >= 0)));
             if (!impl.out.Begin(result.error)) return result;
             if (!tags.WriteCover(impl.out)) return result.error = impl.out.WriteError(), result;
             for (auto [s, first] : {std::pair{&impl.video, &firstVideo}, std::pair{&impl.audio, &firstAudio}})

@@ -1,8 +1,9 @@
 #pragma once
 // What the runner makes of a route's outcome: its warnings said, the file it
 // made recorded by the sink, and the fate of each of its sources in the
-// ledger, with a failure said in words. A source's "ended early" warning is
-// said only with a file that is kept.
+// ledger, with a failure said in words on a line of each of its sources, and
+// what was kept of them before it said kept. A source's "ended early"
+// warning is said only with a file that is kept.
 #include "mediaeng/job/story/RunLedger.h"
 #include "mediaeng/job/routes/OutputSink.h"
 #include "mediaeng/job/routes/Route.h"

@@ -73,6 +73,11 @@ void CRunLedger::Failed(size_t source)
     if (source < m_entries.size()) SetFate(source, EFate::kFailed);
 }
 
+std::vector<std::wstring> CRunLedger::KeptOf(size_t source) const
+{
+    return source < m_entries.size() ? m_entries[source].written : std::vector<std::wstring>{};
+}
+
 void CRunLedger::Stopped(size_t source)
 {
     if (source < m_entries.size()) SetFate(source, EFate::kStopped);

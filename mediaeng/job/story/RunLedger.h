@@ -54,6 +54,8 @@ public:
     // The lines of Saved as the batch's messages say them.
     static SaidLine SaidBy(const CJobMessages& msg);
     void Failed(size_t source);
+    // The files kept of source so far (none for a number out of the run).
+    std::vector<std::wstring> KeptOf(size_t source) const;
     void Stopped(size_t source);
 
     int ConvertedCount() const;

@@ -3,12 +3,15 @@
 // point of the run (its first word, or a moment its output is still hidden),
 // so the event always falls at the same place of the media clock.
 #include "JobTestUtil.h"
+#include "KeptFileDisks.h"
 #include "RecordingHandler.h"
 #include "mediaeng/job/run/BatchRunner.h"
 #include "platform/PathText.h"
 #include "platform/TextConv.h"
+#include <cstring>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <set>
 
 namespace keptfile {
@@ -24,6 +27,8 @@ enum class EEvent {
     kFolderRemoved, // the output folder taken away right after the start
     kFolderSwapped, // ... and an empty one made at its path (a card unmounted)
     kFolderRenamed, // the output folder renamed while a file is written in it
+    kDiskFull,      // the output's disk full before the start
+    kFat32,         // the output on a FAT32 disk (a copy: of a source over 4 GiB), an older file there
 };
 
 const char* RouteName(ERoute r)
@@ -51,6 +56,8 @@ const char* EventName(EEvent e)
     case EEvent::kFolderRemoved: return "folder removed";
     case EEvent::kFolderSwapped: return "folder unmounted";
     case EEvent::kFolderRenamed: return "folder renamed";
+    case EEvent::kDiskFull: return "disk full";
+    case EEvent::kFat32: return "FAT32 disk";
     }
     return "";
 }
@@ -168,6 +175,8 @@ public:
         if (atStart ? !firstWord : !progress) return;
         switch (m_event) {
         case EEvent::kOlderFile:
+        case EEvent::kDiskFull:
+        case EEvent::kFat32:
             return;
         case EEvent::kSwapHidden:
         case EEvent::kLinkHidden: {
@@ -196,7 +205,10 @@ public:
         }
         m_done = true;
     }
-    bool Done() const { return m_done || m_event == EEvent::kOlderFile; }
+    bool Done() const
+    {
+        return m_done || m_event == EEvent::kOlderFile || m_event == EEvent::kDiskFull || m_event == EEvent::kFat32;
+    }
     const fs::path& Swapped() const { return m_swapped; }
     // Where the other program put the hidden file it took away.
     fs::path MovedAway() const { return m_dir / "moved-away.part"; }
@@ -215,9 +227,11 @@ private:
     bool m_done = false;
 };
 
-// Every file under a folder with its bytes (symlinks as where they point).
+// Every file under a folder with its bytes (symlinks as where they point; a
+// file too large to read whole, as its size).
 std::map<fs::path, std::string> Snapshot(const fs::path& folder)
 {
+    constexpr uintmax_t kReadWhole = uintmax_t(64) << 20;
     std::map<fs::path, std::string> files;
     std::error_code ec;
     for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator();
@@ -225,7 +239,8 @@ std::map<fs::path, std::string> Snapshot(const fs::path& folder)
         if (it->is_symlink())
             files[it->path()] = "-> " + fs::read_symlink(it->path()).string();
         else if (it->is_regular_file())
-            files[it->path()] = Bytes(it->path());
+            files[it->path()] = it->file_size() > kReadWhole ? "size " + std::to_string(it->file_size())
+                                                             : Bytes(it->path());
     }
     return files;
 }
@@ -272,7 +287,24 @@ TEST(KeptFile, WhatTheRunKeepsWhenTheDiskChangesUnderIt)
         // The part being written is kept where its folder went; the next
         // has no folder to go to.
         {ERoute::kSplitByTime, EEvent::kFolderRenamed, 0, "is no longer there"},
+        {ERoute::kTranscode, EEvent::kDiskFull, 0, "disk"},
+        {ERoute::kCopy, EEvent::kDiskFull, 0, "disk"},
+        {ERoute::kSplitByTime, EEvent::kDiskFull, 0, "disk"},
+        {ERoute::kSplitBySize, EEvent::kDiskFull, 0, "disk"},
+        {ERoute::kJoin, EEvent::kDiskFull, 0, "disk"},
+        {ERoute::kPictures, EEvent::kDiskFull, 0, "disk"},
+        {ERoute::kSheet, EEvent::kDiskFull, 0, "disk"},
+        // A copy of a source over 4 GiB is refused before it writes a byte;
+        // the files that fit are made and replace the older one.
+        {ERoute::kCopy, EEvent::kFat32, 0, "the FAT32 file system of its disk holds no file over 4 GiB"},
+        {ERoute::kTranscode, EEvent::kFat32, 1, nullptr},
+        {ERoute::kSplitBySize, EEvent::kFat32, 1, nullptr},
+        {ERoute::kSplitByCount, EEvent::kFat32, 1, nullptr},
+        {ERoute::kJoin, EEvent::kFat32, 2, nullptr},
+        {ERoute::kPictures, EEvent::kFat32, 1, nullptr},
+        {ERoute::kSheet, EEvent::kFat32, 1, nullptr},
     };
+    std::string notMounted;  // the rows that had no disk to run on
     for (const CRow& row : rows) {
         const std::string name = std::string(RouteName(row.route)) + ", " + EventName(row.event);
         SCOPED_TRACE(name);
@@ -280,10 +312,23 @@ TEST(KeptFile, WhatTheRunKeepsWhenTheDiskChangesUnderIt)
         const fs::path src = dir / "src", out = dir / "out";
         fs::create_directories(src);
         fs::create_directories(out);
+        std::unique_ptr<keptfiledisks::CMountedFolder> disk;
+        if (row.event == EEvent::kDiskFull) disk = std::make_unique<keptfiledisks::CSmallDisk>(out);
+        if (row.event == EEvent::kFat32)
+            disk = std::make_unique<keptfiledisks::CFat32Folder>(out, "KeptFile" + std::to_string(&row - rows));
+        if (disk && disk->Error() != 0) {
+            notMounted += "\n" + name + ": " + std::strerror(disk->Error());
+            continue;
+        }
         const CRouteRun run = SetUpRoute(row.route, src, out);
+        // Over 4 GiB, sparse: only its clip is on the disk.
+        if (row.event == EEvent::kFat32 && row.route == ERoute::kCopy)
+            fs::resize_file(PathFromWide(run.settings.sources.front().path), uintmax_t(9) << 29);
         std::ofstream(dir / "system.conf") << "the system's own\n";
         std::ofstream(out / "notes.txt") << "the user's notes\n";
-        if (row.event == EEvent::kOlderFile) std::ofstream(out / run.firstOutput) << "the user's older file\n";
+        if (row.event == EEvent::kOlderFile || row.event == EEvent::kFat32)
+            std::ofstream(out / run.firstOutput) << "the user's older file\n";
+        if (row.event == EEvent::kDiskFull) static_cast<keptfiledisks::CSmallDisk&>(*disk).Fill();
         const auto before = Snapshot(dir);
 
         CDiskEvent event(row.event, dir, out);
@@ -342,6 +387,8 @@ TEST(KeptFile, WhatTheRunKeepsWhenTheDiskChangesUnderIt)
             EXPECT_FALSE(said.empty());
         }
     }
+    if (!notMounted.empty()) GTEST_SKIP() << "rows with no disk to run on (the tests run as root, and scripts/test "
+                                             "mounts a FAT32 disk and names it in KM_FAT32_DIR):" << notMounted;
 }
 
 }  // namespace keptfile

@@ -419,7 +419,8 @@ TEST(StreamCopy, JoinOfAlikeSourcesAndRefusalOfUnlikeOnes)
     s.output.naming.destinationFolder = Utf8ToWide((dir / "out2").string());
     CRecordingHandler refused;
     EXPECT_EQ(RunBatch(s, refused), S_FALSE);
-    EXPECT_EQ(refused.Count(MSGF_ERROR), 1);
+    // Each source of the refused join says so on a line of its own.
+    EXPECT_EQ(refused.Count(MSGF_ERROR), int(s.sources.size()));
     EXPECT_FALSE(fs::exists(dir / "out2" / "a.mp4"));
     if (fs::exists(dir / "out2")) {
         EXPECT_EQ(HiddenFiles(dir / "out2"), 0);
