@@ -185,6 +185,13 @@ void CKMToolbar::PressTool(int command)
     OnLeftClick(command, GetToolState(command));
 }
 
+void CKMToolbar::UpdateWindowUI(long flags)
+{
+    wxToolBar::UpdateWindowUI(flags);
+    if (m_keys && HasFocus() && EnabledButtons() != m_tipsFor)
+        ShowKeys();
+}
+
 void CKMToolbar::OnKeyDown(wxKeyEvent& event)
 {
     const ToolbarKey key = ToolbarKeyOf(event);
@@ -289,6 +296,7 @@ void CKMToolbar::ShowTips()
         return;
     const std::vector<int>& commands = m_keys->Commands();
     const std::vector<bool> enabled = EnabledButtons();
+    m_tipsFor = enabled;
     for (size_t i = 0; i < commands.size(); ++i) {
         const wxRect button = ButtonRect(commands[i]);
         if (button.IsEmpty() || !enabled[i])

@@ -37,6 +37,9 @@ public:
     std::vector<wxString> ShownTips() const;
     // Presses a button as a click presses it (a check button changes state first).
     void PressTool(int command);
+    // After the commands' states are updated, the mark and the tips follow
+    // the buttons that can be pressed now.
+    void UpdateWindowUI(long flags = wxUPDATE_UI_NONE) override;
 
 private:
     void GiveControlItsTip(wxControl& control) const;
@@ -55,4 +58,5 @@ private:
     std::vector<wxBitmap> m_pictures;  // each button's own picture, by button
     int m_markShown = 0;             // the command whose button shows the mark, 0: none
     std::vector<wxWeakRef<wxWindow>> m_tips;
+    std::vector<bool> m_tipsFor;     // the buttons that could be pressed when the tips were shown
 };

@@ -77,6 +77,8 @@ TEST(ToolbarKeysSerialTest, TabReachesTheBarWhoseKeysAndTipsPressItsButtons)
         << "a check button's tip checks it";
 
     b.bar->EnableTool(101, false);
+    EXPECT_TRUE(kmtest::PumpUntil([&] { return b.bar->ShownTips() == std::vector<wxString>{"E", "Z"}; }))
+        << "a button that cannot be pressed shows no tip";
     sim.Char('s');
     sim.Char(WXK_SPACE);  // on the zoom button, marked by its tip
     EXPECT_TRUE(kmtest::PumpUntil([&] { return b.pressed.size() == 4; }));
