@@ -6,6 +6,7 @@
 #include "controls/profile/TaskGroupCaption.h"
 #include "controls/res/ResourceBridge.h"
 #include "model/profile/ProfilesMng.h"
+#include "controls/draw/ThemeColours.h"
 #include <wx/dc.h>
 #include <wx/settings.h>
 
@@ -14,12 +15,15 @@ void DrawProfileRow(wxDC& dc, const wxRect& rect, const ProfileRow& row, bool hi
 {
     const wxFont old = dc.GetFont();
     const wxColour oldText = dc.GetTextForeground();
+    // The theme's list colours, or its selection's; the text made to read on them.
+    const wxColour back = highlighted ? wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT) : KM::Theme::ThemeWindowBackground();
+    const wxColour ink = highlighted ? wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHTTEXT) : KM::Theme::ThemeText();
     dc.SetPen(*wxTRANSPARENT_PEN);
-    dc.SetBrush(highlighted ? wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT)) : *wxWHITE_BRUSH);
+    dc.SetBrush(wxBrush(back));
     dc.DrawRectangle(rect);
     const wxFont& font = row.header ? (draw ? draw->m_fontBold : old.Bold()) : (draw ? draw->m_fontNormal : old);
     dc.SetFont(font);
-    dc.SetTextForeground(highlighted ? wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHTTEXT) : *wxBLACK);
+    dc.SetTextForeground(KM::Theme::ReadableOn(ink, back));
     dc.SetBackgroundMode(wxTRANSPARENT);
     const wxSize text = dc.GetTextExtent(row.text);
     dc.DrawText(row.text, rect.x + 2, rect.y + (rect.height - text.y) / 2);
@@ -30,7 +34,7 @@ void DrawProfileRow(wxDC& dc, const wxRect& rect, const ProfileRow& row, bool hi
 CProfileListControl::CProfileListControl(wxWindow* parent, wxWindowID id, const CSharedDrawObjects* draw)
     : wxVListBox(parent, id, wxDefaultPosition, wxDefaultSize, wxBORDER_SUNKEN), m_draw(draw)
 {
-    SetBackgroundColour(*wxWHITE);
+    SetBackgroundColour(KM::Theme::ThemeWindowBackground());
     m_header = new CProfileListHeader(parent, KM::Res::LoadString(kColumnTitle));
     Bind(wxEVT_KEY_DOWN, &CProfileListControl::OnKeyDown, this);
     Bind(wxEVT_CHAR, &CProfileListControl::OnChar, this);

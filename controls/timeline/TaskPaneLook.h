@@ -9,7 +9,7 @@ namespace TaskPaneLook {
 constexpr unsigned kPaneBackground = 0xF2E6DA;
 constexpr unsigned kCaptionFill = 0xE8CDB4;
 constexpr unsigned kCaptionText = 0x6E1500;
-constexpr unsigned kCaptionHotText = 0xCC6600;  // a caption under the mouse
+constexpr unsigned kCaptionHotText = 0xA05000;  // a caption under the mouse: still 4.5:1 on the band
 constexpr unsigned kInterior = 0xFFFBF7;
 constexpr unsigned kBorder = 0xD6BFA8;
 

@@ -5,7 +5,9 @@
 #include "controls/timeline/TaskPaneLook.h"
 #include "controls/timeline/TimelineKeys.h"
 #include "controls/timeline/TimelinePlayer.h"
+#include "engine/MediaSourceKeys.h"
 #include "model/source/KMFile.h"
+#include "model/source/PropertyAccess.h"
 #include <chrono>
 #include <wx/dcbuffer.h>
 #include <wx/dcclient.h>
@@ -24,6 +26,17 @@ wxColour Ref(unsigned colorref)
 wxRect ToWx(const RECT& r)
 {
     return wxRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
+}
+
+// One frame of the entry's pictures, from the rate its probe found.
+int64_t SourceFrameLength(CKMFile* entry)
+{
+    ComPtr<IUnknown> source;
+    if (!entry || entry->GetSource(source.ReleaseAndGetAddressOf()) != S_OK)
+        return kTimelineDefaultFrame;
+    CVariant rate;
+    GetSourcePropertyValue(source.Get(), sourcekey::FrameRate, &rate);
+    return TimelineFrameLength(rate.vt == VT_EMPTY ? 0.0 : rate.AsDouble());
 }
 
 uint32_t SteadyMilliseconds()
@@ -77,6 +90,7 @@ CTimelineCtrl::~CTimelineCtrl()
 void CTimelineCtrl::SetItem(CKMFile* entry)
 {
     m_model.SetItem(entry);
+    m_frameLength = SourceFrameLength(entry);
 }
 
 void CTimelineCtrl::OnPositionChanged(int)

@@ -51,8 +51,10 @@ public:
 
     // The ruler takes the keys (Tab stops on it) while it shows an entry.
     bool AcceptsFocus() const override { return m_model.Item() != nullptr; }
-    // One frame's length for Left and Right (a 25th of a second by default).
+    // One frame's length for Left and Right: SetItem takes it from the
+    // source's frame rate (a 25th of a second when the rate is not known).
     void SetFrameLength(int64_t length) { m_frameLength = length; }
+    int64_t FrameLength() const { return m_frameLength; }
 
     // The caption text: the current range, or string 428 without an entry.
     wxString CaptionText() const;

@@ -1,5 +1,6 @@
 #include "controls/timeline/TimelineKeys.h"
 #include <algorithm>
+#include <cmath>
 #include <wx/defs.h>
 
 TimelineKey TimelineKeyOf(int keyCode, int modifiers)
@@ -41,4 +42,12 @@ TimelineKeyAction TimelineKeyActionFor(TimelineKey key, int64_t position, int64_
     action.position = std::clamp<int64_t>(to, 0, duration);
     action.seek = action.position != position;
     return action;
+}
+
+int64_t TimelineFrameLength(double framesPerSecond)
+{
+    // Rates past these are a probe's guess, not a frame the user can step to.
+    if (!std::isfinite(framesPerSecond) || framesPerSecond < 1.0 || framesPerSecond > 1000.0)
+        return kTimelineDefaultFrame;
+    return std::llround(static_cast<double>(kTimelineSecond) / framesPerSecond);
 }

@@ -21,3 +21,7 @@ TimelineKeyAction TimelineKeyActionFor(TimelineKey key, int64_t position, int64_
 inline constexpr int64_t kTimelineSecond = 10'000'000;
 // A frame's length when the source's rate is not known: 25 frames a second.
 inline constexpr int64_t kTimelineDefaultFrame = kTimelineSecond / 25;
+
+// One frame's length at framesPerSecond (rounded to the nearest unit); the
+// default for a rate that is unknown (0), no number or outside 1 to 1000.
+int64_t TimelineFrameLength(double framesPerSecond);

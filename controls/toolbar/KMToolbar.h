@@ -2,12 +2,21 @@
 // The program's toolbar: commands of the toolbars' tooltip table show the
 // table's string; every other tool keeps the tooltip it was given. Controls
 // placed on it (combo boxes, buttons) get their tips by the same rule.
+//
+// A toolbar given its keys (EnableKeys) is a Tab stop: the keys of
+// ToolbarKeys.h move a focus mark over its buttons and press them, and while
+// it has the focus each button shows its key tip.
+#include "controls/toolbar/ToolbarKeys.h"
+#include <memory>
+#include <vector>
 #include <wx/toolbar.h>
+#include <wx/weakref.h>
 
 class CKMToolbar : public wxToolBar {
 public:
     CKMToolbar(wxWindow* parent, wxWindowID id, const wxPoint& pos = wxDefaultPosition,
                const wxSize& size = wxDefaultSize, long style = wxTB_HORIZONTAL | wxTB_FLAT);
+    ~CKMToolbar() override;
 
     // True (text set from the table) for a command of the table; false to keep the framework's.
     virtual bool OnUserToolTip(int toolId, wxString& text) const;
@@ -19,6 +28,35 @@ public:
     // toolbar in a narrow pane keeps all its tools in view.
     void FitControlToWidth(wxControl& control, int minWidth, int maxWidth);
 
+    // Makes the buttons reachable by keys; call once the tools are in.
+    void EnableKeys();
+    bool AcceptsFocus() const override;
+    // Null until EnableKeys.
+    const CToolbarKeys* Keys() const { return m_keys.get(); }
+    // The key tips shown now (while the bar has the focus), in button order.
+    std::vector<wxString> ShownTips() const;
+    // Presses a button as a click presses it (a check button changes state first).
+    void PressTool(int command);
+    // After the commands' states are updated, the mark and the tips follow
+    // the buttons that can be pressed now.
+    void UpdateWindowUI(long flags = wxUPDATE_UI_NONE) override;
+
 private:
     void GiveControlItsTip(wxControl& control) const;
+    std::vector<bool> EnabledButtons() const;
+    void OnKeyDown(wxKeyEvent& event);
+    void OnFocus(wxFocusEvent& event);
+    void OnParentCharHook(wxKeyEvent& event);
+    // The mark on the marked button and the tips, while the bar has the focus.
+    void ShowKeys();
+    void HideTips();
+    void ShowTips();
+    // A button's rectangle in the bar's parent, empty when unknown.
+    wxRect ButtonRect(int command) const;
+
+    std::unique_ptr<CToolbarKeys> m_keys;
+    std::vector<wxBitmap> m_pictures;  // each button's own picture, by button
+    int m_markShown = 0;             // the command whose button shows the mark, 0: none
+    std::vector<wxWeakRef<wxWindow>> m_tips;
+    std::vector<bool> m_tipsFor;     // the buttons that could be pressed when the tips were shown
 };

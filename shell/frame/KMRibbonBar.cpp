@@ -1,5 +1,6 @@
 #include "shell/frame/KMRibbonBar.h"
 #include "shell/BaseView.h"
+#include "shell/frame/KMRibbonArt.h"
 #include "controls/draw/ThemeColours.h"
 #include <vector>
 #include <wx/ribbon/art.h>
@@ -62,6 +63,7 @@ CKMRibbonBar::CKMRibbonBar(wxWindow* parent, wxWindowID id)
     : wxRibbonBar(parent, id, wxDefaultPosition, wxDefaultSize,
                   wxRIBBON_BAR_SHOW_PAGE_LABELS | wxRIBBON_BAR_FLOW_HORIZONTAL)
 {
+    SetArtProvider(new CKMRibbonArt);
     Bind(wxEVT_RIBBONBAR_PAGE_CHANGING, &CKMRibbonBar::OnPageChanging, this);
     Bind(wxEVT_RIBBONBAR_PAGE_CHANGED, &CKMRibbonBar::OnPageChanged, this);
     Bind(wxEVT_SYS_COLOUR_CHANGED, [this](wxSysColourChangedEvent& event) {

@@ -3,13 +3,6 @@
 
 namespace KeyTipPlacement {
 
-namespace {
-
-// Room kept between a tab's tip and a label, so the two do not read as one word.
-constexpr int kTabClearance = 3;
-
-}  // namespace
-
 wxRect TabLabel(const wxRect& tab, const wxSize& text)
 {
     const int left = std::clamp((tab.width - 2 - text.x) / 2, 1, 8);

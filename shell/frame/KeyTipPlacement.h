@@ -12,6 +12,8 @@ namespace KeyTipPlacement {
 constexpr int kLargePicture = 32;
 constexpr int kSmallPicture = 16;
 constexpr int kMargin = 2;
+// Room kept between a tab's tip and a label, so the two do not read as one word.
+constexpr int kTabClearance = 4;
 
 // Where the ribbon draws a tab's label of this size: centred on the tab's
 // height, at most 8 pixels (at least 1) from its left edge, centred across

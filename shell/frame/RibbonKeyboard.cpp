@@ -1,6 +1,7 @@
 #include "shell/frame/RibbonKeyboard.h"
 #include "shell/frame/KMRibbonBar.h"
 #include "shell/frame/KeyTipPlacement.h"
+#include "controls/toolbar/KeyTipBadge.h"
 #include <wx/dcbuffer.h>
 #include <wx/ribbon/art.h>
 #include <wx/ribbon/buttonbar.h>
@@ -8,40 +9,6 @@
 #include <wx/settings.h>
 
 namespace {
-
-// A key tip: its letter in a small framed box, in the colours of a tooltip,
-// or of the selection for the tab or item the keys are on.
-class CKeyTipBadge : public wxWindow {
-public:
-    CKeyTipBadge(wxWindow* parent, const wxString& tip, bool focused) : m_tip(tip), m_focused(focused)
-    {
-        Create(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE);
-        SetBackgroundStyle(wxBG_STYLE_PAINT);
-        SetName("keytip");
-        const wxSize text = GetTextExtent(tip);
-        SetSize(text.x + 6, text.y + 4);
-        Bind(wxEVT_PAINT, [this](wxPaintEvent&) { Paint(); });
-    }
-    bool AcceptsFocus() const override { return false; }
-    const wxString& Tip() const { return m_tip; }
-
-private:
-    void Paint()
-    {
-        wxAutoBufferedPaintDC dc(this);
-        const wxColour back = wxSystemSettings::GetColour(m_focused ? wxSYS_COLOUR_HIGHLIGHT : wxSYS_COLOUR_INFOBK);
-        const wxColour text = wxSystemSettings::GetColour(m_focused ? wxSYS_COLOUR_HIGHLIGHTTEXT : wxSYS_COLOUR_INFOTEXT);
-        dc.SetBrush(wxBrush(back));
-        dc.SetPen(wxPen(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNSHADOW)));
-        dc.DrawRectangle(GetClientRect());
-        dc.SetFont(GetFont());
-        dc.SetTextForeground(text);
-        dc.DrawLabel(m_tip, GetClientRect(), wxALIGN_CENTER);
-    }
-
-    wxString m_tip;
-    bool m_focused;
-};
 
 wxRibbonPage* PageOf(wxWindow* w)
 {

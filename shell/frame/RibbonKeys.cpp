@@ -1,4 +1,5 @@
 #include "shell/frame/RibbonKeys.h"
+#include "controls/toolbar/KeyTipLetters.h"
 #include <algorithm>
 #include <cwctype>
 
@@ -6,12 +7,7 @@ namespace {
 
 std::wstring Upper(wchar_t c)
 {
-    return std::wstring(1, static_cast<wchar_t>(std::towupper(static_cast<wint_t>(c))));
-}
-
-bool Taken(const std::vector<std::wstring>& taken, const std::wstring& tip)
-{
-    return std::find(taken.begin(), taken.end(), tip) != taken.end();
+    return KM::KeyTipOf(c);
 }
 
 // The index of the tip ch stands for, or -1.
@@ -27,21 +23,7 @@ int TipIndex(const std::vector<std::wstring>& tips, wchar_t ch)
 std::vector<std::wstring> CRibbonKeys::ChooseTips(const std::vector<std::wstring>& labels,
                                                   std::vector<std::wstring> taken)
 {
-    std::vector<std::wstring> tips;
-    for (const std::wstring& label : labels) {
-        std::wstring tip;
-        for (wchar_t c : label)
-            if (std::iswalnum(static_cast<wint_t>(c)) && !Taken(taken, Upper(c))) {
-                tip = Upper(c);
-                break;
-            }
-        for (wchar_t d = L'1'; tip.empty() && d <= L'9'; ++d)
-            if (!Taken(taken, std::wstring(1, d)))
-                tip = std::wstring(1, d);
-        taken.push_back(tip);
-        tips.push_back(tip);
-    }
-    return tips;
+    return KM::ChooseKeyTips(labels, std::move(taken));
 }
 
 void CRibbonKeys::SetTabs(std::vector<RibbonKeyTab> tabs)

@@ -41,6 +41,9 @@ CTimelinePane::CTimelinePane(CKestrelMediaDoc* doc, wxWindow* view, CKMSplitterE
     m_rulerSplitter->m_keptValue = CSettingsStore::Instance().GetInt(L"Settings", L"posy_offset", 130);
     m_lower = CreatePaneToolbar(view, 387);
     m_upper = CreatePaneToolbar(view, 509);
+    // A trim is made without a mouse: Tab reaches the buttons, Enter or a key tip presses one.
+    for (CKMToolbar* bar : {m_lower, m_upper})
+        if (bar) bar->EnableKeys();
     m_pMainWnd = m_preview;
 }
 

@@ -10,6 +10,11 @@
 #include "controls/draw/ThemeColours.h"
 #include "controls/ids/CommandIds.h"
 #include "controls/preview/PreviewPlayerCtrl.h"
+#include "controls/profile/ProfileListControl.h"
+#include "controls/res/ResourceBridge.h"
+#include "controls/timeline/TaskPaneLook.h"
+#include "shell/frame/PageKinds.h"
+#include "shell/views/OutputView.h"
 #include "shell/frame/KMRibbonBar.h"
 #include "shell/views/SourceTypeFileViewPreview.h"
 #include <array>
@@ -93,6 +98,12 @@ wxRect RectIn(wxWindow& window, wxWindow& top)
     return wxRect(top.ScreenToClient(window.GetScreenPosition()), window.GetSize());
 }
 
+// r, given in window's client coordinates, inside the frame's client area.
+wxRect ClientRectIn(wxWindow& window, const wxRect& r, wxWindow& top)
+{
+    return wxRect(top.ScreenToClient(window.ClientToScreen(r.GetPosition())), r.GetSize());
+}
+
 class ThemeContrastPages : public shelltest::FileViewTest {
 protected:
     void ShowTab(int position) { frame->GetRibbon()->SetActiveCategory(frame->GetCategory(position)); }
@@ -116,6 +127,8 @@ protected:
         const InkOnBackground m = Measure(image, region);
         EXPECT_GE(m.Ratio(), minRatio) << what << " in " << ThemeName() << ": " << Describe(m);
     }
+
+    void ExpectProfilesRead(const wxImage& page);
 
     // Tab labels, panel titles and the labels under the large buttons.
     void ExpectRibbonReads(const wxImage& image, const std::string& page)
@@ -151,6 +164,51 @@ protected:
         }
     }
 };
+
+// The profile list's rows (a profile, the chosen one, a group heading) and
+// the Profile box's text on the Output page.
+void ThemeContrastPages::ExpectProfilesRead(const wxImage& page)
+{
+    auto* output = dynamic_cast<COutputView*>(frame->FindMainView(kPageOutput));
+    ASSERT_NE(output, nullptr);
+    CProfileListControl& list = *output->GetProfileList();
+    const std::vector<ProfileRow>& rows = list.Rows();
+    const int chosen = list.GetSelection();
+    ASSERT_GE(chosen, 0);
+    int profile = -1, heading = -1;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const int n = static_cast<int>(i);
+        if (n == chosen || !list.IsRowVisible(i) || n == list.HotRow())
+            continue;
+        int& slot = rows[i].header ? heading : profile;
+        if (slot < 0)
+            slot = n;
+    }
+    ASSERT_GE(profile, 0);
+    ASSERT_GE(heading, 0);
+    for (const auto& [row, what] : {std::pair{chosen, "the chosen profile"}, std::pair{profile, "a profile row"},
+                                    std::pair{heading, "a group heading"}}) {
+        wxRect r = ClientRectIn(list, list.GetItemRect(static_cast<size_t>(row)), *frame).Deflate(1, 1);
+        r.width = std::min(r.width, 120);
+        ExpectReads(page, r, KM::Theme::kTextContrast, what);
+        if (row == profile) {
+            const wxColour back = MostCommon(page, r), theme = KM::Theme::ThemeWindowBackground();
+            EXPECT_LE(std::abs(back.Red() - theme.Red()) + std::abs(back.Green() - theme.Green()) +
+                          std::abs(back.Blue() - theme.Blue()),
+                      6)
+                << "a profile row lies on the theme's list background in " << ThemeName() << ": "
+                << back.GetAsString(wxC2S_HTML_SYNTAX) << " for " << theme.GetAsString(wxC2S_HTML_SYNTAX);
+        }
+    }
+    CProfileComboBox& combo = *output->GetProfileCombo();
+    wxRect box = RectIn(combo, *frame).Deflate(4, 4);
+    box.width = std::min(box.width, 100);  // the text, before the button
+    ExpectReads(page, box, KM::Theme::kTextContrast, "the Profile box's text");
+    EXPECT_GE(ContrastRatio(KM::Res::ColourFromRef(TaskPaneLook::kCaptionHotText),
+                            KM::Res::ColourFromRef(TaskPaneLook::kCaptionFill)),
+              KM::Theme::kTextContrast)
+        << "a heading under the pointer";
+}
 
 // Also runs on its own, in whatever theme the display has.
 TEST_F(ThemeContrastPages, RibbonListPreviewAndTimelineRead)
@@ -203,6 +261,8 @@ TEST_F(ThemeContrastPages, RibbonListPreviewAndTimelineRead)
         const wxImage page = PaintFrame(name);
         ASSERT_TRUE(page.IsOk()) << name;
         ExpectRibbonReads(page, name);
+        if (tab == kCategoryOutput)
+            ExpectProfilesRead(page);
         if (tab != kCategoryEditing)
             continue;
         // The Timeline's buttons: every icon has ink that stands out of the bar.

@@ -6,7 +6,12 @@
 #include "controls/res/ResourceBridge.h"
 #include "controls/small/ListDropDownCtrl.h"
 #include "controls/timeline/TimelineCtrl.h"
+#include "controls/timeline/TimelineKeys.h"
 #include "controls/timeline/TimelinesCtrl.h"
+#include "fixtures/MediaFixtures.h"
+#include "platform/PathText.h"
+#include "platform/ClassRegistry.h"
+#include <cmath>
 #include "wx/ScopedHandlers.h"
 #include "wx/WxTestSupport.h"
 #include <gtest/gtest.h>
@@ -241,6 +246,55 @@ TEST_F(TimelineWindow, KeysMoveThePlayPositionByFramesAndSecondsAndPlayOrPause)
     }
     ruler->SetItem(nullptr);
     EXPECT_FALSE(ruler->AcceptsFocus()) << "an empty ruler is no Tab stop";
+}
+
+TEST_F(TimelineWindow, LeftAndRightStepOneFrameOfTheSourcesOwnRate)
+{
+    CoInitialize();
+    const struct {
+        const char* what;
+        int fpsNum, fpsDen;
+        int64_t frame;  // 100-ns units
+    } clips[] = {
+        {"50 fps", 50, 1, kSecond / 50},
+        {"30000/1001 fps", 30000, 1001, 333667},
+        {"12 fps", 12, 1, 833333},
+    };
+    for (const auto& c : clips) {
+        SCOPED_TRACE(c.what);
+        fixtures::ClipDesc desc;
+        desc.fpsNum = c.fpsNum;
+        desc.fpsDen = c.fpsDen;
+        desc.audio = false;
+        const auto clip = fixtures::WriteClip(kmtest::TestDir() / ("frame-step-" + std::to_string(c.fpsNum) + ".mp4"), desc);
+        CKMFilePtr source = CKMFile::Create(WideFromPath(clip), 0);
+        ASSERT_EQ(source->OpenMediaSource(WideFromPath(clip)), S_OK);
+        source->m_duration = 2 * kSecond;
+        source->m_currentPosition = kSecond;  // where the player stands
+        ruler->SetItem(source.get());
+        EXPECT_EQ(ruler->FrameLength(), c.frame);
+        PressKey(*ruler, WXK_RIGHT);
+        EXPECT_EQ(source->m_resumePosition, kSecond + c.frame) << "Right: one frame of the clip on";
+        ruler->SetItem(nullptr);
+    }
+    entry = MakeEntry(10 * kSecond);
+    ruler->SetItem(entry.get());
+    EXPECT_EQ(ruler->FrameLength(), kSecond / 25) << "a source with no known rate steps a 25th of a second";
+}
+
+TEST(TimelineFrameLength, IsOneFrameOfARateAndATwentyFifthOfASecondWithoutOne)
+{
+    const struct {
+        double fps;
+        int64_t frame;
+    } rates[] = {
+        {25.0, 400000}, {24000.0 / 1001, 417083}, {60.0, 166667}, {1.0, kSecond},
+        {0.0, 400000}, {-5.0, 400000}, {1e9, 400000}, {std::nan(""), 400000},
+    };
+    for (const auto& r : rates) {
+        SCOPED_TRACE(r.fps);
+        EXPECT_EQ(TimelineFrameLength(r.fps), r.frame);
+    }
 }
 
 }  // namespace

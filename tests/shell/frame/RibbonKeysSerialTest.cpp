@@ -10,6 +10,7 @@
 #include "shell/KestrelMediaApp.h"
 #include "shell/frame/KMRibbonBar.h"
 #include "shell/frame/PageKinds.h"
+#include "shell/frame/KeyTipPlacement.h"
 #include "shell/frame/RibbonKeyboard.h"
 #include "shell/views/SourceTypeFileView.h"
 #include "wx/FocusByClick.h"
@@ -220,6 +221,9 @@ TEST_F(RibbonKeysSerialTest, EachLevelShowsOnlyItsOwnTipsClearOfTheButtons)
                     const int left = std::clamp((tab.width - 2 - w) / 2, 1, 8);
                     const wxRect label(tab.x + left, tab.y + (tab.height - h) / 2, w, h);
                     EXPECT_FALSE(tip.Intersects(label)) << "a tab's tip covers the label of tab " << t;
+                    // A gap a reader sees: a tip nearer a label reads as a letter of it ("SEditing").
+                    EXPECT_FALSE(wxRect(tip).Inflate(KeyTipPlacement::kTabClearance - 1, 0).Intersects(label))
+                        << "a tab's tip touches the label of tab " << t;
                 }
             }
         };
