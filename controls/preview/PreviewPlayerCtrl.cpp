@@ -223,13 +223,35 @@ void CPreviewPlayerCtrl::TakeChain()
     m_chain.SetChain(chain);
 }
 
+void CPreviewPlayerCtrl::MakeShown(FRAME_RECORD* record, const wxRect& place, const wxSize& out)
+{
+    ++m_shownMade;
+    m_shown.Clear();
+    m_markRecords.clear();
+    FRAME_RECORD shown{};
+    if (FAILED(m_chain.ShowSized(*record, place.width, place.height, shown)))
+        return;
+    // The filters and the watermarks run on the shown size, as the
+    // conversion runs them on its own.
+    const double scale = out.x > place.width ? static_cast<double>(out.x) / place.width : 1.0;
+    m_chain.FinishShown(shown, RECT{place.x, place.y, place.GetRight() + 1, place.GetBottom() + 1}, scale);
+    m_markRecords = m_chain.MarkRecords();
+    if (shown.pbFormat && shown.cbFormat >= sizeof(BITMAPINFOHEADER) && shown.pbData)
+        m_shown.Fill(*reinterpret_cast<const BITMAPINFOHEADER*>(shown.pbFormat), shown.pbData, shown.cbData);
+}
+
 void CPreviewPlayerCtrl::RenderFrame(wxDC& dc, FRAME_RECORD* record, const wxRect& client)
 {
     std::lock_guard lock(m_csRender);
     const int boxW = client.width - 10;
     const int boxH = client.height - m_nStripHeight - 10;
-    m_shown.Clear();
-    m_markRecords.clear();
+    const auto nothingShown = [this] {
+        m_shown.Clear();
+        m_markRecords.clear();
+        m_shownStill.reset();
+    };
+    if (!record || !record->pbData || !record->cbData)
+        nothingShown();
     if (record && record->pbData && record->cbData) {
         TakeChain();
         // The shape first, from the header alone; then the picture at the
@@ -240,23 +262,21 @@ void CPreviewPlayerCtrl::RenderFrame(wxDC& dc, FRAME_RECORD* record, const wxRec
         work.Take();
         const BITMAPINFOHEADER* h = work.Header();
         if (!h)
-            return;
+            return nothingShown();
         const wxSize out = HeaderSize(h);
         const FitSize fit = FitSizeKeepAspect(out.x, out.y, boxW, boxH, ShownAspect(source, out));
         if (fit.width <= 0 || fit.height <= 0)
-            return;
-        FRAME_RECORD shown{};
-        if (FAILED(m_chain.ShowSized(*record, fit.width, fit.height, shown)))
-            return;
-        // The filters and the watermarks run on the shown size, as the
-        // conversion runs them on its own.
+            return nothingShown();
         const wxRect place(client.x + (client.width - fit.width) / 2,
                            client.y + (client.height - fit.height - m_nStripHeight) / 2, fit.width, fit.height);
-        const double scale = out.x > fit.width ? static_cast<double>(out.x) / fit.width : 1.0;
-        m_chain.FinishShown(shown, RECT{place.x, place.y, place.GetRight() + 1, place.GetBottom() + 1}, scale);
-        m_markRecords = m_chain.MarkRecords();
-        if (shown.pbFormat && shown.cbFormat >= sizeof(BITMAPINFOHEADER) && shown.pbData)
-            m_shown.Fill(*reinterpret_cast<const BITMAPINFOHEADER*>(shown.pbFormat), shown.pbData, shown.cbData);
+        const bool still = CPlayerImpl::IsPicture(m_pItem);
+        const StillKey key{m_pItem, record->pbData, record->cbData, place, m_chain.Chain()};
+        if (!still || m_shownStill != key) {
+            m_shownStill.reset();
+            MakeShown(record, place, out);
+            if (still && m_shown.IsOk())
+                m_shownStill = key;
+        }
         if (!m_shown.IsOk())
             return;
         const wxSize size = m_shown.GetSize();

@@ -12,6 +12,7 @@
 #include "player/PlayerCtrlImpl.h"
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <wx/bitmap.h>
 #include <wx/cursor.h>
 #include <wx/window.h>
@@ -62,6 +63,8 @@ public:
     // The last picture painted, as shown: a copy, for tests.
     wxImage ShownPicture() const { return m_shown.ToImage(); }
     bool HasShownPicture() const { return m_shown.IsOk(); }
+    // How many times a picture was scaled to the box (a still shown again is not).
+    size_t ShownPicturesMade() const { return m_shownMade; }
     wxRect ShownRect() const { return m_shownRect; }
 
     // Where the picture's edits come from: asked on the user-interface thread
@@ -134,5 +137,20 @@ private:
     KM::CBitmapDC m_playPressed{505}, m_stopDisabled{506}, m_pausePressed{507}, m_stopPressed{508};
     CShownSurface m_shown;
     wxRect m_shownRect;
+    // What the shown still was made from: while none of it changes a paint
+    // shows it again, as scaling a large photo to the box takes longer than
+    // a click may wait. Video frames are made anew each paint.
+    struct StillKey {
+        const CKMFile* entry = nullptr;
+        const BYTE* data = nullptr;
+        DWORD size = 0;
+        wxRect place;
+        EditChain chain;
+        bool operator==(const StillKey&) const = default;
+    };
+    std::optional<StillKey> m_shownStill;
+    size_t m_shownMade = 0;
+    // Scales the still or frame in record into m_shown, placed at place.
+    void MakeShown(FRAME_RECORD* record, const wxRect& place, const wxSize& out);
     bool m_attached = false;
 };

@@ -372,3 +372,47 @@ TEST_F(PreviewControlTest, PlayingRepaintsFromThePaintHandlerWithEachNewFrame)
 }
 
 }  // namespace
+
+namespace {
+
+// A still is scaled to the box once: the paints that follow (a tab shown
+// again, a window uncovered) show it as made, and a new box or a new edit
+// makes it anew, with the edit in it.
+TEST_F(PreviewControlTest, AStillIsScaledOnceUntilItsBoxOrItsEditsChange)
+{
+    wxImage picture(640, 480);
+    picture.SetRGB(wxRect(0, 0, 640, 480), 200, 40, 40);
+    const fs::path source = dir / "still.png";
+    ASSERT_TRUE(picture.SaveFile(wxString::FromUTF8(source.string()), wxBITMAP_TYPE_PNG));
+    CKMFile* entry = Add(source);
+    ASSERT_NE(entry, nullptr);
+    CFiltersObj* filters = &Project().GetCurrentOutput()->m_filters;
+    preview->SetChainSource([=] { return BuildEditChain({.filters = filters}); });
+    preview->SetSize(0, 0, 400, 300);
+    preview->SetItem(entry);
+    ASSERT_TRUE(Shown());
+
+    const size_t made = preview->ShownPicturesMade();
+    const wxSize size = preview->ShownPicture().GetSize();
+    for (int paint = 0; paint < 3; ++paint) {
+        preview->Refresh(false);
+        preview->Update();
+    }
+    EXPECT_EQ(preview->ShownPicturesMade(), made) << "painted again as made";
+    EXPECT_EQ(preview->ShownPicture().GetSize(), size);
+
+    preview->SetSize(0, 0, 300, 240);
+    preview->Refresh(false);
+    preview->Update();
+    EXPECT_EQ(preview->ShownPicturesMade(), made + 1) << "a new box makes it anew";
+    EXPECT_LT(preview->ShownPicture().GetWidth(), size.x);
+
+    filters->nagative = 1;
+    preview->Refresh(false);
+    preview->Update();
+    EXPECT_EQ(preview->ShownPicturesMade(), made + 2) << "a new edit makes it anew";
+    const wxImage shown = preview->ShownPicture();
+    EXPECT_LT(kmtest::PixelAt(shown, shown.GetWidth() / 2, shown.GetHeight() / 2).Red(), 100) << "the negative shows";
+}
+
+}  // namespace
