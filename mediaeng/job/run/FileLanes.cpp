@@ -5,9 +5,31 @@
 #include <system_error>
 #include <thread>
 #include <vector>
+#include <algorithm>
+#include <cerrno>
 #include <pthread.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace mediaeng::job {
+
+namespace {
+
+// A file's conversion runs a few steps below the threads that answer the
+// user: on busy cores the window's thread is served first and stays quick to
+// answer, while a conversion alone on the machine loses nothing. The codec
+// threads a file starts take this thread's priority with them.
+void YieldToTheWindow()
+{
+    constexpr int kStepsBelow = 5;
+    const auto self = static_cast<id_t>(::syscall(SYS_gettid));
+    errno = 0;
+    const int now = ::getpriority(PRIO_PROCESS, self);
+    if (errno == 0) ::setpriority(PRIO_PROCESS, self, std::min(now + kStepsBelow, 19));
+}
+
+}  // namespace
 
 void CFileLanes::Run(size_t count, const std::function<Work(size_t file)>& prepare)
 {
@@ -57,6 +79,7 @@ void CFileLanes::Run(size_t count, const std::function<Work(size_t file)>& prepa
             std::thread t([run, i]() mutable {
                 const std::string name = "km-convert-" + std::to_string(i % 100);
                 pthread_setname_np(pthread_self(), name.c_str());
+                YieldToTheWindow();
                 run();
             });
             running.push_back(Lane{std::move(t), finished});
