@@ -234,7 +234,7 @@ void CBaseFilesView::CheckRowsFrom(long first)
         CKMFile* entry = EntryAt(row);
         if (!entry)
             continue;
-        if (!entry->HasOwnSource() && entry->m_openError.empty()) {
+        if (!entry->m_infoRead && !entry->HasOwnSource() && entry->m_openError.empty()) {
             // Its row shows its name as it went in, in the list's colour,
             // until its facts come.
             entry->m_owner = files;

@@ -39,15 +39,19 @@ TEST_F(FileListAdd, RowsComeAtOnceAndTheirFactsWhileTheWindowRuns)
     // name, none marked, and the line says what is under way.
     ASSERT_EQ(list->GetItemCount(), 3);
     for (long row = 0; row < 3; ++row) {
-        EXPECT_FALSE(view->EntryAt(row)->HasOwnSource()) << row;
+        EXPECT_EQ(0, view->EntryAt(row)->m_infoRead) << row;
         EXPECT_FALSE(Red(row)) << row;
     }
     EXPECT_TRUE(view->IsReadingFacts());
     EXPECT_EQ(view->ReadingText(), L"Reading the new files: 0 of 3");
 
     ASSERT_TRUE(AwaitFacts());
-    EXPECT_TRUE(view->EntryAt(0)->HasOwnSource());
-    EXPECT_TRUE(view->EntryAt(2)->HasOwnSource());
+    // Each row keeps the facts it shows, not its file open.
+    for (long row : {0L, 2L}) {
+        EXPECT_EQ(1, view->EntryAt(row)->m_infoRead) << row;
+        EXPECT_GT(view->EntryAt(row)->m_duration, 0) << row;
+        EXPECT_FALSE(view->EntryAt(row)->HasOwnSource()) << row;
+    }
     EXPECT_FALSE(Red(0));
     EXPECT_TRUE(Red(1));
     EXPECT_FALSE(view->EntryAt(1)->m_openError.empty());
@@ -70,12 +74,25 @@ TEST_F(FileListAdd, AStoppedAddKeepsEveryRowAndAnUnreadFileOpensWhenPicked)
     ASSERT_EQ(Files().GetCount(), 3u);
     for (long row = 0; row < 3; ++row) {
         EXPECT_EQ(view->EntryAt(row), Files().GetAt(static_cast<uint32_t>(row)));
-        EXPECT_FALSE(view->EntryAt(row)->HasOwnSource()) << row;
+        EXPECT_EQ(0, view->EntryAt(row)->m_infoRead) << row;
         EXPECT_FALSE(Red(row)) << row;
     }
     list->SetItemState(2, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
     ASSERT_TRUE(kmtest::PumpUntil([&] { return app.GetDocument()->GetCurrentFile() == Files().GetAt(2); }));
     EXPECT_EQ(1, Files().GetAt(2)->m_infoRead);
+}
+
+// A row whose facts were read opens its file when it is picked, for the
+// preview and the properties, and only the picked one.
+TEST_F(FileListAdd, APickedRowOpensItsFileAndTheOthersStayClosed)
+{
+    ASSERT_NO_FATAL_FAILURE(DropThree());
+    ASSERT_TRUE(AwaitFacts());
+    wxListCtrl* list = view->GetList();
+    list->SetItemState(2, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    ASSERT_TRUE(kmtest::PumpUntil([&] { return app.GetDocument()->GetCurrentFile() == Files().GetAt(2); }));
+    EXPECT_TRUE(Files().GetAt(2)->HasOwnSource());
+    EXPECT_FALSE(Files().GetAt(0)->HasOwnSource());
 }
 
 }  // namespace
