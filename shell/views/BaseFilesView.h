@@ -168,7 +168,7 @@ private:
         std::wstring path;
     };
     std::deque<RowToAdd> m_rowsToAdd;
-    size_t m_rowsPerTurn = 250;
+    size_t m_rowsPerTurn = 100;
     bool m_rowsPosted = false;
     size_t m_factsDoneBefore = 0;  // read in earlier turns of this add
     std::multiset<std::wstring> m_rowTexts;
