@@ -1,7 +1,7 @@
 // How long Stop takes to end a batch while its files are being encoded: two
 // files converting side by side beside one file alone (1080p clips with
-// grain, so the encoders have frames in flight). Stop returns once every
-// thread of the run has ended; rounds alternate between one and two files and
+// grain, so the encoders have frames in flight): from Stop, which asks and
+// returns at once, to the end of every thread of the run; rounds alternate between one and two files and
 // medians and the slowest round are printed. Run it beside a load (e.g.
 // `stress -c 20`) to see the stop under load.
 // Usage: convert_stop [rounds per side (7)]
@@ -51,10 +51,14 @@ double TimeStop(const mediaeng::job::CJobSettings& settings, const fs::path& out
     // machine ends short clips before it.
     while (handler.steps < 2 && runner.Wait(0) == S_FALSE) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     if (runner.Wait(0) != S_FALSE) return kEndedFirst;
+    // Stop asks and returns at once; the run ends between two frames.
     const auto t0 = Clock::now();
     runner.Stop();
+    if (runner.Wait(600000) == S_FALSE) return kNotStopped;
     const double ms = Ms(Clock::now() - t0);
-    return runner.Result() == E_ABORT ? ms : kNotStopped;
+    const HRESULT result = runner.Result();
+    if (result != E_ABORT) std::fprintf(stderr, "the stopped run ended with 0x%08x, not E_ABORT\n", unsigned(result));
+    return result == E_ABORT ? ms : kNotStopped;
 }
 
 }  // namespace

@@ -3,11 +3,16 @@
 // 20,000 (or the counts given). For each: the time until the rows are in,
 // the time until every file's facts are read, the window thread's longest
 // stall meanwhile (a 10 ms timer's longest gap between ticks: the window
-// answers a click within that), and the memory each listed file keeps. The
-// figures per file should not grow with the list; the stall should stay
-// under 100 ms.
+// answers a click within that), and the memory each listed file keeps. Then
+// Convert from the ribbon: the time the command holds the window, and the
+// time from Convert to the run's first "Converting" (the run is stopped
+// there). The figures per file should not grow with the list, the stall
+// should stay under 100 ms, and Convert's time should not grow with it.
 // Run with a display, e.g.: xvfb-run -a build/release/bench/file_list_add [count...]
 #include "WindowBench.h"
+#include "controls/ids/CommandIds.h"
+#include "engine/MsgMng.h"
+#include "model/project/Project.h"
 #include "platform/PathText.h"
 #include "fixtures/MediaFixtures.h"
 #include "shell/KestrelMediaApp.h"
@@ -16,15 +21,19 @@
 #include "shell/views/SourceTypeFileView.h"
 #include <wx/app.h>
 #include <wx/listctrl.h>
+#include <wx/modalhook.h>
 #include <wx/timer.h>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -53,15 +62,54 @@ struct Figures {
     double factsRead = -1;    // s, every file read
     double longestStall = 0;  // s
     double bytesPerFile = 0;
+    double convertCommand = -1;     // s, the window held by Convert
+    double toFirstConverting = -1;  // s, from Convert to the run's first "Converting"
+    double convertStall = 0;        // s, the longest stall from Convert to it
+};
+
+// Every dialog a stop may bring is answered as its default would be.
+class CAnswerOk : public wxModalDialogHook {
+protected:
+    int Enter(wxDialog*) override { return wxID_OK; }
+    void Exit(wxDialog*) override {}
+};
+
+// Passes the engine's messages on to the window's handler and notes when the
+// first "Converting" came (any thread).
+class CConvertingWatch final : public IMsgHandler {
+public:
+    explicit CConvertingWatch(IMsgHandler* next) : m_next(next) {}
+    HRESULT QueryInterface(REFIID, void**) override { return E_NOINTERFACE; }
+    ULONG AddRef() override { return 1; }
+    ULONG Release() override { return 1; }
+    HRESULT OnTextMessage(const wchar_t* text, DWORD flags) override
+    {
+        if (text && std::wstring_view(text).rfind(L"Converting", 0) == 0 && m_at.load() == Clock::time_point{})
+            m_at.store(Clock::now());
+        return m_next ? m_next->OnTextMessage(text, flags) : S_OK;
+    }
+    HRESULT OnNotifyMessage(DWORD a, DWORD b, DWORD c) override
+    {
+        return m_next ? m_next->OnNotifyMessage(a, b, c) : S_OK;
+    }
+    Clock::time_point At() const { return m_at.load(); }
+
+private:
+    IMsgHandler* m_next;
+    std::atomic<Clock::time_point> m_at{Clock::time_point{}};
 };
 
 class CListApp : public wxApp {
 public:
-    CListApp(std::vector<std::wstring> files, Figures& figures) : m_files(std::move(files)), m_figures(figures) {}
+    CListApp(std::vector<std::wstring> files, fs::path out, Figures& figures)
+        : m_files(std::move(files)), m_out(std::move(out)), m_figures(figures)
+    {
+    }
 
     bool OnInit() override
     {
         if (!bench::StartWindowProgram(m_app)) return false;
+        m_hook.Register();
         CallAfter([this] { Add(); });
         return true;
     }
@@ -69,6 +117,8 @@ public:
     int OnExit() override
     {
         m_timer.Stop();
+        m_hook.Unregister();
+        if (m_watch) __SetMessageHandler(m_previous);
         bench::StopWindowProgram(m_app);
         return wxApp::OnExit();
     }
@@ -77,6 +127,7 @@ private:
     void Add()
     {
         auto* frame = dynamic_cast<CMainFrame*>(m_app.GetMainFrame());
+        m_frame = frame;
         m_view = frame ? dynamic_cast<CSourceTypeFileView*>(frame->FindMainView(kPageFiles)) : nullptr;
         if (!m_view) {
             ExitMainLoop();
@@ -95,20 +146,54 @@ private:
     void OnTick(wxTimerEvent&)
     {
         const Clock::time_point now = Clock::now();
-        m_figures.longestStall = std::max(m_figures.longestStall, Seconds(now - m_lastTick));
+        if (!m_watch) m_figures.longestStall = std::max(m_figures.longestStall, Seconds(now - m_lastTick));
+        if (m_watch) {
+            m_figures.convertStall = std::max(m_figures.convertStall, Seconds(now - m_lastTick));
+            m_lastTick = now;
+            if (m_watch->At() == Clock::time_point{}) return;
+            m_figures.toFirstConverting = Seconds(m_watch->At() - m_convertStart);
+            m_timer.Stop();
+            m_frame->DispatchCommand(KM::Cmd::ConversionStop);
+            ExitMainLoop();
+            return;
+        }
         m_lastTick = now;
         if (m_view->IsReadingFacts()) return;
-        m_timer.Stop();
         m_figures.factsRead = Seconds(now - m_start);
         m_figures.rows = m_view->GetList()->GetItemCount();
         m_figures.bytesPerFile = double(ResidentBytes() - m_memoryBefore) / std::max<size_t>(m_files.size(), 1);
-        ExitMainLoop();
+        Convert();
+    }
+
+    // Convert from the ribbon, to an MP4 of each file.
+    void Convert()
+    {
+        CProject& project = *m_app.GetDocument()->GetProject();
+        CVideoFileObj* video = project.GetVideoOutput();
+        video->SetValue(L"is_create", CVariant(int32_t{1}));
+        video->SetValue(L"file_format", CVariant(int32_t{13}));
+        video->SetValue(L"destination", CVariant(WideFromPath(m_out)));
+        video->SetValue(L"file_name", CVariant(L"*.*"));
+        m_previous = __GetMessageHandler();
+        m_watch = std::make_unique<CConvertingWatch>(m_previous);
+        __SetMessageHandler(m_watch.get());
+        m_convertStart = Clock::now();
+        m_frame->DispatchCommand(KM::Cmd::StartConversionFromRibbon);
+        m_lastTick = Clock::now();
+        m_figures.convertCommand = Seconds(m_lastTick - m_convertStart);
+        m_figures.convertStall = m_figures.convertCommand;
     }
 
     CKestrelMediaApp m_app;
+    CAnswerOk m_hook;
     std::vector<std::wstring> m_files;
+    fs::path m_out;
     Figures& m_figures;
+    CMainFrame* m_frame = nullptr;
     CSourceTypeFileView* m_view = nullptr;
+    IMsgHandler* m_previous = nullptr;
+    std::unique_ptr<CConvertingWatch> m_watch;
+    Clock::time_point m_convertStart;
     wxTimer m_timer;
     Clock::time_point m_start, m_lastTick;
     long long m_memoryBefore = 0;
@@ -126,7 +211,7 @@ int RunOne(const fs::path& clip, const fs::path& dir, int count, Figures& figure
         names.push_back(WideFromPath(copy));
     }
     figures.count = count;
-    wxApp::SetInstance(new CListApp(std::move(names), figures));
+    wxApp::SetInstance(new CListApp(std::move(names), dir.parent_path() / ("out" + std::to_string(count)), figures));
     int argc = 1;
     char name[] = "file_list_add";
     char* argv[] = {name, nullptr};
@@ -153,8 +238,8 @@ int main(int argc, char** argv)
     const fs::path clip = fixtures::WriteClip(dir / "clip.mp4", desc);
     if (clip.empty()) return std::fprintf(stderr, "could not write the clip\n"), 1;
 
-    std::printf("%8s %12s %14s %14s %14s %16s\n", "files", "rows in (s)", "read (s)", "ms per file", "longest stall",
-                "KB per file");
+    std::printf("%8s %12s %14s %14s %14s %12s %14s %16s\n", "files", "rows in (s)", "read (s)", "ms per file",
+                "longest stall", "KB per file", "Convert (ms)", "to Converting");
     std::fflush(stdout);
     int failures = 0;
     for (int count : counts) {
@@ -162,12 +247,13 @@ int main(int argc, char** argv)
         if (child == 0) {
             Figures f;
             const int rc = RunOne(clip, dir / "src", count, f);
-            if (rc != 0 || f.factsRead < 0 || f.rows != count) {
+            if (rc != 0 || f.factsRead < 0 || f.rows != count || f.toFirstConverting < 0) {
                 std::fprintf(stderr, "FAILED at %d files: %ld rows listed (is there a display?)\n", count, f.rows);
                 std::_Exit(1);
             }
-            std::printf("%8d %12.3f %14.3f %14.3f %11.0f ms %16.1f\n", count, f.rowsIn, f.factsRead,
-                        1000.0 * f.factsRead / count, 1000.0 * f.longestStall, f.bytesPerFile / 1024.0);
+            std::printf("%8d %12.3f %14.3f %14.3f %11.0f ms %12.1f %14.0f %13.0f ms\n", count, f.rowsIn, f.factsRead,
+                        1000.0 * f.factsRead / count, 1000.0 * f.longestStall, f.bytesPerFile / 1024.0,
+                        1000.0 * f.convertCommand, 1000.0 * f.toFirstConverting);
             std::fflush(stdout);
             std::_Exit(0);
         }
@@ -175,7 +261,8 @@ int main(int argc, char** argv)
         ::waitpid(child, &status, 0);
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) ++failures;
     }
-    std::printf("goals: the same ms per file at every count, the longest stall under 100 ms, at most 20 KB a file\n");
+    std::printf("goals: the same ms per file at every count, the longest stall under 100 ms, at most 20 KB a file,\n"
+                "       Convert to the first \"Converting\" the same at every count\n");
     std::error_code ec;
     fs::remove_all(dir, ec);
     return failures == 0 ? 0 : 1;

@@ -6,6 +6,7 @@
 #include "model/job/JobMessages.h"
 #include "model/job/JobTreeAccess.h"
 #include "model/job/ParametersTransfer.h"
+#include "model/source/DescribedSource.h"
 #include "model/source/MediaKind.h"
 #include "model/source/PropertyAccess.h"
 #include "model/schema/ParametersObj.h"
@@ -88,6 +89,8 @@ void CParametersTransfer::SplitDiscs()
     for (uint32_t i = 0; i < m_inputFiles.GetCount(); ++i) {
         CKMFile* entry = m_inputFiles.GetAt(i);
         if (IsChapter(entry) || !entry->m_openError.empty()) continue;
+        // Its facts say whether it holds titles: a plain file is not opened here.
+        if (entry->HasFactsOnly() && entry->m_subFiles <= 1) continue;
         entry->m_owner = &m_inputFiles;
         if (entry->OpenMediaSource(entry->m_fileName) == S_OK) entry->Open(0);
     }
@@ -149,6 +152,10 @@ void CParametersTransfer::ResetSourceFlags(IUnknown* source)
 ComPtr<IUnknown> CParametersTransfer::OpenEntrySource(CKMFile* entry)
 {
     ComPtr<IUnknown> source = entry->CurrentSource();
+    // Read by the list and let go: the run opens it when it comes to it.
+    if (!source && !IsChapter(entry) && entry->HasFactsOnly() && entry->m_openError.empty()) {
+        if ((source = DescribeSource(*entry))) return source;
+    }
     if (!source) {
         entry->m_owner = &m_inputFiles;
         if (entry->OpenMediaSource(entry->m_fileName) == S_OK && IsChapter(entry)) entry->Open(1);
@@ -262,12 +269,13 @@ HRESULT CParametersTransfer::TransferInputs()
         }
         sources.push_back({source, entry});
         m_handedSources.push_back(source);
+        const bool described = !entry->CurrentSource();
         if (ComPtr<IMediaItem> item = source.As<IMediaItem>()) {
             item->SetJob(m_job.Get());
-            if (m_sourceType != kSourceDVD) item->SetSource(entry->GetOwnSource());
+            if (m_sourceType != kSourceDVD) item->SetSource(described ? source.Get() : entry->GetOwnSource());
         }
         ResetSourceFlags(source.Get());
-        if (IsImageSource(source.Get())) WriteStillImageFlags(source.Get());
+        if (described ? IsDescribedStill(*entry) : IsImageSource(source.Get())) WriteStillImageFlags(source.Get());
     }
     // The run's summary counts every source the user gave, not only those
     // that reached "Files".

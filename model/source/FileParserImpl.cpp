@@ -4,6 +4,7 @@
 #include "engine/MediaSourceGraph.h"
 #include "engine/MediaSourceKeys.h"
 #include "model/source/MediaKind.h"
+#include "model/source/SourceFacts.h"
 #include "model/source/PropertyAccess.h"
 #include "model/source/SourceShell.h"
 #include "model/source/SourceStrings.h"
@@ -18,20 +19,6 @@
 
 namespace {
 constexpr DWORD kSourceContext = 23;  // in-process and local/remote servers and handlers
-constexpr double kUnitsPerSecond = 10'000'000.0;
-
-// Truncates toward zero; false when the value does not fit (or is no number).
-template <class T>
-bool TruncateTo(double value, T& out)
-{
-    if (!std::isfinite(value)) return false;
-    double t = std::trunc(value);
-    if (t < static_cast<double>(std::numeric_limits<T>::min())
-        || t >= static_cast<double>(std::numeric_limits<T>::max()))
-        return false;
-    out = static_cast<T>(t);
-    return true;
-}
 }
 
 CFileParserImpl::CFileParserImpl() = default;
@@ -144,35 +131,22 @@ HRESULT CFileParserImpl::SetSource(IUnknown* source)
 
 HRESULT CFileParserImpl::ReadMediaInfo(IUnknown* source)
 {
-    m_infoRead = 1;
-    m_hasVideo = HasVideo(source) ? 1 : 0;
-    m_hasAudio = HasAudio(source) ? 1 : 0;
-    m_hasFrameSize = HasFrameSize(source) ? 1 : 0;
-
-    CVariant duration;
-    GetSourcePropertyValue(source, sourcekey::DurationByS, &duration);
-    if (duration.vt != VT_EMPTY) {
-        int64_t units = 0;
-        // A duration that is no number or does not fit keeps the old one.
-        if (TruncateTo(duration.AsDouble() * kUnitsPerSecond, units) && units >= 0) m_duration = units;
-    }
-    CVariant width, height;
-    GetSourcePropertyValue(source, sourcekey::Width, &width);
-    GetSourcePropertyValue(source, sourcekey::Height, &height);
-    m_width = width.vt != VT_EMPTY ? width.AsInt() : 0;
-    m_height = height.vt != VT_EMPTY ? height.AsInt() : 0;
-
-    CVariant aspect;
-    GetSourcePropertyValue(source, sourcekey::AspectRatio, &aspect);
-    if (aspect.vt != VT_EMPTY) {
-        double ratio = aspect.AsDouble();
-        int32_t displayWidth = 0;
-        if (TruncateTo(m_height * ratio, displayWidth) && displayWidth >= 0) {
-            m_width = displayWidth;
-            m_aspectRatio = ratio;
-        }
-    }
+    ApplyFacts(ReadSourceFacts(source));
     return S_OK;
+}
+
+void CFileParserImpl::ApplyFacts(const CSourceFacts& facts)
+{
+    m_infoRead = 1;
+    m_hasVideo = facts.hasVideo;
+    m_hasAudio = facts.hasAudio;
+    m_hasFrameSize = facts.hasFrameSize;
+    // A duration that is no number or does not fit keeps the old one.
+    if (facts.duration >= 0) m_duration = facts.duration;
+    m_width = facts.width;
+    m_height = facts.height;
+    if (facts.aspectGiven) m_aspectRatio = facts.aspectRatio;
+    m_subFiles = facts.subFiles;
 }
 
 HRESULT CFileParserImpl::GetSource(IUnknown** out)

@@ -11,6 +11,7 @@ struct IMediaSourceGraph;
 struct IPropertyContainer;
 struct IProgressImpl;
 class IProgressDlg;
+struct CSourceFacts;
 
 class CFileParserImpl : public CErrorMng {
 public:
@@ -30,6 +31,11 @@ public:
     // Makes source the own source and reads its facts.
     HRESULT SetSource(IUnknown* source);
     HRESULT ReadMediaInfo(IUnknown* source);
+    // Takes facts read elsewhere (the list's reader) as this entry's, without
+    // a source: the source is opened again when something needs it.
+    void ApplyFacts(const CSourceFacts& facts);
+    // Facts read (here or by the list's reader) and no source held.
+    bool HasFactsOnly() const { return m_infoRead != 0 && !m_source; }
     // The source (override first) with one reference; 1 and *out untouched when none.
     HRESULT GetSource(IUnknown** out);
     HRESULT GetPropertyContainer(IPropertyContainer** out);
@@ -55,6 +61,7 @@ public:
     int32_t m_hasAudio = 0;
     int64_t m_duration = 0;  // 100-ns units
     int32_t m_sourceType = 0;  // "Type" sent to the engine: 0 a media file, 1 a DVD
+    int32_t m_subFiles = 0;    // titles the facts list; more than one: a disc to split
 
 protected:
     // Own source := source, override := subFile; references balanced.

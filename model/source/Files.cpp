@@ -27,6 +27,7 @@ CKMFile* CFiles::GetAt(uint32_t index)
 
 CKMFile* CFiles::Append(CKMFilePtr entry)
 {
+    m_members.insert(entry.get());
     m_items.push_back(std::move(entry));
     return m_items.back().get();
 }
@@ -40,7 +41,11 @@ DWORD CFiles::DropIncompleteItems()
 {
     const size_t before = m_items.size();
     m_items.erase(std::remove_if(m_items.begin(), m_items.end(),
-                                 [](const CKMFilePtr& entry) { return entry->m_fileName.empty(); }),
+                                 [this](const CKMFilePtr& entry) {
+                                     if (!entry->m_fileName.empty()) return false;
+                                     Forget(entry.get());
+                                     return true;
+                                 }),
                   m_items.end());
     return static_cast<DWORD>(before - m_items.size());
 }
@@ -76,6 +81,7 @@ HRESULT CFiles::AddFilesFromDialog()
 void CFiles::MoveToRemoved(size_t index)
 {
     m_items[index]->MarkRemoved();
+    Forget(m_items[index].get());
     m_removed.push_back(std::move(m_items[index]));
     m_items.erase(m_items.begin() + static_cast<std::ptrdiff_t>(index));
 }
@@ -88,6 +94,7 @@ void CFiles::RemoveFiles(int index)
             m_removed.push_back(std::move(entry));
         }
         m_items.clear();
+        m_members.clear();
         return;
     }
     if (index >= 0 && static_cast<size_t>(index) < m_items.size()) MoveToRemoved(static_cast<size_t>(index));
@@ -129,7 +136,9 @@ CKMFile* CFiles::AddCopyOf(const CKMChapter* entry)
     auto at = m_items.end();
     for (auto it = m_items.begin(); it != m_items.end(); ++it)
         if ((*it)->m_fileName == entry->m_fileName) at = it + 1;
-    return m_items.insert(at, CKMFile::Create(entry->m_fileName, 0))->get();
+    CKMFile* added = m_items.insert(at, CKMFile::Create(entry->m_fileName, 0))->get();
+    m_members.insert(added);
+    return added;
 }
 
 CKMFile* CFiles::AddFromMedia(IUnknown* media)
@@ -151,6 +160,7 @@ void CFiles::PurgeUnmarked()
         if (unmarked(entry)) {
             entry->MarkRemoved();
             entry->MarkNotAlive();
+            Forget(entry.get());
         }
     }
     m_items.erase(std::remove_if(m_items.begin(), m_items.end(), unmarked), m_items.end());
@@ -165,10 +175,9 @@ HRESULT CFiles::ReleaseOtherSources(CKMFile* keep)
 
 void CFiles::AddChild(CKMFile* entry)
 {
-    if (!entry) return;
-    if (std::any_of(m_items.begin(), m_items.end(), [entry](const CKMFilePtr& e) { return e.get() == entry; }))
-        return;
+    if (!entry || m_members.count(entry)) return;
     entry->AddRefEntry();
+    m_members.insert(entry);
     m_items.emplace_back(entry);
 }
 

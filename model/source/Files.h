@@ -5,6 +5,7 @@
 #include "model/config/ConfigMng.h"
 #include "model/source/KMFile.h"
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 class IParentFilesImpl {
@@ -52,7 +53,12 @@ private:
     CKMFile* Append(CKMFilePtr entry);
     void MoveToRemoved(size_t index);
 
+    // Takes the entry out of m_members; its item is moved or erased by the caller.
+    void Forget(const CKMFile* entry) { m_members.erase(entry); }
+
     std::vector<CKMFilePtr> m_items;
+    // The entries of m_items, so an add asks whether it has one without a walk.
+    std::unordered_set<const CKMFile*> m_members;
     std::vector<CKMFilePtr> m_removed;
 };
 

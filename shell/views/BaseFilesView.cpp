@@ -106,20 +106,32 @@ bool CBaseFilesView::Create(wxWindow* parent, wxWindowID id)
             if (row >= 0)
                 ShowRowState(row);
         },
-        [this](size_t done, size_t total) { m_factsStrip->SetProgress(done, total); });
+        [this](size_t done, size_t total) { ShowFactsProgress(done, total); });
+    // An add's rows go in a turn at a time when the loop is idle: input and
+    // painting come first between turns.
+    Bind(wxEVT_IDLE, [this](wxIdleEvent& e) {
+        e.Skip();
+        if (m_rowsToAdd.empty())
+            return;
+        InsertNextRows();
+        if (!m_rowsToAdd.empty())
+            e.RequestMore();
+    });
     return true;
 }
 
 void CBaseFilesView::OnProjectReplacing(CProject*, CProject*)
 {
     m_nLastSelected = -1;
+    // The rows still to go in are the old project's: they go with it.
+    m_rowsToAdd.clear();
     StopReadingFacts();
     DeleteAllRows();
 }
 
 bool CBaseFilesView::IsReadingFacts() const
 {
-    return m_factsReader && m_factsReader->Busy();
+    return IsAddingRows() || (m_factsReader && m_factsReader->Busy());
 }
 
 std::wstring CBaseFilesView::ReadingText() const
@@ -129,8 +141,98 @@ std::wstring CBaseFilesView::ReadingText() const
 
 void CBaseFilesView::StopReadingFacts()
 {
+    DropRowsToAdd();
+    m_factsDoneBefore = 0;
     if (m_factsReader)
         m_factsReader->Cancel();
+    if (m_factsStrip)
+        m_factsStrip->SetProgress(0, 0);
+}
+
+void CBaseFilesView::ShowFactsProgress(size_t done, size_t total)
+{
+    // The reader counts from nought again each time it has caught up with
+    // the rows: the line counts the whole add, rows still to go in included.
+    if (done == total && !m_rowsToAdd.empty()) {
+        m_factsDoneBefore += done;
+        done = total = 0;
+    }
+    const size_t shownDone = m_factsDoneBefore + done;
+    const size_t shownTotal = m_factsDoneBefore + total + m_rowsToAdd.size();
+    if (shownDone >= shownTotal)
+        m_factsDoneBefore = 0;
+    if (m_factsStrip)
+        m_factsStrip->SetProgress(shownDone, shownTotal);
+}
+
+void CBaseFilesView::AddRowsFrom(long first)
+{
+    CFiles* files = Entries();
+    if (!files || !m_list)
+        return;
+    for (uint32_t i = static_cast<uint32_t>(std::max(first, 0L)); i < files->GetCount(); ++i)
+        if (CKMFile* entry = files->GetAt(i)) {
+            entry->AddRefEntry();
+            m_rowsToAdd.push_back({CKMFilePtr(entry), {}});
+        }
+    InsertNextRows();
+    if (!m_rowsToAdd.empty())
+        wxWakeUpIdle();
+}
+
+void CBaseFilesView::AddPathsInTurns(const std::vector<std::wstring>& paths)
+{
+    if (!Entries() || !m_list)
+        return;
+    for (const std::wstring& path : paths)
+        m_rowsToAdd.push_back({nullptr, path});
+    InsertNextRows();
+    if (!m_rowsToAdd.empty())
+        wxWakeUpIdle();
+}
+
+void CBaseFilesView::InsertNextRows()
+{
+    if (m_bClosing || !m_list || m_rowsToAdd.empty())
+        return;
+    CFiles* files = Entries();
+    if (!files) {
+        m_rowsToAdd.clear();
+        return;
+    }
+    const long first = m_list->GetItemCount();
+    for (size_t added = 0; added < m_rowsPerTurn && !m_rowsToAdd.empty();) {
+        const RowToAdd next = std::move(m_rowsToAdd.front());
+        m_rowsToAdd.pop_front();
+        CKMFile* entry = next.entry ? next.entry.get() : files->AddFile(next.path);
+        if (!entry || entry->IsRemoved())
+            continue;
+        InsertRow(m_list->GetItemCount(), entry);
+        ++added;
+    }
+    AutoSizeColumn();
+    // Their files are read only now that their rows are in.
+    CheckRowsFrom(first);
+    ShowFactsProgress(m_factsReader ? m_factsReader->Done() : 0, m_factsReader ? m_factsReader->Total() : 0);
+}
+
+void CBaseFilesView::DropRowsToAdd()
+{
+    if (m_rowsToAdd.empty())
+        return;
+    // Paths not listed yet never became entries: only entries leave.
+    std::set<const CKMFile*> dropped;
+    for (const RowToAdd& row : m_rowsToAdd)
+        if (row.entry && !row.entry->IsRemoved())
+            dropped.insert(row.entry.get());
+    CFiles* files = Entries();
+    // They are the project's last entries: taken from the end, each goes at once.
+    for (int i = files ? static_cast<int>(files->GetCount()) - 1 : -1; i >= 0 && !dropped.empty(); --i)
+        if (dropped.erase(files->GetAt(static_cast<uint32_t>(i))) > 0)
+            files->RemoveFiles(i);
+    m_rowsToAdd.clear();
+    if (CKestrelMediaDoc* doc = GetDocument())
+        doc->SetModifiedFlag(true);
 }
 
 long CBaseFilesView::RowOfEntry(const CKMFile* entry)
@@ -234,7 +336,7 @@ void CBaseFilesView::CheckRowsFrom(long first)
         CKMFile* entry = EntryAt(row);
         if (!entry)
             continue;
-        if (!entry->HasOwnSource() && entry->m_openError.empty()) {
+        if (!entry->m_infoRead && !entry->HasOwnSource() && entry->m_openError.empty()) {
             // Its row shows its name as it went in, in the list's colour,
             // until its facts come.
             entry->m_owner = files;
@@ -272,6 +374,15 @@ void CBaseFilesView::AppendRows()
     // goes after the row of the entry before it.
     std::set<const CKMFile*> shown;
     for (long row = 0; row < m_list->GetItemCount(); ++row) shown.insert(EntryAt(row));
+    // An add under way gets all its rows now; their files are read after.
+    std::vector<CKMFile*> unread;
+    for (const RowToAdd& row : m_rowsToAdd) {
+        CKMFile* entry = row.entry ? row.entry.get() : files->AddFile(row.path);
+        if (entry && !entry->IsRemoved()) {
+            entry->m_owner = files;
+            unread.push_back(entry);
+        }
+    }
     long next = 0;
     for (uint32_t i = 0; i < files->GetCount(); ++i) {
         CKMFile* entry = files->GetAt(i);
@@ -285,6 +396,9 @@ void CBaseFilesView::AppendRows()
         ++next;
     }
     AutoSizeColumn();
+    m_rowsToAdd.clear();  // the project holds them
+    if (!unread.empty() && m_factsReader)
+        m_factsReader->Read(unread);
 }
 
 void CBaseFilesView::DeleteAllRows()
@@ -296,6 +410,11 @@ void CBaseFilesView::DeleteAllRows()
     m_bSuspend = suspended;
     m_rowTexts.clear();
     AutoSizeColumn();
+    // Rows still to go in belong to entries that left with the rows.
+    if (!m_rowsToAdd.empty()) {
+        m_rowsToAdd.clear();
+        ShowFactsProgress(m_factsReader ? m_factsReader->Done() : 0, m_factsReader ? m_factsReader->Total() : 0);
+    }
 }
 
 void CBaseFilesView::DeleteRow(long row)

@@ -8,6 +8,7 @@
 // Whole, not declared: the view holds its reader by unique_ptr, and a page
 // compiled alone destroys it inline.
 #include "shell/views/SourceFactsReader.h"
+#include <deque>
 #include <map>
 #include <memory>
 #include <set>
@@ -68,11 +69,24 @@ public:
     // the progress line's text (empty when none), and the line's Stop.
     bool IsReadingFacts() const;
     std::wstring ReadingText() const;
+    // Also stops the rows still to go in: their entries leave the project,
+    // so every entry has a row and every row an entry.
     void StopReadingFacts();
+    // An add puts its rows in this many at a time, one turn of the window's
+    // loop each, so a long add never holds the window.
+    void SetRowsPerTurn(size_t rows) { m_rowsPerTurn = rows > 0 ? rows : 1; }
+    bool IsAddingRows() const { return !m_rowsToAdd.empty(); }
 
 protected:
     // Rows for the entries that have none, each at its entry's place.
     void AppendRows();
+    // Rows for the entries added from first on (all after the listed ones):
+    // the first turn's rows now, the rest in later turns, and each turn's
+    // files read once their rows are in.
+    void AddRowsFrom(long first);
+    // Files added to the project and listed a turn at a time: an entry is
+    // made only as its row goes in, so a long add costs each turn its own.
+    void AddPathsInTurns(const std::vector<std::wstring>& paths);
     void DeleteAllRows();
     void DeleteRow(long row);
     // After a change of rows: the focused row becomes the current file.
@@ -135,11 +149,28 @@ private:
     // The row of an entry whose facts came, searched from the last one found
     // (they come in the rows' order); -1 when it has no row.
     long RowOfEntry(const CKMFile* entry);
+    // One turn of an add: the next rows at the end of the list.
+    void InsertNextRows();
+    void PostNextRows();
+    // The entries still without a row leave the project.
+    void DropRowsToAdd();
+    void ShowFactsProgress(size_t done, size_t total);
 
     bool m_bClosing = false;
     std::unique_ptr<CSourceFactsReader> m_factsReader;
     CFactsProgressStrip* m_factsStrip = nullptr;
     long m_factsRowHint = 0;
+    // What an add still has to list, in order: an entry already in the
+    // project (its last ones; held so one removed meanwhile is seen as
+    // removed), or a path whose entry is made as its row goes in.
+    struct RowToAdd {
+        CKMFilePtr entry;
+        std::wstring path;
+    };
+    std::deque<RowToAdd> m_rowsToAdd;
+    size_t m_rowsPerTurn = 100;
+    bool m_rowsPosted = false;
+    size_t m_factsDoneBefore = 0;  // read in earlier turns of this add
     std::multiset<std::wstring> m_rowTexts;
     std::map<std::vector<std::string>, int> m_iconCache;
     long m_nLastSelected = -1;

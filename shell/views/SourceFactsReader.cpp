@@ -31,22 +31,58 @@ CSourceFactsReader::Facts CSourceFactsReader::OpenWithEngine(const std::wstring&
         if (facts.error.empty()) facts.error = SourceText::OpenFailed(path, hr);
         return facts;
     }
-    facts.source = ComPtr<IUnknown>(node.Get());
+    facts.facts = ReadSourceFacts(node.Get());
+    facts.read = true;
     return facts;
 }
 
-CSourceFactsReader::CSourceFactsReader(Post post, Open open) : m_post(std::move(post)), m_open(std::move(open)) {}
+namespace {
+// Workers let go in the middle of a read. They finish that read alone and are
+// joined when the program ends: this list is made at the first of them, after
+// the engine's own objects, so it goes before those.
+class CFinishingWorkers {
+public:
+    static void Adopt(std::thread worker)
+    {
+        static CFinishingWorkers all;
+        std::lock_guard<std::mutex> lock(all.m_mutex);
+        all.m_workers.push_back(std::move(worker));
+    }
+    ~CFinishingWorkers()
+    {
+        for (std::thread& worker : m_workers)
+            if (worker.joinable()) worker.join();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::vector<std::thread> m_workers;
+};
+}  // namespace
+
+CSourceFactsReader::CSourceFactsReader(Post post, Open open)
+{
+    m_shared->post = std::move(post);
+    m_shared->open = std::move(open);
+    m_shared->apply = [this](size_t index, Facts facts) { Apply(index, std::move(facts)); };
+}
 
 CSourceFactsReader::~CSourceFactsReader()
 {
     m_shared->alive = false;
+    bool reading = false;
     {
         std::lock_guard<std::mutex> lock(m_shared->mutex);
         m_shared->quit = true;
         m_shared->queue.clear();
+        reading = m_shared->reading;
     }
     m_shared->wake.notify_all();
-    if (m_worker.joinable()) m_worker.join();
+    if (!m_worker.joinable()) return;
+    if (reading)
+        CFinishingWorkers::Adopt(std::move(m_worker));
+    else
+        m_worker.join();  // waiting for work: it sees quit at once
 }
 
 void CSourceFactsReader::SetHandlers(Applied applied, Progress progress)
@@ -59,7 +95,7 @@ void CSourceFactsReader::Read(const std::vector<CKMFile*>& entries)
 {
     std::vector<Request> requests;
     for (CKMFile* entry : entries) {
-        if (!entry || entry->HasOwnSource() || !entry->m_openError.empty()) continue;
+        if (!entry || entry->m_infoRead || entry->HasOwnSource() || !entry->m_openError.empty()) continue;
         entry->AddRefEntry();
         requests.push_back({m_entries.size(), entry->m_fileName, entry->m_sourceType});
         m_entries.emplace_back(entry);
@@ -70,41 +106,35 @@ void CSourceFactsReader::Read(const std::vector<CKMFile*>& entries)
         for (Request& r : requests) m_shared->queue.push_back(std::move(r));
     }
     m_shared->wake.notify_one();
-    if (!m_worker.joinable()) m_worker = std::thread([this] { Work(); });
+    if (!m_worker.joinable()) m_worker = std::thread([shared = m_shared] { Work(shared); });
     if (m_progress) m_progress(m_done, m_entries.size());
 }
 
-void CSourceFactsReader::Work()
+void CSourceFactsReader::Work(const std::shared_ptr<Shared>& shared)
 {
     pthread_setname_np(pthread_self(), "km-source-facts");
-    const std::shared_ptr<Shared> shared = m_shared;
+    std::unique_lock<std::mutex> lock(shared->mutex);
     for (;;) {
-        Request request;
-        unsigned generation = 0;
-        {
-            std::unique_lock<std::mutex> lock(shared->mutex);
-            shared->wake.wait(lock, [&] { return shared->quit || !shared->queue.empty(); });
-            if (shared->quit) return;
-            request = std::move(shared->queue.front());
-            shared->queue.pop_front();
-            generation = shared->generation;
-        }
-        Facts facts = m_open(request.path, request.sourceType);
-        {
-            std::lock_guard<std::mutex> lock(shared->mutex);
-            if (shared->quit) return;
-        }
-        // The task holds the facts: a source not applied goes on the window's
-        // thread with the task, as every entry's source does.
-        m_post([this, weak = std::weak_ptr<Shared>(shared), generation, index = request.index,
-                facts = std::make_shared<Facts>(std::move(facts))]() mutable {
+        shared->wake.wait(lock, [&] { return shared->quit || !shared->queue.empty(); });
+        if (shared->quit) return;
+        const Request request = std::move(shared->queue.front());
+        shared->queue.pop_front();
+        const unsigned generation = shared->generation;
+        shared->reading = true;
+        lock.unlock();
+        Facts facts = shared->open(request.path, request.sourceType);
+        lock.lock();
+        shared->reading = false;
+        if (shared->quit) return;
+        shared->post([weak = std::weak_ptr<Shared>(shared), generation, index = request.index,
+                      facts = std::make_shared<Facts>(std::move(facts))]() mutable {
             const std::shared_ptr<Shared> state = weak.lock();
             if (!state || !state->alive) return;
             {
-                std::lock_guard<std::mutex> lock(state->mutex);
+                std::lock_guard<std::mutex> stateLock(state->mutex);
                 if (state->generation != generation) return;
             }
-            Apply(index, std::move(*facts));
+            state->apply(index, std::move(*facts));
         });
     }
 }
@@ -116,9 +146,10 @@ void CSourceFactsReader::Apply(size_t index, Facts facts)
     ++m_done;
     // Opened meanwhile (the user picked it) or taken out of the list: the
     // entry keeps what it has.
-    if (entry && !entry->IsRemoved() && !entry->HasOwnSource() && entry->m_openError.empty()) {
-        if (facts.source)
-            entry->SetSource(facts.source.Get());
+    if (entry && !entry->IsRemoved() && !entry->m_infoRead && !entry->HasOwnSource()
+        && entry->m_openError.empty()) {
+        if (facts.read)
+            entry->ApplyFacts(facts.facts);
         else
             entry->m_openError = facts.error;
         if (m_applied) m_applied(entry.get());

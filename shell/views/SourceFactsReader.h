@@ -3,8 +3,11 @@
 // after another on a worker, and applies each result on the window's thread
 // as it comes: the list's rows go in at once and fill while the window keeps
 // answering. The worker sees paths and engine objects only, never an entry;
-// entries are touched on the window's thread alone.
+// entries are touched on the window's thread alone. An entry keeps the facts,
+// not the source: the worker lets the source go once it was read, so a long
+// list costs its rows, not their open files.
 #include "model/source/KMFile.h"
+#include "model/source/SourceFacts.h"
 #include "platform/Unknown.h"
 #include <condition_variable>
 #include <cstddef>
@@ -18,9 +21,10 @@
 
 class CSourceFactsReader {
 public:
-    // What reading a file found: its opened source, or why it cannot be read.
+    // What reading a file found: its facts, or why it cannot be read.
     struct Facts {
-        ComPtr<IUnknown> source;
+        bool read = false;
+        CSourceFacts facts;
         std::wstring error;
     };
     // Opens path (of the entry's source type) on the worker.
@@ -32,11 +36,14 @@ public:
     // After each entry and once more when the reading ends, finished or cancelled.
     using Progress = std::function<void(size_t done, size_t total)>;
 
-    // The engine's media source, opened as the list opens an entry's.
+    // The engine's media source, opened as the list opens an entry's, its
+    // facts read and the source let go.
     static Facts OpenWithEngine(const std::wstring& path, int32_t sourceType);
 
     explicit CSourceFactsReader(Post post, Open open = OpenWithEngine);
-    // Cancels, and waits for a read under way: no task runs after this.
+    // Cancels: no task is posted or runs after this. A read under way is not
+    // waited for (a slow file may take many seconds): the worker finishes it
+    // on its own and is joined when the program ends.
     ~CSourceFactsReader();
     CSourceFactsReader(const CSourceFactsReader&) = delete;
     CSourceFactsReader& operator=(const CSourceFactsReader&) = delete;
@@ -60,23 +67,27 @@ private:
         int32_t sourceType;
     };
     // Shared by the worker and the tasks it posts; a task of an older
-    // generation (before a cancel) or of a gone reader does nothing.
+    // generation (before a cancel) or of a gone reader does nothing. The
+    // worker keeps it, never the reader, so it may outlive the reader.
     struct Shared {
-        std::mutex mutex;
+        Post post;
+        Open open;
+        std::mutex mutex;  // posts are made under it, so none follows quit
         std::condition_variable wake;
         std::deque<Request> queue;
         unsigned generation = 0;
         bool quit = false;
+        bool reading = false;  // the worker is in open
         bool alive = true;  // window's thread only
+        // Window's thread: applies a result while the reader lives.
+        std::function<void(size_t index, Facts facts)> apply;
     };
 
-    void Work();
+    static void Work(const std::shared_ptr<Shared>& shared);
     // Window's thread: applies one file's facts to its entry.
     void Apply(size_t index, Facts facts);
     void Finish();
 
-    Post m_post;
-    Open m_open;
     Applied m_applied;
     Progress m_progress;
     std::shared_ptr<Shared> m_shared = std::make_shared<Shared>();

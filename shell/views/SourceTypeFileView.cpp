@@ -74,8 +74,7 @@ void CSourceTypeFileView::AddFromDialog()
     const long first = static_cast<long>(files->GetCount());
     if (!doc->AddFilesFromDialog())
         return;
-    AppendRows();
-    CheckRowsFrom(first);
+    AddRowsFrom(first);
     if (first < m_list->GetItemCount()) {
         for (long row : SelectedRows())
             m_list->SetItemState(row, 0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
@@ -89,11 +88,8 @@ void CSourceTypeFileView::AddFiles(const std::vector<std::wstring>& paths)
     CFiles* files = Entries();
     if (!doc || !files || paths.empty())
         return;
-    const long first = static_cast<long>(files->GetCount());
-    files->AddFiles(paths);
     doc->SetModifiedFlag(true);
-    AppendRows();
-    CheckRowsFrom(first);
+    AddPathsInTurns(paths);
 }
 
 void CSourceTypeFileView::DropFiles(const std::vector<std::wstring>& paths)
@@ -169,12 +165,8 @@ void CSourceTypeFileView::Paste()
     CFiles* files = Entries();
     if (!doc || !files)
         return;
-    const long first = static_cast<long>(files->GetCount());
-    if (!paths.empty())
-        files->AddFiles(paths);
     doc->SetModifiedFlag(true);
-    AppendRows();
-    CheckRowsFrom(first);
+    AddPathsInTurns(paths);
     SyncAfterChange();
 }
 

@@ -4,6 +4,7 @@
 #include "fixtures/DvdImageFixture.h"
 #include "fixtures/MediaFixtures.h"
 #include "model/project/Project.h"
+#include "model/source/SourceFacts.h"
 #include "platform/Archive.h"
 #include "platform/ClassRegistry.h"
 #include "platform/TextConv.h"
@@ -351,6 +352,58 @@ TEST(ProjectConversion, ADiscImageNeverSelectedConvertsEveryTitleInItsPlace)
         EXPECT_NE(names[1], names[2]);
         EXPECT_NE(log.All().find("4 of 4"), std::string::npos) << log.All();
     }
+}
+
+// Read as the file list reads them: facts kept, the source let go.
+void ReadAsTheListDoes(CKMFile* entry)
+{
+    CInputFiles probe;
+    CKMFile* opened = probe.AddFile(entry->m_fileName);
+    ASSERT_EQ(S_OK, opened->OpenMediaSource(entry->m_fileName));
+    entry->ApplyFacts(ReadSourceFacts(opened->CurrentSource().Get()));
+}
+
+// Sources whose facts the list read are opened by the run, not by its start:
+// the start leaves them closed, and what they convert to is what an opened
+// source gives (a picture becomes a clip, a disc its titles, a clip itself).
+TEST(ProjectConversion, SourcesTheListReadAreOpenedByTheRunAlone)
+{
+    CoInitialize();
+    const char* base = std::getenv("KM_TEST_DIR");
+    const fs::path dir = fs::path(base ? base : "/tmp") / "read-by-the-list";
+    fs::remove_all(dir);
+    std::string error;
+    const fs::path image = fixtures::WriteDvdImage(dir / "made", &error);
+    if (image.empty()) GTEST_SKIP() << error;
+    const fs::path clip = fixtures::WriteClip(dir / "a.mkv");
+    const fs::path picture = fixtures::WritePicture(dir / "b.png");
+    fs::copy_file(image, dir / "c.iso");
+    ASSERT_FALSE(clip.empty() || picture.empty());
+    CollectingHandler log;
+    IMsgHandler* previous = __SetMessageHandler(&log);
+    {
+        CProject project;
+        ChooseVideo(project, 13, Utf8ToWide((dir / "out").string()), L"%i *.*");
+        for (const fs::path& file : {clip, picture, dir / "c.iso"})
+            ASSERT_NO_FATAL_FAILURE(ReadAsTheListDoes(project.InputFiles().AddFile(Utf8ToWide(file.string()))));
+        ASSERT_EQ(project.Run(), S_OK) << log.All();
+        // Only the disc, whose facts name two titles, was opened to list them.
+        EXPECT_FALSE(project.InputFiles().GetAt(0)->HasOwnSource());
+        EXPECT_FALSE(project.InputFiles().GetAt(1)->HasOwnSource());
+        ASSERT_TRUE(project.m_job);
+        EXPECT_EQ(project.m_job->Wait(120000), S_OK);
+        project.Stop();
+    }
+    __SetMessageHandler(previous);
+    std::map<std::string, fixtures::MediaInfo> out;
+    for (const auto& e : fs::directory_iterator(dir / "out")) out[e.path().filename().string()] = fixtures::ReadMedia(e.path());
+    ASSERT_EQ(out.size(), 4u) << log.All();
+    ASSERT_TRUE(out.count("1 a.mp4")) << log.All();
+    EXPECT_EQ(out["1 a.mp4"].frames, 50);
+    ASSERT_TRUE(out.count("2 b.mp4")) << log.All();
+    EXPECT_NEAR(out["2 b.mp4"].duration, 10.0, 0.5);  // the still picture time
+    for (const auto& [name, info] : out) EXPECT_TRUE(info.ok) << name << ": " << info.error;
+    EXPECT_NE(log.All().find("4 of 4"), std::string::npos) << log.All();
 }
 
 }  // namespace

@@ -3,9 +3,11 @@
 #include "platform/TextConv.h"
 #include "model/job/JobMessages.h"
 #include "model/source/PropertyAccess.h"
+#include "model/source/SourceFacts.h"
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <gtest/gtest.h>
 
 using namespace jobfakes;
@@ -114,6 +116,52 @@ TEST_F(InputTransfer, StreamFlagsAre48WritesPerSourceInIndexOrder)
     EXPECT_EQ(0u, all[0].find(L"S0|IsAudio0|"));
     EXPECT_EQ(0u, all[1].find(L"S0|IsVideo0|"));
     EXPECT_EQ(0u, all[2].find(L"S0|IsImage0|"));
+}
+
+// Files the list has read and let go are handed to the run as they are named,
+// with the facts read, unopened: the run opens each when it comes to it. Only
+// a file never read, and one whose facts say it holds titles, are opened now,
+// each once.
+TEST_F(InputTransfer, FilesTheListReadAreHandedOverUnopenedWithTheirFacts)
+{
+    CSourceFacts still;
+    still.width = 640;
+    still.height = 480;
+    still.hasFrameSize = 1;
+    CSourceFacts clip = still;
+    clip.hasVideo = 1;
+    clip.hasAudio = 1;
+    clip.duration = 25'000'000;
+    CSourceFacts disc = clip;
+    disc.subFiles = 2;
+    project.InputFiles().AddFile(L"/m/a.jpg")->ApplyFacts(still);
+    project.InputFiles().AddFile(L"/m/b.mp4")->ApplyFacts(clip);
+    project.InputFiles().AddFile(L"/m/c.mp4");
+    project.InputFiles().AddFile(L"/m/d.iso")->ApplyFacts(disc);
+
+    EXPECT_EQ(S_OK, project.TransferInputs());
+    EXPECT_EQ((Lines{L"/m/a.jpg", L"/m/b.mp4", L"/m/c.mp4", L"/m/d.iso"}), Handed());
+    std::map<std::wstring, int> opens;
+    std::map<std::wstring, Node*> byName;
+    for (const ComPtr<Node>& made : factory.made) {
+        const std::wstring name = made->Value(L"FileName").AsString();
+        opens[name] += made->opens;
+        byName[name] = made.Get();
+    }
+    EXPECT_EQ((std::map<std::wstring, int>{{L"/m/a.jpg", 0}, {L"/m/b.mp4", 0}, {L"/m/c.mp4", 1}, {L"/m/d.iso", 1}}),
+              opens);
+    EXPECT_EQ(4u, factory.made.size());
+    // What the run reads of a source before it opens it.
+    EXPECT_DOUBLE_EQ(2.5, byName[L"/m/b.mp4"]->Value(L"DurationByS").AsDouble());
+    EXPECT_EQ(640, byName[L"/m/b.mp4"]->Value(L"Width").AsInt());
+    EXPECT_EQ(480, byName[L"/m/b.mp4"]->Value(L"Height").AsInt());
+    // The still picture, known by its facts, becomes a clip as an opened one does.
+    EXPECT_EQ(1, byName[L"/m/a.jpg"]->Value(L"IsVirtualVideoFile").AsInt());
+    EXPECT_DOUBLE_EQ(10, byName[L"/m/a.jpg"]->Value(L"VirtualDuration").AsDouble());
+    EXPECT_EQ(0, byName[L"/m/b.mp4"]->Value(L"IsVirtualVideoFile").AsInt());
+    // The entries still hold no source of their own.
+    EXPECT_FALSE(project.InputFiles().GetAt(0)->HasOwnSource());
+    EXPECT_FALSE(project.InputFiles().GetAt(1)->HasOwnSource());
 }
 
 TEST_F(InputTransfer, StillPictureWithVideoOutputOffGetsBothFlagsCleared)

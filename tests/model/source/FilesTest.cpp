@@ -137,6 +137,42 @@ TEST(FilesGrabber, AnEntryInTwoListsOutlivesTheFirst)
     EXPECT_EQ(watched.Count(), 1u);
 }
 
+// However an entry left the list, it can be added again, and only once.
+TEST(FilesEdits, AnEntryTakenOutByAnyRouteIsAddedAgainOnce)
+{
+    const struct {
+        const char* route;
+        std::function<void(CFiles&)> takeOut;
+    } routes[] = {
+        {"by index", [](CFiles& list) { list.RemoveFiles(1); }},
+        {"all", [](CFiles& list) { list.RemoveFiles(-1); }},
+        {"by path", [](CFiles& list) { list.RemoveByPath(L"/m/b.mp4"); }},
+        {"unmarked", [](CFiles& list) {
+             list.ClearMarks();
+             list.GetAt(0)->m_keepMark = 1;
+             list.PurgeUnmarked();
+         }},
+        {"without a path", [](CFiles& list) {
+             list.GetAt(1)->m_fileName.clear();
+             list.DropIncompleteItems();
+         }},
+    };
+    for (const auto& r : routes) {
+        SCOPED_TRACE(r.route);
+        CFiles owner;
+        CKMFile* entry = owner.AddFile(L"/m/b.mp4");
+        CFiles list;
+        list.AddFile(L"/m/a.mp4");
+        list.AddChild(entry);
+        r.takeOut(list);
+        const uint32_t left = list.GetCount();
+        list.AddChild(entry);
+        list.AddChild(entry);
+        EXPECT_EQ(left + 1, list.GetCount());
+        EXPECT_EQ(entry, list.GetAt(list.GetCount() - 1));
+    }
+}
+
 TEST(FilesEdits, RemoveByPathTakesOnlyTheFirstAndDuplicatesAreAllowed)
 {
     CFiles list;

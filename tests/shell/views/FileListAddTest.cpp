@@ -29,7 +29,88 @@ protected:
         Drop({WideFromPath(a), WideFromPath(WriteNoMedia(dir / "b.mp4")), WideFromPath(c)});
     }
     bool Red(long row) const { return view->GetList()->GetItemTextColour(row) == wxColour(192, 0, 0); }
+    // One idle turn of the window's loop as the list sees it, nothing else
+    // run: whether the list asked for another.
+    bool Turn()
+    {
+        wxIdleEvent idle;
+        view->ProcessWindowEvent(idle);
+        return idle.MoreRequested();
+    }
+    // Every row is the project's entry at its place, and every entry has one.
+    void ExpectRowsMatchEntries()
+    {
+        wxListCtrl* list = view->GetList();
+        ASSERT_EQ(static_cast<uint32_t>(list->GetItemCount()), Files().GetCount());
+        for (long row = 0; row < list->GetItemCount(); ++row)
+            EXPECT_EQ(view->EntryAt(row), Files().GetAt(static_cast<uint32_t>(row))) << row;
+    }
 };
+
+// A long add never holds the window: its rows go in a few at a time, one
+// idle turn each, and the line counts the whole add meanwhile.
+TEST_F(FileListAdd, RowsGoInTurnByTurn)
+{
+    view->SetRowsPerTurn(2);
+    Drop(Clips(7));
+    wxListCtrl* list = view->GetList();
+    struct Step {
+        long rows;
+        bool more;
+    };
+    EXPECT_EQ(list->GetItemCount(), 2);
+    for (const Step& step : {Step{4, true}, Step{6, true}, Step{7, false}}) {
+        ExpectRowsMatchEntries();
+        EXPECT_TRUE(view->IsReadingFacts());
+        EXPECT_EQ(view->ReadingText(), L"Reading the new files: 0 of 7");
+        EXPECT_EQ(Turn(), step.more) << step.rows;
+        EXPECT_EQ(list->GetItemCount(), step.rows);
+    }
+    ExpectRowsMatchEntries();
+    EXPECT_FALSE(Turn());
+    EXPECT_EQ(list->GetItemCount(), 7);
+    ASSERT_TRUE(AwaitFacts());
+    for (long row = 0; row < 7; ++row) EXPECT_TRUE(Red(row)) << row;
+    EXPECT_EQ(view->ReadingText(), L"");
+}
+
+// While the loop runs an add, the project has an entry only for a listed
+// row, and no file is read before its row is in, whatever the worker's pace.
+TEST_F(FileListAdd, RowsComeBeforeTheirFacts)
+{
+    view->SetRowsPerTurn(1);
+    Drop(Clips(6));
+    bool unlisted = false;
+    ASSERT_TRUE(kmtest::PumpUntil([&] {
+        if (static_cast<uint32_t>(view->GetList()->GetItemCount()) != Files().GetCount()) unlisted = true;
+        return !view->IsReadingFacts();
+    }));
+    EXPECT_FALSE(unlisted);
+    ASSERT_EQ(Files().GetCount(), 6u);
+    ExpectRowsMatchEntries();
+    for (uint32_t i = 0; i < Files().GetCount(); ++i) EXPECT_FALSE(Files().GetAt(i)->m_openError.empty()) << i;
+}
+
+// Stop in the middle of an add: no more rows go in and the entries still
+// without one leave the project, so the list and the project agree.
+TEST_F(FileListAdd, AStopWhileRowsGoInKeepsTheListAndTheProjectTheSame)
+{
+    view->SetRowsPerTurn(2);
+    Drop(Clips(7));
+    ASSERT_TRUE(Turn());
+    ASSERT_EQ(view->GetList()->GetItemCount(), 4);
+    view->StopReadingFacts();
+    EXPECT_FALSE(view->IsReadingFacts());
+    EXPECT_FALSE(view->IsAddingRows());
+    EXPECT_EQ(view->ReadingText(), L"");
+    ExpectRowsMatchEntries();
+    EXPECT_EQ(Files().GetCount(), 4u);
+    EXPECT_FALSE(Turn());
+    ASSERT_TRUE(AwaitFacts());
+    EXPECT_EQ(view->GetList()->GetItemCount(), 4);
+    ExpectRowsMatchEntries();
+    EXPECT_TRUE(app.GetDocument()->IsModified());
+}
 
 TEST_F(FileListAdd, RowsComeAtOnceAndTheirFactsWhileTheWindowRuns)
 {
@@ -39,15 +120,19 @@ TEST_F(FileListAdd, RowsComeAtOnceAndTheirFactsWhileTheWindowRuns)
     // name, none marked, and the line says what is under way.
     ASSERT_EQ(list->GetItemCount(), 3);
     for (long row = 0; row < 3; ++row) {
-        EXPECT_FALSE(view->EntryAt(row)->HasOwnSource()) << row;
+        EXPECT_EQ(0, view->EntryAt(row)->m_infoRead) << row;
         EXPECT_FALSE(Red(row)) << row;
     }
     EXPECT_TRUE(view->IsReadingFacts());
     EXPECT_EQ(view->ReadingText(), L"Reading the new files: 0 of 3");
 
     ASSERT_TRUE(AwaitFacts());
-    EXPECT_TRUE(view->EntryAt(0)->HasOwnSource());
-    EXPECT_TRUE(view->EntryAt(2)->HasOwnSource());
+    // Each row keeps the facts it shows, not its file open.
+    for (long row : {0L, 2L}) {
+        EXPECT_EQ(1, view->EntryAt(row)->m_infoRead) << row;
+        EXPECT_GT(view->EntryAt(row)->m_duration, 0) << row;
+        EXPECT_FALSE(view->EntryAt(row)->HasOwnSource()) << row;
+    }
     EXPECT_FALSE(Red(0));
     EXPECT_TRUE(Red(1));
     EXPECT_FALSE(view->EntryAt(1)->m_openError.empty());
@@ -70,12 +155,25 @@ TEST_F(FileListAdd, AStoppedAddKeepsEveryRowAndAnUnreadFileOpensWhenPicked)
     ASSERT_EQ(Files().GetCount(), 3u);
     for (long row = 0; row < 3; ++row) {
         EXPECT_EQ(view->EntryAt(row), Files().GetAt(static_cast<uint32_t>(row)));
-        EXPECT_FALSE(view->EntryAt(row)->HasOwnSource()) << row;
+        EXPECT_EQ(0, view->EntryAt(row)->m_infoRead) << row;
         EXPECT_FALSE(Red(row)) << row;
     }
     list->SetItemState(2, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
     ASSERT_TRUE(kmtest::PumpUntil([&] { return app.GetDocument()->GetCurrentFile() == Files().GetAt(2); }));
     EXPECT_EQ(1, Files().GetAt(2)->m_infoRead);
+}
+
+// A row whose facts were read opens its file when it is picked, for the
+// preview and the properties, and only the picked one.
+TEST_F(FileListAdd, APickedRowOpensItsFileAndTheOthersStayClosed)
+{
+    ASSERT_NO_FATAL_FAILURE(DropThree());
+    ASSERT_TRUE(AwaitFacts());
+    wxListCtrl* list = view->GetList();
+    list->SetItemState(2, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    ASSERT_TRUE(kmtest::PumpUntil([&] { return app.GetDocument()->GetCurrentFile() == Files().GetAt(2); }));
+    EXPECT_TRUE(Files().GetAt(2)->HasOwnSource());
+    EXPECT_FALSE(Files().GetAt(0)->HasOwnSource());
 }
 
 }  // namespace

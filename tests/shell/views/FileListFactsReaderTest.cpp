@@ -11,6 +11,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <mutex>
+#include <thread>
 
 namespace {
 
@@ -71,15 +72,19 @@ private:
     size_t m_run = 0;
 };
 
-// Opens by name: "bad*" cannot be read, any other gives a source named as it.
+// Reads by name: "bad*" cannot be read, any other is a 320x240 clip of 2 s.
 CSourceFactsReader::Facts FakeOpen(const std::wstring& path, int32_t)
 {
     CSourceFactsReader::Facts facts;
-    if (fs::path(path).filename().wstring().rfind(L"bad", 0) == 0)
+    if (fs::path(path).filename().wstring().rfind(L"bad", 0) == 0) {
         facts.error = L"no media in " + path;
-    else
-        facts.source = ComPtr<IUnknown>(static_cast<IEngineNode*>(
-            jobfakes::MakeSource(std::make_shared<jobfakes::Log>(), path).Detach()), false);
+    } else {
+        facts.read = true;
+        facts.facts.width = 320;
+        facts.facts.height = 240;
+        facts.facts.hasVideo = 1;
+        facts.facts.duration = 20'000'000;
+    }
     return facts;
 }
 
@@ -96,7 +101,7 @@ protected:
         for (const wchar_t* name : names) added.push_back(files.AddFile(name));
         return added;
     }
-    static bool Read(const CKMFile* e) { return e->HasOwnSource() || !e->m_openError.empty(); }
+    static bool Read(const CKMFile* e) { return e->m_infoRead || !e->m_openError.empty(); }
 
     CInputFiles files;
     TaskQueue tasks;
@@ -116,15 +121,18 @@ TEST_F(FileListFactsReader, EntriesAreListedFirstAndGetTheirFactsInOrderAsResult
     EXPECT_TRUE(reader.Busy());
 
     tasks.Run(1);
-    EXPECT_TRUE(entries[0]->HasOwnSource());
+    // The entry keeps the facts it shows, not an open source.
     EXPECT_EQ(1, entries[0]->m_infoRead);
+    EXPECT_FALSE(entries[0]->HasOwnSource());
+    EXPECT_EQ(320, entries[0]->m_width);
+    EXPECT_EQ(20'000'000, entries[0]->m_duration);
     EXPECT_FALSE(Read(entries[1]));
     tasks.Run(1);
     // Marked unreadable only now, by its own result.
     EXPECT_EQ(L"no media in /m/bad.mp4", entries[1]->m_openError);
     EXPECT_FALSE(entries[1]->HasOwnSource());
     tasks.Run(1);
-    EXPECT_TRUE(entries[2]->HasOwnSource());
+    EXPECT_TRUE(Read(entries[2]));
 
     EXPECT_EQ((std::vector<std::wstring>{L"/m/a.mp4", L"/m/bad.mp4", L"/m/c.mp4"}), applied);
     using P = std::pair<size_t, size_t>;
@@ -205,7 +213,57 @@ TEST(FileListFactsReaderLife, ResultsPostedBeforeTheReaderWentDoNothing)
         ASSERT_TRUE(tasks.AwaitPosted(1));
     }
     tasks.Run(1);
-    EXPECT_FALSE(entry->HasOwnSource());
+    EXPECT_EQ(0, entry->m_infoRead);
+}
+
+// The page closes while a slow file is being read: the reader goes at once,
+// the read finishes on its own later and its result goes nowhere.
+TEST(FileListFactsReaderLife, GoingDoesNotWaitForTheFileBeingRead)
+{
+    CInputFiles files;
+    TaskQueue tasks;
+    CKMFile* entry = files.AddFile(L"/m/slow.mp4");
+    // Shared with the worker, which may still be in its read after the test.
+    struct Gate {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool reading = false, released = false, gone = false;
+    };
+    const auto gate = std::make_shared<Gate>();
+    auto slowOpen = [gate](const std::wstring& path, int32_t type) {
+        std::unique_lock<std::mutex> lock(gate->mutex);
+        gate->reading = true;
+        gate->changed.notify_all();
+        gate->changed.wait(lock, [&] { return gate->released; });
+        return FakeOpen(path, type);
+    };
+    auto reader = std::make_unique<CSourceFactsReader>(tasks.Poster(), slowOpen);
+    reader->Read({entry});
+    {
+        std::unique_lock<std::mutex> lock(gate->mutex);
+        ASSERT_TRUE(gate->changed.wait_for(lock, std::chrono::minutes(2), [&] { return gate->reading; }));
+    }
+    // The read is let go only once the reader is gone: a reader that waited
+    // for it would never be.
+    std::thread closer([&] {
+        reader.reset();
+        std::lock_guard<std::mutex> lock(gate->mutex);
+        gate->gone = true;
+        gate->changed.notify_all();
+    });
+    bool wentFirst = false;
+    {
+        std::unique_lock<std::mutex> lock(gate->mutex);
+        wentFirst = gate->changed.wait_for(lock, std::chrono::minutes(2), [&] { return gate->gone; });
+        gate->released = true;
+        gate->changed.notify_all();
+    }
+    closer.join();
+    EXPECT_TRUE(wentFirst);
+    // Its result, whenever it comes, is never posted.
+    tasks.Run(1);
+    EXPECT_EQ(0u, tasks.Run());
+    EXPECT_EQ(0, entry->m_infoRead);
 }
 
 // The engine's reading on the worker finds what the entry's own open finds:
@@ -229,16 +287,19 @@ TEST(FileListFactsReaderEngine, ReadsAsTheEntrysOwnOpenDoes)
         opened->OpenMediaSource(path);
         CKMFile* entry = read.AddFile(path);
         const CSourceFactsReader::Facts facts = CSourceFactsReader::OpenWithEngine(path, 0);
-        if (facts.source)
-            entry->SetSource(facts.source.Get());
+        if (facts.read)
+            entry->ApplyFacts(facts.facts);
         else
             entry->m_openError = facts.error;
+        EXPECT_FALSE(entry->HasOwnSource());
         EXPECT_EQ(opened->m_openError, entry->m_openError);
         EXPECT_EQ(opened->m_infoRead, entry->m_infoRead);
         EXPECT_EQ(opened->m_width, entry->m_width);
         EXPECT_EQ(opened->m_height, entry->m_height);
         EXPECT_EQ(opened->m_duration, entry->m_duration);
         EXPECT_EQ(opened->m_hasAudio, entry->m_hasAudio);
+        EXPECT_EQ(opened->m_hasVideo, entry->m_hasVideo);
+        EXPECT_EQ(opened->m_subFiles, entry->m_subFiles);
     }
 }
 
