@@ -277,13 +277,29 @@ bool CBaseFilesView::HasRowText(const std::wstring& text) const
     return m_rowTexts.count(NormalisedRowText(text)) > 0;
 }
 
+bool CBaseFilesView::RowsAreTheEntries() const
+{
+    CFiles* files = Entries();
+    if (!files || !m_list || m_list->GetItemCount() != static_cast<long>(files->GetCount()))
+        return false;
+    for (uint32_t i = 0; i < files->GetCount(); ++i)
+        if (EntryAt(static_cast<long>(i)) != files->GetAt(i) || files->GetAt(i) == nullptr)
+            return false;
+    return true;
+}
+
 void CBaseFilesView::OnInitialUpdate()
 {
     m_nLastSelected = -1;
     CBaseView::OnInitialUpdate();
     m_list->Freeze();
-    DeleteAllRows();
-    AppendRows();
+    // A page shown again over the rows it left keeps them: listing 20,000
+    // files anew at each tab switch held the window for seconds. A new
+    // project or a folder read again lists its entries anew.
+    if (!(IsPageSwitching() && RowsAreTheEntries())) {
+        DeleteAllRows();
+        AppendRows();
+    }
     CheckRowsOnShow();
     CKestrelMediaDoc* doc = GetDocument();
     CKMFile* current = doc ? doc->GetCurrentFile() : nullptr;

@@ -80,6 +80,8 @@ public:
 protected:
     // Rows for the entries that have none, each at its entry's place.
     void AppendRows();
+    // The list shows exactly the entries, in their order.
+    bool RowsAreTheEntries() const;
     // Rows for the entries added from first on (all after the listed ones):
     // the first turn's rows now, the rest in later turns, and each turn's
     // files read once their rows are in.

@@ -177,3 +177,27 @@ TEST_F(FileListAdd, APickedRowOpensItsFileAndTheOthersStayClosed)
 }
 
 }  // namespace
+
+// A tab switch back to the list keeps its rows as they stand, and an add
+// under way goes on in turns: listing every file anew at each switch held
+// the window for seconds with a long list.
+TEST_F(FileListAdd, APageShownAgainKeepsItsRowsAndTheAddsTurns)
+{
+    view->SetRowsPerTurn(2);
+    Drop(Clips(7));
+    ASSERT_TRUE(Turn());
+    wxListCtrl* list = view->GetList();
+    ASSERT_EQ(list->GetItemCount(), 4);
+    list->SetItemText(0, "shown before the switch");
+    CBaseView::SetPageSwitching(true);
+    view->OnInitialUpdate();
+    CBaseView::SetPageSwitching(false);
+    EXPECT_EQ(list->GetItemText(0), "shown before the switch");
+    EXPECT_EQ(list->GetItemCount(), 4);
+    EXPECT_TRUE(view->IsAddingRows());
+    ExpectRowsMatchEntries();
+    while (Turn()) {
+    }
+    EXPECT_EQ(list->GetItemCount(), 7);
+    ExpectRowsMatchEntries();
+}
