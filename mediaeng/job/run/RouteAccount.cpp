@@ -1,5 +1,6 @@
 #include "mediaeng/job/run/RouteAccount.h"
 #include "mediaeng/core/EngineText.h"
+#include "mediaeng/core/EngineTexts.h"
 #include "platform/PathText.h"
 #include "platform/TextConv.h"
 #include <algorithm>
