@@ -22,7 +22,7 @@ bool TruncateTo(double value, T& out)
     return true;
 }
 
-int32_t SubFileCount(IUnknown* source)
+int32_t ListedTitleCount(IUnknown* source)
 {
     ComPtr<IEngineCollection> subFiles = GetSubFiles(source);
     int32_t count = 0;
@@ -61,6 +61,6 @@ CSourceFacts ReadSourceFacts(IUnknown* source)
             facts.aspectGiven = true;
         }
     }
-    facts.subFiles = SubFileCount(source);
+    facts.subFiles = ListedTitleCount(source);
     return facts;
 }
