@@ -5,6 +5,8 @@
 # some 1,300 times, most of the CPU time of a run.
 # -D PROGRAM=<test program> -D OUT=<file> -D WORKDIR=<folder> -D TIMEOUT=<s>
 # -D LABEL=<label> -D SERIAL=<0|1> -D TEST_TMP=<KM_TEST_TMP>
+# -D CLIPBOARD=<suite|suite...>: suites that write and read the display's
+#    clipboard; no two of them run at once (one display serves every test)
 execute_process(COMMAND "${PROGRAM}" --gtest_list_tests
   RESULT_VARIABLE rc OUTPUT_VARIABLE listing ERROR_VARIABLE errors TIMEOUT 120)
 
@@ -43,8 +45,12 @@ function(km_add_part suite part names)
   endif()
   list(TRANSFORM names PREPEND "${suite}.")
   list(JOIN names ":" filter)
+  set(part_props "${props}")
+  if(CLIPBOARD AND suite MATCHES "^(${CLIPBOARD})$")
+    string(APPEND part_props " RESOURCE_LOCK clipboard")
+  endif()
   string(APPEND text "add_test([==[${name}]==] [==[${PROGRAM}]==] [==[--gtest_filter=${filter}]==])\n"
-    "set_tests_properties([==[${name}]==] PROPERTIES ${props})\n")
+    "set_tests_properties([==[${name}]==] PROPERTIES ${part_props})\n")
   set(text "${text}" PARENT_SCOPE)
 endfunction()
 # Writes the suite gathered so far, in parts.
