@@ -2,11 +2,15 @@
 // was stopped has a line of its own after its "Converting", a file kept of a
 // source that was not converted is said kept, and the counts of the log, the
 // bar and the end agree with what is on the disk. The output goes to a small
-// disk of the test's own (tmpfs), filled at a set point of the run.
+// disk of the test's own (tmpfs), filled at a set point of the run. A disc's
+// titles are sources like files, named "<disc>#<title>".
 #include "JobTestUtil.h"
 #include "KeptFileDisks.h"
 #include "RecordingHandler.h"
+#include "fixtures/DvdFixture.h"
+#include "mediaeng/dvd/DvdDisc.h"
 #include "mediaeng/job/run/BatchRunner.h"
+#include "platform/DiscTitleName.h"
 #include "platform/PathText.h"
 #include "platform/TextConv.h"
 #include <cstring>
@@ -18,7 +22,22 @@ using namespace jobtest;
 using mediaeng::job::CJobSettings;
 using keptfiledisks::CSmallDisk;
 
-enum class ECase { kJoinOnAFullDisk, kSplitFillsTheDisk, kSplitStopped, kTwoOnAFullDisk };
+enum class ECase {
+    kJoinOnAFullDisk,
+    kSplitFillsTheDisk,
+    kSplitStopped,
+    kTwoOnAFullDisk,
+    kTitleOnAFullDisk,
+    kTitlesJoinedOnAFullDisk,
+    kTitlesJoinedByCopyOnAFullDisk,
+    kTitleSplitFillsTheDisk,
+};
+
+bool OfADisc(ECase what)
+{
+    return what == ECase::kTitleOnAFullDisk || what == ECase::kTitlesJoinedOnAFullDisk ||
+           what == ECase::kTitlesJoinedByCopyOnAFullDisk || what == ECase::kTitleSplitFillsTheDisk;
+}
 
 struct CRow {
     const char* name;
@@ -43,6 +62,15 @@ CJobSettings SettingsOf(ECase what, const fs::path& src, const fs::path& out)
     const auto clip = [&](const char* name) {
         s.sources.push_back(SourceOf(fixtures::WriteClip(src / name, ShortClip())));
     };
+    fs::path disc;
+    if (OfADisc(what)) {
+        std::string error;
+        disc = fixtures::WriteDvd(src / "disc", &error);
+        EXPECT_FALSE(disc.empty()) << error;
+        if (disc.empty()) return {};
+        s.output.video.resize = L"160x128";  // small parts, so the first fits the small disk
+    }
+    const auto title = [&](int n) { s.sources.push_back(SourceOf(mediaeng::MakeDvdTitlePath(disc.string(), n))); };
     switch (what) {
     case ECase::kJoinOnAFullDisk:
         clip("a.mp4");
@@ -59,6 +87,20 @@ CJobSettings SettingsOf(ECase what, const fs::path& src, const fs::path& out)
         clip("a.mp4");
         clip("b.mp4");
         break;
+    case ECase::kTitleOnAFullDisk:
+        title(1);
+        break;
+    case ECase::kTitlesJoinedOnAFullDisk:
+    case ECase::kTitlesJoinedByCopyOnAFullDisk:
+        title(1);
+        title(2);
+        for (auto& source : s.sources) source.addToJoin = true;
+        s.operations.streamCopy = what == ECase::kTitlesJoinedByCopyOnAFullDisk;  // one program stream
+        break;
+    case ECase::kTitleSplitFillsTheDisk:
+        title(2);
+        s.operations.split = {true, mediaeng::job::kSplitByCount, 2, 10, 700, 0, false};
+        break;
     }
     return s;
 }
@@ -68,6 +110,16 @@ bool Names(const std::wstring& line, const std::string& file)
     return WideToUtf8(line).find(file) != std::string::npos;
 }
 
+// A source as the log names it: a file by its name, a title as "<disc>#<n>".
+std::string ShownName(const std::wstring& source)
+{
+    std::string disc;
+    int n = 0;
+    if (ParseDiscTitlePath(WideToUtf8(source), &disc, &n))
+        return WideToUtf8(DiscTitleName(Utf8ToWide(fs::path(disc).filename().string()), n));
+    return PathFromWide(source).filename().string();
+}
+
 TEST(KeptFile, EverySourceOfAFailureIsSaidAndTheCountsAgreeWithTheDisk)
 {
     const CRow rows[] = {
@@ -75,15 +127,22 @@ TEST(KeptFile, EverySourceOfAFailureIsSaidAndTheCountsAgreeWithTheDisk)
         {"split whose second part fills the disk", ECase::kSplitFillsTheDisk, 0, "kept"},
         {"split stopped in its second part", ECase::kSplitStopped, 0, "kept"},
         {"two files on a full disk", ECase::kTwoOnAFullDisk, 0, nullptr},
+        {"disc title on a full disk", ECase::kTitleOnAFullDisk, 0, nullptr},
+        {"two disc titles joined on a full disk", ECase::kTitlesJoinedOnAFullDisk, 0, nullptr},
+        {"two disc titles joined by copy on a full disk", ECase::kTitlesJoinedByCopyOnAFullDisk, 0, nullptr},
+        {"disc title split whose second part fills the disk", ECase::kTitleSplitFillsTheDisk, 0, "kept"},
     };
     for (const CRow& row : rows) {
         SCOPED_TRACE(row.name);
+        // The disc rows come last: without dvdauthor the rows of files still ran.
+        if (OfADisc(row.what) && !fixtures::HasDvdAuthor()) GTEST_SKIP() << "dvdauthor is not installed";
         const fs::path dir = TestFolder() / row.name;
         const fs::path src = dir / "src", out = dir / "out";
         fs::create_directories(src);
         const CSmallDisk disk(out);
         if (disk.Error() != 0) GTEST_SKIP() << "cannot mount a small disk: " << std::strerror(disk.Error());
         const CJobSettings settings = SettingsOf(row.what, src, out);
+        ASSERT_FALSE(settings.sources.empty()) << "the sources could not be made";
 
         mediaeng::job::CBatchRunner runner;
         CRecordingHandler handler;
@@ -94,9 +153,13 @@ TEST(KeptFile, EverySourceOfAFailureIsSaidAndTheCountsAgreeWithTheDisk)
             switch (row.what) {
             case ECase::kJoinOnAFullDisk:
             case ECase::kTwoOnAFullDisk:
+            case ECase::kTitleOnAFullDisk:
+            case ECase::kTitlesJoinedOnAFullDisk:
+            case ECase::kTitlesJoinedByCopyOnAFullDisk:
                 if (first) disk.Fill(), changed = true;
                 break;
             case ECase::kSplitFillsTheDisk:
+            case ECase::kTitleSplitFillsTheDisk:
                 if (saved) disk.Fill(), changed = true;
                 break;
             case ECase::kSplitStopped:
@@ -111,7 +174,7 @@ TEST(KeptFile, EverySourceOfAFailureIsSaidAndTheCountsAgreeWithTheDisk)
 
         // Each source: a line of what became of it, after its "Converting".
         for (const auto& source : settings.sources) {
-            const std::string name = PathFromWide(source.path).filename().string();
+            const std::string name = ShownName(source.path);
             size_t at = 0;
             while (at < lines.size() && !((lines[at].flags & MSGF_START) && Names(lines[at].text, name))) ++at;
             ASSERT_LT(at, lines.size()) << name << " never started";
