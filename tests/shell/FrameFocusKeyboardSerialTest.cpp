@@ -101,6 +101,13 @@ TEST_F(FrameFocusKeyboardSerialTest, AtTheStartTheFileListHasTheKeysAndCtrlVAdds
     windowtest::WithProgram([&](CMainFrame& frame) {
         auto* files = dynamic_cast<CSourceTypeFileView*>(frame.FindMainView(kPageFiles));
         ASSERT_NE(files, nullptr);
+        // The list can hold the frame's focus before the window manager gives
+        // the frame the X server's keys; the user presses keys once it has them.
+        // A window manager that has only just started may leave a new window
+        // unfocused, as after a click elsewhere: the user then brings it forward.
+        if (!kmtest::PumpUntil([&] { return frame.IsActive(); }, std::chrono::seconds(3)))
+            frame.Raise();
+        ASSERT_TRUE(kmtest::PumpUntil([&] { return frame.IsActive(); })) << "the window manager activates the window";
         EXPECT_TRUE(kmtest::PumpUntil([&] { return files->GetList()->HasFocus(); })) << "the file list has the keys";
         {
             wxClipboardLocker lock;
