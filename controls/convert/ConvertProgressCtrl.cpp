@@ -2,6 +2,7 @@
 #include "controls/ids/StringIds.h"
 #include "controls/res/ResourceBridge.h"
 #include "controls/draw/SharedDrawObjects.h"
+#include "controls/draw/ThemeColours.h"
 #include <wx/dcbuffer.h>
 #include <wx/dcclient.h>
 #include <wx/renderer.h>
@@ -78,7 +79,9 @@ void CConvertProgressCtrl::OnPaint(wxPaintEvent&)
 void CConvertProgressCtrl::Draw(wxDC& dc)
 {
     const wxRect r = GetClientRect();
-    dc.SetBackground(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE)));
+    const wxColour face = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE);
+    const wxColour fill(0x6E, 0x97, 0xCC);
+    dc.SetBackground(wxBrush(face));
     dc.Clear();
     const wxRect bar(r.x + kMargin, r.y + kMargin, std::max(r.width - 2 * kMargin, 0), kBarHeight);
     const int span = m_nMax - m_nMin;
@@ -90,15 +93,18 @@ void CConvertProgressCtrl::Draw(wxDC& dc)
     dc.DrawRectangle(bar);
     if (filled > 2) {
         dc.SetPen(*wxTRANSPARENT_PEN);
-        dc.SetBrush(wxBrush(wxColour(0x6E, 0x97, 0xCC)));
+        dc.SetBrush(wxBrush(fill));
         dc.DrawRectangle(bar.x + 1, bar.y + 1, filled - 2, bar.height - 2);
     }
     const wxString percent = wxString::Format("%d%%", GetPercent());
     dc.SetFont(m_draw ? m_draw->m_fontBold : GetFont().Bold());
-    dc.SetTextForeground(wxColour(0, 0, 255));
+    // The percentage stands over the filled and the empty part alike, and the
+    // files line on the theme's face: each blue is darkened or lightened until
+    // it reads there.
+    dc.SetTextForeground(KM::Theme::ReadableOnAll(wxColour(0, 0, 255), {*wxWHITE, fill}));
     const wxSize size = dc.GetTextExtent(percent);
     dc.DrawText(percent, bar.x + (bar.width - size.x) / 2, r.y + kPercentTop);
     dc.SetFont(m_draw ? m_draw->m_fontNormal : GetFont());
-    dc.SetTextForeground(m_draw ? m_draw->m_clrProgress : wxColour(0x6E, 0x97, 0xCC));
+    dc.SetTextForeground(KM::Theme::ReadableOn(m_draw ? m_draw->m_clrProgress : fill, face));
     dc.DrawText(FilesLine(), kMargin, r.y + kFilesLineTop);
 }

@@ -8,6 +8,7 @@
 #include "controls/convert/ConvertProgressCtrl.h"
 #include "controls/convert/OutputRichEditCtrl.h"
 #include "controls/convert/SystemTray.h"
+#include "controls/draw/ThemeColours.h"
 #include "platform/LogLinkText.h"
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
@@ -62,6 +63,42 @@ TEST(ConvertProgress, PaintsTheFilledPartAndTheFilesLine)
     EXPECT_TRUE(isFill(kmtest::PixelAt(shot, 100, 15)));   // left half filled
     EXPECT_FALSE(isFill(kmtest::PixelAt(shot, 370, 15)));  // right half empty
     kmtest::SaveWindowPng(*bar, "conversion-progress");
+}
+
+// The percentage reads on the filled bar and on the empty one, and the files
+// line on the theme's face (text needs 4.5:1).
+TEST(ConvertProgress, ItsTextsReadWhereTheyStand)
+{
+    ResTestLibrary res;
+    FrameOwner owner;
+    CConvertProgressCtrl* bar = ShownProgress(owner);
+    ASSERT_NE(bar, nullptr);
+    bar->m_nMax = 100;
+    bar->m_nFilesDone = 2;
+    bar->SetEndText(L"2 of 2 files converted.");
+    for (const int pos : {0, 100}) {
+        SCOPED_TRACE(pos);
+        bar->m_nPos = pos;
+        bar->Refresh();
+        const wxImage shot = kmtest::PaintToImage(*bar);
+        ASSERT_TRUE(shot.IsOk());
+        // The bar's middle holds the percentage; the files line starts at the
+        // left below it. Each is measured against the colour just beside it.
+        const wxColour barBack = kmtest::PixelAt(shot, 30, 15);
+        const wxColour lineBack = kmtest::PixelAt(shot, shot.GetWidth() - 5, shot.GetHeight() - 3);
+        const int middle = shot.GetWidth() / 2;
+        double percent = 0, line = 0;
+        for (int y = 0; y < shot.GetHeight(); ++y)
+            for (int x = 0; x < shot.GetWidth(); ++x) {
+                const wxColour c = kmtest::PixelAt(shot, x, y);
+                if (std::abs(x - middle) < 30 && y < 30)
+                    percent = std::max(percent, KM::Theme::ContrastRatio(c, barBack));
+                else if (x < middle && y > 45)
+                    line = std::max(line, KM::Theme::ContrastRatio(c, lineBack));
+            }
+        EXPECT_GE(percent, KM::Theme::kTextContrast) << "the percentage";
+        EXPECT_GE(line, KM::Theme::kTextContrast) << "the files line";
+    }
 }
 
 // At a run's end its counts line stands alone: "Files converted: 3" beside
