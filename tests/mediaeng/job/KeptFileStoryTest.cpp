@@ -144,8 +144,8 @@ TEST(KeptFile, EverySourceOfAFailureIsSaidAndTheCountsAgreeWithTheDisk)
         {"two disc titles joined on a full disk", ECase::kTitlesJoinedOnAFullDisk, 0, nullptr},
         {"two disc titles joined by copy on a full disk", ECase::kTitlesJoinedByCopyOnAFullDisk, 0, nullptr},
         {"disc title split whose second part fills the disk", ECase::kTitleSplitFillsTheDisk, 0, "kept"},
-        {"disc image's title on a full disk", ECase::kImageTitleOnAFullDisk, 0, nullptr},
-        {"disc image's title split whose second part fills the disk", ECase::kImageTitleSplitFillsTheDisk, 0, "kept"},
+        {"title of a disc image on a full disk", ECase::kImageTitleOnAFullDisk, 0, nullptr},
+        {"title of a disc image split whose second part fills the disk", ECase::kImageTitleSplitFillsTheDisk, 0, "kept"},
     };
     for (const CRow& row : rows) {
         SCOPED_TRACE(row.name);
