@@ -1,4 +1,5 @@
 #include "platform/Archive.h"
+#include "platform/HiddenPlace.h"
 #include <algorithm>
 #include <cstring>
 #include <unistd.h>
@@ -68,7 +69,7 @@ bool CFileWriteArchive::Commit()
     bool ok = !m_writeError && std::fflush(m_file) == 0 && ::fsync(::fileno(m_file)) == 0;
     ok = (std::fclose(m_file) == 0) && ok;
     m_file = nullptr;
-    if (!ok || m_temp.PlaceAs(m_path.filename().string(), true) != 0) {
+    if (!ok || CHiddenPlace::As(m_temp, m_path.filename().string(), true) != 0) {
         m_temp.Remove();
         m_writeError = true;
         return false;

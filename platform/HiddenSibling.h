@@ -44,11 +44,6 @@ public:
     // library that opens files by name.
     std::string ReachablePath() const;
 
-    // Moves the file to `name` in its folder: 0, EEXIST when replace is off
-    // and a file has that name, kNotOurs when the hidden name no longer
-    // refers to the file that was created (another program put something
-    // there), or another errno.
-    int PlaceAs(const std::string& name, bool replace);
     // Removes the file unless it was placed; a file another program put at
     // the hidden name is left alone.
     void Remove();
@@ -56,10 +51,15 @@ public:
     // itself looked at (a link put there is not followed).
     bool StillOurs() const;
 
-    // PlaceAs's answer when the hidden name holds another file.
+    // The placing's answer when the hidden name holds another file.
     static constexpr int kNotOurs = -1;
 
 private:
+    // Placing is CHiddenPlace's (HiddenPlace.h), which only the code that
+    // decides a file is finished includes.
+    friend class CHiddenPlace;
+    int PlaceAs(const std::string& name, bool replace);
+
     int m_dir = -1;
     int m_fd = -1;
     std::filesystem::path m_folder;

@@ -32,6 +32,13 @@ namespace {
 constexpr double kHoldBackSeconds = 0.5;
 constexpr int kChunk = 1024;
 
+// Why a write stopped: an encoder whose packet the file refused says nothing
+// itself, so the file's words come first.
+std::string WhyNot(const COutputFile& out, std::string& error)
+{
+    return !out.WriteError().empty() ? out.WriteError() : std::move(error);
+}
+
 // A sample (pixel) aspect ratio as a number; square when unknown.
 double PixelShape(AVRational sar) { return sar.num > 0 && sar.den > 0 ? av_q2d(sar) : 1.0; }
 
@@ -373,16 +380,18 @@ CTranscodeResult CJoinRunner::Run(const std::vector<CJobSource>& input, const fs
         // Sound already encoded cannot be taken back: the picture waits for it.
         if (haveAudio) end = std::max(end, double(audio.Written()) / ain.sampleRate);
         if (haveVideo) {
-            if (!video.FillTo(end, error)) return m_control.IsStopped() ? (result.stopped = true, result) : (result.error = error, result);
+            if (!video.FillTo(end, error))
+                return m_control.IsStopped() ? (result.stopped = true, result) : (result.error = WhyNot(out, error), result);
             end = video.End();
         }
-        if (haveAudio && !audio.EndSource(std::llround(end * ain.sampleRate), error)) return result.error = error, result;
+        if (haveAudio && !audio.EndSource(std::llround(end * ain.sampleRate), error))
+            return result.error = WhyNot(out, error), result;
         offset = end;
         if (progress && total > 0) progress(std::min(1.0, offset / total));
     }
     std::string error;
-    if (haveVideo && !venc.Encode(nullptr, 0, out, error)) return result.error = error, result;
-    if (haveAudio && !aenc.Encode(nullptr, out, error)) return result.error = error, result;
+    if (haveVideo && !venc.Encode(nullptr, 0, out, error)) return result.error = WhyNot(out, error), result;
+    if (haveAudio && !aenc.Encode(nullptr, out, error)) return result.error = WhyNot(out, error), result;
     result.ok = out.Commit(result.error);
     if (result.ok) result.saved = out.Placed();
     return result;

@@ -2,13 +2,17 @@
 // Disks of a test's own for the kept-file tests, mounted over a folder for
 // the object's life (the tests run as root, as scripts/test runs them): a
 // small disk that can be filled, and a folder of the FAT32 disk scripts/test
-// mounts (KM_FAT32_DIR) shown at a path of the test's.
+// mounts (KM_FAT32_DIR) shown at a path of the test's; and a limit on the
+// size of the files the process writes, where a disk's largest file would stop
+// them.
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <sys/mount.h>
+#include <sys/resource.h>
 
 namespace keptfiledisks {
 
@@ -76,6 +80,32 @@ public:
 
 private:
     fs::path m_onDisk;
+};
+
+// The largest file this process may write (RLIMIT_FSIZE), for the object's
+// life; a write past it fails with EFBIG instead of ending the process.
+class CFileSizeLimit {
+public:
+    explicit CFileSizeLimit(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_old);
+        m_signal = std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{bytes, m_old.rlim_max};
+        m_set = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~CFileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_signal);
+    }
+    CFileSizeLimit(const CFileSizeLimit&) = delete;
+    CFileSizeLimit& operator=(const CFileSizeLimit&) = delete;
+    bool Set() const { return m_set; }
+
+private:
+    rlimit m_old{};
+    void (*m_signal)(int) = SIG_DFL;
+    bool m_set = false;
 };
 
 }  // namespace keptfiledisks

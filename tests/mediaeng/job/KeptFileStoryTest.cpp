@@ -3,11 +3,13 @@
 // source that was not converted is said kept, and the counts of the log, the
 // bar and the end agree with what is on the disk. The output goes to a small
 // disk of the test's own (tmpfs), filled at a set point of the run. A disc's
-// titles are sources like files, named "<disc>#<title>".
+// titles are sources like files, named "<disc>#<title>", whether read from
+// its folder or from its ISO image.
 #include "JobTestUtil.h"
 #include "KeptFileDisks.h"
 #include "RecordingHandler.h"
 #include "fixtures/DvdFixture.h"
+#include "fixtures/DvdImageFixture.h"
 #include "mediaeng/dvd/DvdDisc.h"
 #include "mediaeng/job/run/BatchRunner.h"
 #include "platform/DiscTitleName.h"
@@ -31,12 +33,21 @@ enum class ECase {
     kTitlesJoinedOnAFullDisk,
     kTitlesJoinedByCopyOnAFullDisk,
     kTitleSplitFillsTheDisk,
+    kImageTitleOnAFullDisk,
+    kImageTitleSplitFillsTheDisk,
 };
+
+// A disc's titles read from its ISO image rather than its folder.
+bool OfAnImage(ECase what)
+{
+    return what == ECase::kImageTitleOnAFullDisk || what == ECase::kImageTitleSplitFillsTheDisk;
+}
 
 bool OfADisc(ECase what)
 {
     return what == ECase::kTitleOnAFullDisk || what == ECase::kTitlesJoinedOnAFullDisk ||
-           what == ECase::kTitlesJoinedByCopyOnAFullDisk || what == ECase::kTitleSplitFillsTheDisk;
+           what == ECase::kTitlesJoinedByCopyOnAFullDisk || what == ECase::kTitleSplitFillsTheDisk ||
+           OfAnImage(what);
 }
 
 struct CRow {
@@ -65,7 +76,7 @@ CJobSettings SettingsOf(ECase what, const fs::path& src, const fs::path& out)
     fs::path disc;
     if (OfADisc(what)) {
         std::string error;
-        disc = fixtures::WriteDvd(src / "disc", &error);
+        disc = OfAnImage(what) ? fixtures::WriteDvdImage(src / "image", &error) : fixtures::WriteDvd(src / "disc", &error);
         EXPECT_FALSE(disc.empty()) << error;
         if (disc.empty()) return {};
         s.output.video.resize = L"160x128";  // small parts, so the first fits the small disk
@@ -88,6 +99,7 @@ CJobSettings SettingsOf(ECase what, const fs::path& src, const fs::path& out)
         clip("b.mp4");
         break;
     case ECase::kTitleOnAFullDisk:
+    case ECase::kImageTitleOnAFullDisk:
         title(1);
         break;
     case ECase::kTitlesJoinedOnAFullDisk:
@@ -98,6 +110,7 @@ CJobSettings SettingsOf(ECase what, const fs::path& src, const fs::path& out)
         s.operations.streamCopy = what == ECase::kTitlesJoinedByCopyOnAFullDisk;  // one program stream
         break;
     case ECase::kTitleSplitFillsTheDisk:
+    case ECase::kImageTitleSplitFillsTheDisk:
         title(2);
         s.operations.split = {true, mediaeng::job::kSplitByCount, 2, 10, 700, 0, false};
         break;
@@ -131,6 +144,8 @@ TEST(KeptFile, EverySourceOfAFailureIsSaidAndTheCountsAgreeWithTheDisk)
         {"two disc titles joined on a full disk", ECase::kTitlesJoinedOnAFullDisk, 0, nullptr},
         {"two disc titles joined by copy on a full disk", ECase::kTitlesJoinedByCopyOnAFullDisk, 0, nullptr},
         {"disc title split whose second part fills the disk", ECase::kTitleSplitFillsTheDisk, 0, "kept"},
+        {"title of a disc image on a full disk", ECase::kImageTitleOnAFullDisk, 0, nullptr},
+        {"title of a disc image split whose second part fills the disk", ECase::kImageTitleSplitFillsTheDisk, 0, "kept"},
     };
     for (const CRow& row : rows) {
         SCOPED_TRACE(row.name);
@@ -156,10 +171,12 @@ TEST(KeptFile, EverySourceOfAFailureIsSaidAndTheCountsAgreeWithTheDisk)
             case ECase::kTitleOnAFullDisk:
             case ECase::kTitlesJoinedOnAFullDisk:
             case ECase::kTitlesJoinedByCopyOnAFullDisk:
+            case ECase::kImageTitleOnAFullDisk:
                 if (first) disk.Fill(), changed = true;
                 break;
             case ECase::kSplitFillsTheDisk:
             case ECase::kTitleSplitFillsTheDisk:
+            case ECase::kImageTitleSplitFillsTheDisk:
                 if (saved) disk.Fill(), changed = true;
                 break;
             case ECase::kSplitStopped:

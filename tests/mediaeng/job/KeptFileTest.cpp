@@ -29,6 +29,7 @@ enum class EEvent {
     kFolderRenamed, // the output folder renamed while a file is written in it
     kDiskFull,      // the output's disk full before the start
     kFat32,         // the output on a FAT32 disk (a copy: of a source over 4 GiB), an older file there
+    kFat32Reached,  // ... whose largest file the output's writes reach (EFBIG), an older file there
 };
 
 const char* RouteName(ERoute r)
@@ -58,6 +59,7 @@ const char* EventName(EEvent e)
     case EEvent::kFolderRenamed: return "folder renamed";
     case EEvent::kDiskFull: return "disk full";
     case EEvent::kFat32: return "FAT32 disk";
+    case EEvent::kFat32Reached: return "FAT32 disk's largest file reached";
     }
     return "";
 }
@@ -177,6 +179,7 @@ public:
         case EEvent::kOlderFile:
         case EEvent::kDiskFull:
         case EEvent::kFat32:
+        case EEvent::kFat32Reached:
             return;
         case EEvent::kSwapHidden:
         case EEvent::kLinkHidden: {
@@ -207,7 +210,8 @@ public:
     }
     bool Done() const
     {
-        return m_done || m_event == EEvent::kOlderFile || m_event == EEvent::kDiskFull || m_event == EEvent::kFat32;
+        return m_done || m_event == EEvent::kOlderFile || m_event == EEvent::kDiskFull || m_event == EEvent::kFat32 ||
+               m_event == EEvent::kFat32Reached;
     }
     const fs::path& Swapped() const { return m_swapped; }
     // Where the other program put the hidden file it took away.
@@ -243,6 +247,14 @@ std::map<fs::path, std::string> Snapshot(const fs::path& folder)
                                                              : Bytes(it->path());
     }
     return files;
+}
+
+// The run's log, a line each, for a failure's message.
+std::string LogText(const std::vector<CRecordingHandler::Line>& lines)
+{
+    std::string text;
+    for (const auto& l : lines) text += WideToUtf8(l.text) + "\n";
+    return text;
 }
 
 struct CRow {
@@ -303,6 +315,15 @@ TEST(KeptFile, WhatTheRunKeepsWhenTheDiskChangesUnderIt)
         {ERoute::kJoin, EEvent::kFat32, 2, nullptr},
         {ERoute::kPictures, EEvent::kFat32, 1, nullptr},
         {ERoute::kSheet, EEvent::kFat32, 1, nullptr},
+        // A file whose writes reach the disk's largest file fails there, in
+        // words; nothing half-written is kept, the older file stays.
+        {ERoute::kTranscode, EEvent::kFat32Reached, 0, "clip.mp4 cannot be written: the FAT32 file system of its disk holds no file over 4 GiB"},
+        {ERoute::kCopy, EEvent::kFat32Reached, 0, "clip.mkv cannot be written: the FAT32 file system of its disk holds no file over 4 GiB"},
+        {ERoute::kSplitByTime, EEvent::kFat32Reached, 0, "the FAT32 file system of its disk holds no file over 4 GiB"},
+        {ERoute::kSplitBySize, EEvent::kFat32Reached, 0, "the FAT32 file system of its disk holds no file over 4 GiB"},
+        {ERoute::kJoin, EEvent::kFat32Reached, 0, "a.mp4 cannot be written: the FAT32 file system of its disk holds no file over 4 GiB"},
+        {ERoute::kPictures, EEvent::kFat32Reached, 0, "still.png cannot be written: the FAT32 file system of its disk holds no file over 4 GiB"},
+        {ERoute::kSheet, EEvent::kFat32Reached, 0, "clip.png cannot be written: the FAT32 file system of its disk holds no file over 4 GiB"},
     };
     std::string notMounted;  // the rows that had no disk to run on
     for (const CRow& row : rows) {
@@ -314,7 +335,8 @@ TEST(KeptFile, WhatTheRunKeepsWhenTheDiskChangesUnderIt)
         fs::create_directories(out);
         std::unique_ptr<keptfiledisks::CMountedFolder> disk;
         if (row.event == EEvent::kDiskFull) disk = std::make_unique<keptfiledisks::CSmallDisk>(out);
-        if (row.event == EEvent::kFat32)
+        const bool onFat32 = row.event == EEvent::kFat32 || row.event == EEvent::kFat32Reached;
+        if (onFat32)
             disk = std::make_unique<keptfiledisks::CFat32Folder>(out, "KeptFile" + std::to_string(&row - rows));
         if (disk && disk->Error() != 0) {
             notMounted += "\n" + name + ": " + std::strerror(disk->Error());
@@ -326,7 +348,7 @@ TEST(KeptFile, WhatTheRunKeepsWhenTheDiskChangesUnderIt)
             fs::resize_file(PathFromWide(run.settings.sources.front().path), uintmax_t(9) << 29);
         std::ofstream(dir / "system.conf") << "the system's own\n";
         std::ofstream(out / "notes.txt") << "the user's notes\n";
-        if (row.event == EEvent::kOlderFile || row.event == EEvent::kFat32)
+        if (row.event == EEvent::kOlderFile || onFat32)
             std::ofstream(out / run.firstOutput) << "the user's older file\n";
         if (row.event == EEvent::kDiskFull) static_cast<keptfiledisks::CSmallDisk&>(*disk).Fill();
         const auto before = Snapshot(dir);
@@ -335,7 +357,13 @@ TEST(KeptFile, WhatTheRunKeepsWhenTheDiskChangesUnderIt)
         CRecordingHandler handler;
         handler.OnEvent([&](const CRecordingHandler::Event& e) { event.At(false, e.id == MSGE_FILE_POS); });
         handler.OnLine([&](const CRecordingHandler::Line& l) { event.At((l.flags & MSGF_START) != 0, false); });
-        RunBatch(run.settings, handler);
+        {
+            // The disk's 4 GiB stood for by the process's own largest file, so
+            // the writes fail as the disk's would without a file of that size.
+            std::unique_ptr<keptfiledisks::CFileSizeLimit> largest;
+            if (row.event == EEvent::kFat32Reached) largest = std::make_unique<keptfiledisks::CFileSizeLimit>(128);
+            RunBatch(run.settings, handler);
+        }
         ASSERT_TRUE(event.Done()) << "the run never came to the point of the event";
 
         // The log: each "Saved" file is where the log says, a complete output.
@@ -378,10 +406,10 @@ TEST(KeptFile, WhatTheRunKeepsWhenTheDiskChangesUnderIt)
         int ends = 0;
         for (const auto& l : handler.Lines())
             ends += (l.flags & MSGF_FINISHED) && l.text.find(end) != std::wstring::npos ? 1 : 0;
-        EXPECT_EQ(ends, 1) << "the end does not say" << WideToUtf8(end);
+        EXPECT_EQ(ends, 1) << "the end does not say" << WideToUtf8(end) << "\n" << LogText(handler.Lines());
         if (row.errorText) {
             ASSERT_FALSE(errors.empty());
-            EXPECT_NE(WideToUtf8(errors.front()).find(row.errorText), std::string::npos) << WideToUtf8(errors.front());
+            EXPECT_NE(WideToUtf8(errors.front()).find(row.errorText), std::string::npos) << LogText(handler.Lines());
         } else {
             for (const std::wstring& e : errors) ADD_FAILURE() << WideToUtf8(e);
             EXPECT_FALSE(said.empty());

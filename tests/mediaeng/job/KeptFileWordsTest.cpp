@@ -2,12 +2,11 @@
 // cannot hold what it was given is not a disk fault, and a disk's largest
 // file is named as such.
 #include "JobTestUtil.h"
+#include "KeptFileDisks.h"
 #include "mediaeng/core/EngineTexts.h"
 #include "mediaeng/job/output/CopyLowerBound.h"
 #include "mediaeng/job/output/OutputFile.h"
-#include <csignal>
 #include <cstdlib>
-#include <sys/resource.h>
 #include <sys/statvfs.h>
 extern "C" {
 #include <libavformat/avformat.h>
@@ -81,32 +80,6 @@ TEST(KeptFileWords, AWritePastAFat32DisksLargestFileNamesTheLimit)
     fs::remove_all(dir);
 }
 
-// The largest file this process may write (RLIMIT_FSIZE), for the object's
-// life; a write past it fails with EFBIG instead of ending the process.
-class CFileSizeLimit {
-public:
-    explicit CFileSizeLimit(rlim_t bytes)
-    {
-        ::getrlimit(RLIMIT_FSIZE, &m_old);
-        m_signal = std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{bytes, m_old.rlim_max};
-        m_set = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
-    }
-    ~CFileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_signal);
-    }
-    CFileSizeLimit(const CFileSizeLimit&) = delete;
-    CFileSizeLimit& operator=(const CFileSizeLimit&) = delete;
-    bool Set() const { return m_set; }
-
-private:
-    rlimit m_old{};
-    void (*m_signal)(int) = SIG_DFL;
-    bool m_set = false;
-};
-
 // A file larger than the system lets one be is said as that, on every route
 // (a picture written by the sink as a video by its writer), not as a full disk.
 TEST(KeptFileWords, AFileLargerThanTheSystemAllowsIsSaidAsThatLimit)
@@ -129,7 +102,7 @@ TEST(KeptFileWords, AFileLargerThanTheSystemAllowsIsSaidAsThatLimit)
         fs::create_directories(dir / "out");
         CRecordingHandler handler;
         {
-            const CFileSizeLimit limit(64);
+            const keptfiledisks::CFileSizeLimit limit(64);
             ASSERT_TRUE(limit.Set());
             RunBatch(s, handler);
         }
