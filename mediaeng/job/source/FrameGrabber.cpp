@@ -1,4 +1,5 @@
 #include "mediaeng/job/source/FrameGrabber.h"
+#include "mediaeng/job/source/SourceEnd.h"
 #include "mediaeng/probe/DamageText.h"
 #include "mediaeng/av/Deinterlacer.h"
 #include "mediaeng/av/KeyframeSeek.h"
@@ -33,7 +34,25 @@ bool CFrameGrabber::Open(const std::wstring& path, int nth, std::string& error)
         m_duration = m_input.TitleDuration();
     else if (m_input->duration > 0)
         m_duration = double(m_input->duration) / AV_TIME_BASE;
+    if (!IsPicture() && !m_input.IsDvdTitle()) OnContentTimeline();
     return true;
+}
+
+// Times as a conversion takes them: zero where the content starts (sound
+// that leads the pictures included), the clock's gaps cut, the length where
+// the content really ends.
+void CFrameGrabber::OnContentTimeline()
+{
+    AVStream* st = m_input->streams[m_index];
+    const int audio = mediaeng::NthStream(m_input.get(), AVMEDIA_TYPE_AUDIO, 0);
+    const AVRational rate = av_guess_frame_rate(m_input.get(), st, nullptr);
+    m_frame = rate.num > 0 && rate.den > 0 ? av_q2d(av_inv_q(rate)) : 0;
+    m_origin = ContentStart(st, audio >= 0 ? m_input->streams[audio] : nullptr, m_frame, m_origin);
+    if (const double length = ContentLength(m_input.get(), &m_gaps); length > 0) m_duration = length;
+    // A header's end is on the file's clock: content that starts late ends
+    // as much before it. (A length from packet times is the content's already.)
+    if (m_input->duration_estimation_method == AVFMT_DURATION_FROM_PTS) return;
+    if (const double declared = DeclaredEnd(m_input.get()) - m_origin; declared > 0) m_duration = std::min(m_duration, declared);
 }
 
 // Hands out a picture and keeps a copy of it: the picture shown at a later
@@ -82,7 +101,7 @@ av::FramePtr CFrameGrabber::GrabStored(double time)
         if (m_input.IsDvdTitle())
             m_input.Rewind();
         else
-            av::SeekToKeyframeBefore(m_input.get(), m_index, time + m_origin);
+            av::SeekToKeyframeBefore(m_input.get(), m_index, m_gaps.ToSource(time) + m_origin);
         avcodec_flush_buffers(m_ctx.get());
         keySeen = m_input.IsDvdTitle();  // a title read from its start decodes what it can
     }
@@ -93,8 +112,10 @@ av::FramePtr CFrameGrabber::GrabStored(double time)
         int rc = avcodec_receive_frame(m_ctx.get(), frame.get());
         if (rc == 0) {
             const int64_t ts = frame->best_effort_timestamp;
-            const double t = ts == AV_NOPTS_VALUE ? time : double(ts) * av_q2d(st->time_base) - m_origin;
-            if (t > time + 1e-3 && prev) {
+            const double t = ts == AV_NOPTS_VALUE ? time : m_gaps.ToContent(double(ts) * av_q2d(st->time_base) - m_origin);
+            // A picture stamped less than half a frame late is the one a
+            // conversion's frame at time shows.
+            if (t > time + std::max(1e-3, m_frame / 2 - 1e-3) && prev) {
                 m_held = std::move(frame);  // the next picture may be wanted next
                 return prev;
             }

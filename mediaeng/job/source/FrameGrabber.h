@@ -4,6 +4,7 @@
 #include "mediaeng/av/AvHandles.h"
 #include "mediaeng/job/source/JobInput.h"
 #include "mediaeng/job/source/SourceDescription.h"
+#include "mediaeng/job/source/SourceTimeline.h"
 #include <string>
 
 namespace mediaeng::job {
@@ -26,12 +27,15 @@ private:
     // no fields, and woven ones comb every edge that moves.
     av::FramePtr Progressive(av::FramePtr picture) const;
     av::FramePtr GrabStored(double time);  // as the file stores it
+    void OnContentTimeline();
 
     CJobInput m_input;
     CSourceDescription m_description;
     av::CodecCtxPtr m_ctx;
     int m_index = -1;
     double m_origin = 0, m_duration = 0;
+    double m_frame = 0;  // seconds a picture lasts, 0 when unknown
+    CClockGaps m_gaps;
     double m_lastTime = -1;  // the time of the last grab
     av::FramePtr m_held;         // a DVD title: the picture read last, not handed out yet or handed out again;
                                  // a still picture: the picture itself
