@@ -66,4 +66,49 @@ INSTANTIATE_TEST_SUITE_P(
         PicturesCase{"ClockJump300s", Jump300, {0, 25}}),
     [](const ::testing::TestParamInfo<PicturesCase>& info) { return std::string(info.param.name); });
 
+class IrregularSourceSheet : public ::testing::TestWithParam<PicturesCase> {};
+
+// A sheet of one row of two: its cells are the pictures a quarter and three
+// quarters into the content.
+TEST_P(IrregularSourceSheet, CellsAreSpreadOverTheContent)
+{
+    const PicturesCase& c = GetParam();
+    const fs::path dir = TestFolder();
+    const fs::path src = c.source(dir);
+    ASSERT_FALSE(src.empty()) << "fixture not written";
+    mediaeng::job::CJobSettings s;
+    s.output.naming.destinationFolder = Utf8ToWide((dir / "out").string());
+    SetPictureOutput(s);
+    s.sources = {SourceOf(src)};
+    s.operations.image.sheet = true;
+    s.operations.image.rows = 1;
+    s.operations.image.cols = 2;
+    CRecordingHandler handler;
+    RunBatch(s, handler);
+    const auto files = FilesIn(dir / "out");
+    ASSERT_EQ(files.size(), 1u) << Log(handler.Lines());
+    const fixtures::MediaInfo info = fixtures::ReadMedia(files[0]);
+    ASSERT_TRUE(info.ok) << info.error;
+    const int cw = info.width / 2, ch = info.height;
+    std::vector<uint8_t> cell(size_t(cw) * size_t(ch) * 3);
+    std::vector<int> shown;
+    for (int i = 0; i < 2; ++i) {
+        for (int y = 0; y < ch; ++y)
+            std::copy_n(info.firstFrameRgb.begin() + (size_t(y) * size_t(info.width) + size_t(i * cw)) * 3, size_t(cw) * 3,
+                        cell.begin() + size_t(y) * size_t(cw) * 3);
+        shown.push_back(fixtures::ReadCounterRgb24(cell.data(), cw * 3, cw, ch));
+    }
+    EXPECT_EQ(shown, c.counters) << Log(handler.Lines());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sources, IrregularSourceSheet,
+    ::testing::Values(
+        // 4 s of content, the pictures in its last 2 s: at 1 s the first covers.
+        PicturesCase{"PictureTwoSecondsAfterSound", LatePicture, {0, 25}},
+        // 2.04 s of content (its last picture lasts to there), not the 302 s
+        // of the clock: cells at 0.51 s and 1.53 s.
+        PicturesCase{"ClockJump300s", Jump300, {13, 38}}),
+    [](const ::testing::TestParamInfo<PicturesCase>& info) { return std::string(info.param.name); });
+
 }  // namespace irregularpictures
