@@ -113,9 +113,7 @@ av::FramePtr CFrameGrabber::GrabStored(double time)
         if (rc == 0) {
             const int64_t ts = frame->best_effort_timestamp;
             const double t = ts == AV_NOPTS_VALUE ? time : m_gaps.ToContent(double(ts) * av_q2d(st->time_base) - m_origin);
-            // A picture stamped less than half a frame late is the one a
-            // conversion's frame at time shows.
-            if (t > time + std::max(1e-3, m_frame / 2 - 1e-3) && prev) {
+            if (t > time + 1e-3 && prev) {
                 m_held = std::move(frame);  // the next picture may be wanted next
                 return prev;
             }

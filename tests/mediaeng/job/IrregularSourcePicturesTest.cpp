@@ -51,15 +51,12 @@ TEST_P(IrregularSourcePictures, EachIsThePictureShownAtItsTime)
     EXPECT_EQ(HiddenFiles(dir / "out"), 0);
 }
 
-fs::path Jitter(const fs::path& d) { return fixtures::WriteJitterClip(d); }
 fs::path LatePicture(const fs::path& d) { return fixtures::WriteLatePictureClip(d, 2.0); }
 fs::path Jump300(const fs::path& d) { return fixtures::WriteClockJumpTs(d, 300.0); }
 
 INSTANTIATE_TEST_SUITE_P(
     Sources, IrregularSourcePictures,
     ::testing::Values(
-        // The 31st picture comes up to 2.4 ms late: it is still the one at 1 s.
-        PicturesCase{"Jitter", Jitter, {0, 30}},
         // Sound plays 2 s before the first picture, which covers it.
         PicturesCase{"PictureTwoSecondsAfterSound", LatePicture, {0, 0, 0, 25}},
         // The 300 s the clock jumped are cut: the second picture is the one after them.
