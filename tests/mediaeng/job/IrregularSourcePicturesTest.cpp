@@ -105,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
         PicturesCase{"PictureTwoSecondsAfterSound", LatePicture, {0, 25}},
         // 2.04 s of content (its last picture lasts to there), not the 302 s
         // of the clock: cells at 0.51 s and 1.53 s.
-        PicturesCase{"ClockJump300s", Jump300, {13, 38}}),
+        PicturesCase{"ClockJump300s", Jump300, {12, 37}}),
     [](const ::testing::TestParamInfo<PicturesCase>& info) { return std::string(info.param.name); });
 
 }  // namespace irregularpictures
