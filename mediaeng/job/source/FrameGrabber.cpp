@@ -84,6 +84,12 @@ av::FramePtr CFrameGrabber::Progressive(av::FramePtr picture) const
     return out ? std::move(out) : std::move(picture);
 }
 
+double CFrameGrabber::Tolerance() const
+{
+    constexpr double kClockSlack = 1e-3;  // a stamp rounded to the container's clock
+    return std::max(kClockSlack, m_frame / 2 - kClockSlack);
+}
+
 av::FramePtr CFrameGrabber::GrabStored(double time)
 {
     AVStream* st = m_input->streams[m_index];
@@ -113,7 +119,10 @@ av::FramePtr CFrameGrabber::GrabStored(double time)
         if (rc == 0) {
             const int64_t ts = frame->best_effort_timestamp;
             const double t = ts == AV_NOPTS_VALUE ? time : m_gaps.ToContent(double(ts) * av_q2d(st->time_base) - m_origin);
-            if (t > time + 1e-3 && prev) {
+            // A picture stamped less than half a frame late is the one shown
+            // at time: a phone's clock wanders by a few milliseconds, and a
+            // conversion places it in the slot at time too.
+            if (t > time + Tolerance() && prev) {
                 m_held = std::move(frame);  // the next picture may be wanted next
                 return prev;
             }

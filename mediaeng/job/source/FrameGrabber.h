@@ -17,8 +17,8 @@ public:
     double Duration() const { return m_duration; }
     // What the source means beyond its pictures, read as it opened.
     const CSourceDescription& Description() const { return m_description; }
-    // The picture shown at time (the last one starting at or before it); null
-    // when there is none.
+    // The picture shown at time (the last one starting at or before it, or
+    // one stamped less than half a frame after it); null when there is none.
     av::FramePtr Grab(double time);  // upright, as players show it
 
 private:
@@ -28,6 +28,8 @@ private:
     av::FramePtr Progressive(av::FramePtr picture) const;
     av::FramePtr GrabStored(double time);  // as the file stores it
     void OnContentTimeline();
+    // Seconds a picture may be stamped after a time and still be the one shown then.
+    double Tolerance() const;
 
     CJobInput m_input;
     CSourceDescription m_description;

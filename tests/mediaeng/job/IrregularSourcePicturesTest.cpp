@@ -51,12 +51,15 @@ TEST_P(IrregularSourcePictures, EachIsThePictureShownAtItsTime)
     EXPECT_EQ(HiddenFiles(dir / "out"), 0);
 }
 
+fs::path Jitter(const fs::path& d) { return fixtures::WriteJitterClip(d); }
 fs::path LatePicture(const fs::path& d) { return fixtures::WriteLatePictureClip(d, 2.0); }
 fs::path Jump300(const fs::path& d) { return fixtures::WriteClockJumpTs(d, 300.0); }
 
 INSTANTIATE_TEST_SUITE_P(
     Sources, IrregularSourcePictures,
     ::testing::Values(
+        // The 31st picture comes 1.2 ms late: it is still the one at 1 s.
+        PicturesCase{"Jitter", Jitter, {0, 30}},
         // Sound plays 2 s before the first picture, which covers it.
         PicturesCase{"PictureTwoSecondsAfterSound", LatePicture, {0, 0, 0, 25}},
         // The 300 s the clock jumped are cut: the second picture is the one after them.
@@ -103,9 +106,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // 4 s of content, the pictures in its last 2 s: at 1 s the first covers.
         PicturesCase{"PictureTwoSecondsAfterSound", LatePicture, {0, 25}},
-        // 2.04 s of content (its last picture lasts to there), not the 302 s
-        // of the clock: cells at 0.51 s and 1.53 s.
-        PicturesCase{"ClockJump300s", Jump300, {12, 37}}),
+        // About 2.03 s of content (its sound lasts to there), not the 302 s
+        // of the clock: cells at 0.51 s and 1.52 s, the pictures 10 ms after
+        // the first and 8 ms before the second.
+        PicturesCase{"ClockJump300s", Jump300, {13, 38}}),
     [](const ::testing::TestParamInfo<PicturesCase>& info) { return std::string(info.param.name); });
 
 }  // namespace irregularpictures
