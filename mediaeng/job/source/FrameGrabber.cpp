@@ -43,6 +43,7 @@ bool CFrameGrabber::Open(const std::wstring& path, int nth, std::string& error)
 // the content really ends.
 void CFrameGrabber::OnContentTimeline()
 {
+    m_onContent = true;
     AVStream* st = m_input->streams[m_index];
     const int audio = mediaeng::NthStream(m_input.get(), AVMEDIA_TYPE_AUDIO, 0);
     const AVRational rate = av_guess_frame_rate(m_input.get(), st, nullptr);
@@ -90,6 +91,14 @@ double CFrameGrabber::Tolerance() const
     return std::max(kClockSlack, m_frame / 2 - kClockSlack);
 }
 
+bool CFrameGrabber::PastTheContent(double t) const
+{
+    // The content's end is where its packets end, a damaged stamp left out:
+    // a picture stamped later jumped there and came back, as in a TS whose
+    // one flipped clock bit makes it claim hours.
+    return m_onContent && m_duration > 0 && t >= m_duration;
+}
+
 av::FramePtr CFrameGrabber::GrabStored(double time)
 {
     AVStream* st = m_input->streams[m_index];
@@ -119,6 +128,10 @@ av::FramePtr CFrameGrabber::GrabStored(double time)
         if (rc == 0) {
             const int64_t ts = frame->best_effort_timestamp;
             const double t = ts == AV_NOPTS_VALUE ? time : m_gaps.ToContent(double(ts) * av_q2d(st->time_base) - m_origin);
+            if (PastTheContent(t)) {
+                av_frame_unref(frame.get());  // a damaged stamp: no picture of the content
+                continue;
+            }
             // A picture stamped less than half a frame late is the one shown
             // at time: a phone's clock wanders by a few milliseconds, and a
             // conversion places it in the slot at time too.

@@ -30,6 +30,8 @@ private:
     void OnContentTimeline();
     // Seconds a picture may be stamped after a time and still be the one shown then.
     double Tolerance() const;
+    // Whether a picture at content seconds t lies at or past the content's end.
+    bool PastTheContent(double t) const;
 
     CJobInput m_input;
     CSourceDescription m_description;
@@ -37,6 +39,7 @@ private:
     int m_index = -1;
     double m_origin = 0, m_duration = 0;
     double m_frame = 0;  // seconds a picture lasts, 0 when unknown
+    bool m_onContent = false;  // times are on the content timeline (a clip's, not a title's)
     CClockGaps m_gaps;
     double m_lastTime = -1;  // the time of the last grab
     av::FramePtr m_held;         // a DVD title: the picture read last, not handed out yet or handed out again;
