@@ -59,20 +59,8 @@ fs::path LatePicture(const fs::path& d) { return fixtures::WriteLatePictureClip(
 fs::path Jump300(const fs::path& d) { return fixtures::WriteClockJumpTs(d, 300.0); }
 fs::path Inflated(const fs::path& d) { return fixtures::WriteInflatedLengthTs(d); }
 fs::path Unlengthed(const fs::path& d) { return fixtures::WriteUnlengthedAvi(d); }
-// An 8 s clip with a keyframe every 4 s cut from 1.5 s on: its edit list
-// starts inside the first keyframe interval.
-fs::path EditList(const fs::path& d)
-{
-    const fs::path clip = fixtures::WriteClip(d / "clip.mp4", fixtures::SparseKeyMp4Desc());
-    return clip.empty() ? clip : fixtures::WriteCutCopy(clip, d / "edit.mp4", 1.5, 10);
-}
-// A phone's 30 fps clip cut 0.05 s in: the keyframe and the picture after it
-// lie before zero.
-fs::path PhoneCut(const fs::path& d)
-{
-    const fs::path clip = fixtures::WriteClip(d / "clip.mp4", fixtures::PhoneMp4Desc());
-    return clip.empty() ? clip : fixtures::WriteCutCopy(clip, d / "phone.mp4", 0.05, 4);
-}
+fs::path EditList(const fs::path& d) { return fixtures::WriteEditListInsideGop(d); }
+fs::path PhoneCut(const fs::path& d) { return fixtures::WritePhoneCut(d); }
 
 INSTANTIATE_TEST_SUITE_P(
     Sources, IrregularSourcePictures,
