@@ -5,6 +5,8 @@
 #include "RecordingHandler.h"
 #include "fixtures/ClockDamageFixtures.h"
 #include "fixtures/CutSourceFixtures.h"
+#include "fixtures/DvdFixture.h"
+#include "mediaeng/dvd/DvdDisc.h"
 #include "fixtures/IrregularSourceFixtures.h"
 #include <functional>
 
@@ -61,6 +63,12 @@ fs::path Inflated(const fs::path& d) { return fixtures::WriteInflatedLengthTs(d)
 fs::path Unlengthed(const fs::path& d) { return fixtures::WriteUnlengthedAvi(d); }
 fs::path EditList(const fs::path& d) { return fixtures::WriteEditListInsideGop(d); }
 fs::path PhoneCut(const fs::path& d) { return fixtures::WritePhoneCut(d); }
+// The one title of a disc authored from a counter clip.
+fs::path DiscTitle(const fs::path& d)
+{
+    const fs::path disc = fixtures::WriteDvdOfCounterClip(d / "dvd");
+    return disc.empty() ? disc : fs::path(mediaeng::MakeDvdTitlePath(disc.string(), 1));
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Sources, IrregularSourcePictures,
@@ -82,7 +90,9 @@ INSTANTIATE_TEST_SUITE_P(
         // picture whose stamp jumped.
         PicturesCase{"InflatedDeclaredLength", Inflated, {0, 25, 50, 75, 100}},
         // No length in the headers: the 5 s its packets hold, not one picture.
-        PicturesCase{"AviWithNoDeclaredLength", Unlengthed, {0, 25, 50, 75, 100}}),
+        PicturesCase{"AviWithNoDeclaredLength", Unlengthed, {0, 25, 50, 75, 100}},
+        // A disc title's clock is made continuous as it is read.
+        PicturesCase{"DiscTitle", DiscTitle, {0, 25, 50}}),
     [](const ::testing::TestParamInfo<PicturesCase>& info) { return std::string(info.param.name); });
 
 class IrregularSourceSheet : public ::testing::TestWithParam<PicturesCase> {};

@@ -6,6 +6,8 @@
 #include "RecordingHandler.h"
 #include "fixtures/ClockDamageFixtures.h"
 #include "fixtures/CutSourceFixtures.h"
+#include "fixtures/DvdFixture.h"
+#include "mediaeng/dvd/DvdDisc.h"
 #include "fixtures/IrregularSourceFixtures.h"
 #include "fixtures/SeamSyncFixtures.h"
 #include "mediaeng/av/AvHandles.h"
@@ -197,6 +199,12 @@ fs::path Wrapping(const fs::path& d) { return fixtures::WriteWrappingTs(d); }
 fs::path SoundFirst(const fs::path& d) { return fixtures::WriteSoundFirstClip(d); }
 fs::path EditList(const fs::path& d) { return fixtures::WriteEditListInsideGop(d); }
 fs::path PhoneCut(const fs::path& d) { return fixtures::WritePhoneCut(d); }
+// The one title of a disc authored from a counter clip.
+fs::path DiscTitle(const fs::path& d)
+{
+    const fs::path disc = fixtures::WriteDvdOfCounterClip(d / "dvd");
+    return disc.empty() ? disc : fs::path(mediaeng::MakeDvdTitlePath(disc.string(), 1));
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Sources, IrregularSourceRoutes,
@@ -231,6 +239,10 @@ INSTANTIATE_TEST_SUITE_P(
         IrregularCase{"EditListTrimmed", EditList, Route::Transcode, 1.0, 3.0, 63, 50, 2.0, 0, 25, nullptr, kUnchecked, nullptr, true},
         IrregularCase{"EditListTrimmedJoined", EditList, Route::Join, 1.0, 3.0, 63, 50, 4.0, 0, 25, nullptr, kUnchecked, nullptr, true},
         IrregularCase{"PhoneCutTrimmed", PhoneCut, Route::Transcode, 1.0, 2.0, 32, 30, 1.0, 0, 30, nullptr, kUnchecked, nullptr, true},
+        // A disc title's clock is made continuous as it is read; its trims are on it.
+        IrregularCase{"DiscTitleTranscoded", DiscTitle, Route::Transcode, 0, 0, 0, 75, 3.0, 0, 25},
+        IrregularCase{"DiscTitleTrimmed", DiscTitle, Route::Transcode, 1.0, 2.0, 25, 25, 1.0, 0, 25},
+        IrregularCase{"DiscTitleSplitByTime", DiscTitle, Route::SplitByTime, 0, 0, 0, 75, 3.0, 0, 25},
         IrregularCase{"PhoneCutTrimmedFromZero", PhoneCut, Route::Transcode, 0.0, 2.0, 2, 60, 2.0, 0, 30, nullptr, kUnchecked, nullptr, true},
         // Parts of the sound before the first picture keep it, each burst with its picture at every seam.
         IrregularCase{"PictureOneSecondAfterSoundTranscoded", SoundFirst, Route::Transcode, 0, 0, 0, 75, 4.0, 0, 25},
