@@ -1,4 +1,5 @@
 #include "mediaeng/job/source/FrameGrabber.h"
+#include "mediaeng/job/source/SourceEnd.h"
 #include "mediaeng/probe/DamageText.h"
 #include "mediaeng/av/Deinterlacer.h"
 #include "mediaeng/av/KeyframeSeek.h"
@@ -33,7 +34,26 @@ bool CFrameGrabber::Open(const std::wstring& path, int nth, std::string& error)
         m_duration = m_input.TitleDuration();
     else if (m_input->duration > 0)
         m_duration = double(m_input->duration) / AV_TIME_BASE;
+    if (!IsPicture() && !m_input.IsDvdTitle()) OnContentTimeline();
     return true;
+}
+
+// Times as a conversion takes them: zero where the content starts (sound
+// that leads the pictures included), the clock's gaps cut, the length where
+// the content really ends.
+void CFrameGrabber::OnContentTimeline()
+{
+    m_onContent = true;
+    AVStream* st = m_input->streams[m_index];
+    const int audio = mediaeng::NthStream(m_input.get(), AVMEDIA_TYPE_AUDIO, 0);
+    const AVRational rate = av_guess_frame_rate(m_input.get(), st, nullptr);
+    m_frame = rate.num > 0 && rate.den > 0 ? av_q2d(av_inv_q(rate)) : 0;
+    m_origin = ContentStart(st, audio >= 0 ? m_input->streams[audio] : nullptr, m_frame, m_origin);
+    if (const double length = ContentLength(m_input.get(), &m_gaps); length > 0) m_duration = length;
+    // A header's end is on the file's clock: content that starts late ends
+    // as much before it. (A length from packet times is the content's already.)
+    if (m_input->duration_estimation_method == AVFMT_DURATION_FROM_PTS) return;
+    if (const double declared = DeclaredEnd(m_input.get()) - m_origin; declared > 0) m_duration = std::min(m_duration, declared);
 }
 
 // Hands out a picture and keeps a copy of it: the picture shown at a later
@@ -65,6 +85,20 @@ av::FramePtr CFrameGrabber::Progressive(av::FramePtr picture) const
     return out ? std::move(out) : std::move(picture);
 }
 
+double CFrameGrabber::Tolerance() const
+{
+    constexpr double kClockSlack = 1e-3;  // a stamp rounded to the container's clock
+    return std::max(kClockSlack, m_frame / 2 - kClockSlack);
+}
+
+bool CFrameGrabber::PastTheContent(double t) const
+{
+    // The content's end is where its packets end, a damaged stamp left out:
+    // a picture stamped later jumped there and came back, as in a TS whose
+    // one flipped clock bit makes it claim hours.
+    return m_onContent && m_duration > 0 && t >= m_duration;
+}
+
 av::FramePtr CFrameGrabber::GrabStored(double time)
 {
     AVStream* st = m_input->streams[m_index];
@@ -82,7 +116,7 @@ av::FramePtr CFrameGrabber::GrabStored(double time)
         if (m_input.IsDvdTitle())
             m_input.Rewind();
         else
-            av::SeekToKeyframeBefore(m_input.get(), m_index, time + m_origin);
+            av::SeekToKeyframeBefore(m_input.get(), m_index, m_gaps.ToSource(time) + m_origin);
         avcodec_flush_buffers(m_ctx.get());
         keySeen = m_input.IsDvdTitle();  // a title read from its start decodes what it can
     }
@@ -93,8 +127,15 @@ av::FramePtr CFrameGrabber::GrabStored(double time)
         int rc = avcodec_receive_frame(m_ctx.get(), frame.get());
         if (rc == 0) {
             const int64_t ts = frame->best_effort_timestamp;
-            const double t = ts == AV_NOPTS_VALUE ? time : double(ts) * av_q2d(st->time_base) - m_origin;
-            if (t > time + 1e-3 && prev) {
+            const double t = ts == AV_NOPTS_VALUE ? time : m_gaps.ToContent(double(ts) * av_q2d(st->time_base) - m_origin);
+            if (PastTheContent(t)) {
+                av_frame_unref(frame.get());  // a damaged stamp: no picture of the content
+                continue;
+            }
+            // A picture stamped less than half a frame late is the one shown
+            // at time: a phone's clock wanders by a few milliseconds, and a
+            // conversion places it in the slot at time too.
+            if (t > time + Tolerance() && prev) {
                 m_held = std::move(frame);  // the next picture may be wanted next
                 return prev;
             }

@@ -173,7 +173,7 @@ double TailContentEnd(AVFormatContext* ctx)
     return std::isfinite(end.End()) ? end.End() : 0;
 }
 
-double ContentLength(AVFormatContext* ctx)
+double ContentLength(AVFormatContext* ctx, CClockGaps* gapsFound)
 {
     // A header's length is the container's, not the pictures an edit list hides.
     const double declared = DeclaredEnd(ctx) > 0 && ctx->duration > 0 ? double(ctx->duration) / AV_TIME_BASE : 0;
@@ -208,6 +208,7 @@ double ContentLength(AVFormatContext* ctx)
         }
         av_packet_unref(pkt.get());
     }
+    if (gapsFound) *gapsFound = gaps;
     return std::isfinite(end.End()) ? std::max(0.0, end.End()) : declared;
 }
 

@@ -102,7 +102,8 @@ double TailContentEnd(AVFormatContext* ctx);
 // it states it; else (a length from packet times or none) where its packets
 // really end, every gap of its clock cut, from a read of its packets alone.
 // 0 when it holds none. The file is read from its start again afterwards.
-double ContentLength(AVFormatContext* ctx);
+// gaps, when given, gains the gaps of the clock that read found.
+double ContentLength(AVFormatContext* ctx, CClockGaps* gaps = nullptr);
 
 }  // namespace mediaeng::job
 

@@ -5,6 +5,9 @@
 #include "JobTestUtil.h"
 #include "RecordingHandler.h"
 #include "fixtures/ClockDamageFixtures.h"
+#include "fixtures/CutSourceFixtures.h"
+#include "fixtures/DvdFixture.h"
+#include "mediaeng/dvd/DvdDisc.h"
 #include "fixtures/IrregularSourceFixtures.h"
 #include "fixtures/SeamSyncFixtures.h"
 #include "mediaeng/av/AvHandles.h"
@@ -38,6 +41,9 @@ struct IrregularCase {
     const wchar_t* said = nullptr;  // words of the warning the log holds
     double pictureLead = kUnchecked;  // seconds each output's pictures start after its sound
     const wchar_t* refused = nullptr;  // words of the refusal: no output is kept
+    // A cutter's copy shows its first picture up to half a frame off its
+    // sound: each burst keeps the source's own offset from its picture.
+    bool offsetAsInSource = false;
 };
 
 std::ostream& operator<<(std::ostream& os, const IrregularCase& c) { return os << c.name; }
@@ -130,6 +136,12 @@ TEST_P(IrregularSourceRoutes, OutputsHoldTheContentAsItRuns)
     ASSERT_FALSE(files.empty()) << Log(handler.Lines());
     EXPECT_EQ(HiddenFiles(dir / "out"), 0);
 
+    double sourceOffset = 0;
+    if (c.offsetAsInSource) {
+        const std::vector<fixtures::PulseOffset> own = fixtures::PulseOffsets(src, c.pulseFps);
+        ASSERT_FALSE(own.empty());
+        sourceOffset = std::abs(own.front().offset);
+    }
     std::vector<int> shown;
     bool heldPart = false;
     double length = 0, sound = 0;
@@ -152,7 +164,7 @@ TEST_P(IrregularSourceRoutes, OutputsHoldTheContentAsItRuns)
         }
         if (c.pulseFps > 0) {
             for (const fixtures::PulseOffset& p : fixtures::PulseOffsets(f, c.pulseFps))
-                EXPECT_LE(std::abs(p.offset), 0.010) << f << " burst at " << p.pulse;
+                EXPECT_LE(std::abs(p.offset), sourceOffset + 0.010) << f << " burst at " << p.pulse;
         }
     }
     // The tone of every channel comes through the mix, whatever the channels
@@ -185,6 +197,14 @@ fs::path Inflated(const fs::path& d) { return fixtures::WriteInflatedLengthTs(d)
 fs::path Unlengthed(const fs::path& d) { return fixtures::WriteUnlengthedAvi(d); }
 fs::path Wrapping(const fs::path& d) { return fixtures::WriteWrappingTs(d); }
 fs::path SoundFirst(const fs::path& d) { return fixtures::WriteSoundFirstClip(d); }
+fs::path EditList(const fs::path& d) { return fixtures::WriteEditListInsideGop(d); }
+fs::path PhoneCut(const fs::path& d) { return fixtures::WritePhoneCut(d); }
+// The one title of a disc authored from a counter clip.
+fs::path DiscTitle(const fs::path& d)
+{
+    const fs::path disc = fixtures::WriteDvdOfCounterClip(d / "dvd");
+    return disc.empty() ? disc : fs::path(mediaeng::MakeDvdTitlePath(disc.string(), 1));
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Sources, IrregularSourceRoutes,
@@ -211,6 +231,19 @@ INSTANTIATE_TEST_SUITE_P(
         IrregularCase{"ClockJump300sJoined", Jump300, Route::Join, 0, 0, 0, 50, 4.0, 0, 25, L"gap was cut"},
         IrregularCase{"ClockJump300sSplitByCount", Jump300, Route::SplitByCount, 0, 0, 0, 50, 2.0, 0, 25, L"gap was cut"},
         IrregularCase{"ClockJump300sTrimmedPastTheGap", Jump300, Route::Transcode, 1.2, 1.8, 30, 15, 0.6, 0, 25, L"gap was cut"},
+        IrregularCase{"ClockJump300sTrimmedAcrossTheGap", Jump300, Route::Transcode, 0.6, 1.6, 15, 25, 1.0, 0, 25, L"gap was cut"},
+        IrregularCase{"ClockJump13hTrimmedPastTheGap", Jump13h, Route::Transcode, 1.2, 1.8, 30, 15, 0.6, 0, 25, L"gap was cut"},
+        IrregularCase{"ClockJump300sTrimmedPastTheGapJoined", Jump300, Route::Join, 1.2, 1.8, 30, 15, 1.2, 0, 25, L"gap was cut"},
+        // A trim of a cut copy is on its content's clock: zero is the first
+        // picture its edit list shows (38 of the clip, 2 of the phone's).
+        IrregularCase{"EditListTrimmed", EditList, Route::Transcode, 1.0, 3.0, 63, 50, 2.0, 0, 25, nullptr, kUnchecked, nullptr, true},
+        IrregularCase{"EditListTrimmedJoined", EditList, Route::Join, 1.0, 3.0, 63, 50, 4.0, 0, 25, nullptr, kUnchecked, nullptr, true},
+        IrregularCase{"PhoneCutTrimmed", PhoneCut, Route::Transcode, 1.0, 2.0, 32, 30, 1.0, 0, 30, nullptr, kUnchecked, nullptr, true},
+        // A disc title's clock is made continuous as it is read; its trims are on it.
+        IrregularCase{"DiscTitleTranscoded", DiscTitle, Route::Transcode, 0, 0, 0, 75, 3.0, 0, 25},
+        IrregularCase{"DiscTitleTrimmed", DiscTitle, Route::Transcode, 1.0, 2.0, 25, 25, 1.0, 0, 25},
+        IrregularCase{"DiscTitleSplitByTime", DiscTitle, Route::SplitByTime, 0, 0, 0, 75, 3.0, 0, 25},
+        IrregularCase{"PhoneCutTrimmedFromZero", PhoneCut, Route::Transcode, 0.0, 2.0, 2, 60, 2.0, 0, 30, nullptr, kUnchecked, nullptr, true},
         // Parts of the sound before the first picture keep it, each burst with its picture at every seam.
         IrregularCase{"PictureOneSecondAfterSoundTranscoded", SoundFirst, Route::Transcode, 0, 0, 0, 75, 4.0, 0, 25},
         IrregularCase{"PictureOneSecondAfterSoundSplitByTime", SoundFirst, Route::SplitByTime, 0, 0, 0, 75, 4.0, 0, 25},

@@ -3,7 +3,7 @@
 // or time it was asked for, starting at the keyframe before a cut, never empty.
 #include "JobTestUtil.h"
 #include "fixtures/LongGopFixtures.h"
-#include "mediaeng/job/routes/ImageOutput.h"
+#include "mediaeng/av/AvHandles.h"
 #include "mediaeng/job/output/OutputCoverage.h"
 #include <cmath>
 
@@ -152,7 +152,46 @@ TEST_P(LongGopRoutes, PicturesEveryThreeSecondsShowTheAskedFrames)
     }
 }
 
-// A contact sheet's cells are the pictures of their times.
+// Where a clip's content ends, seconds from its first picture: where its
+// pictures end, and where the last of its packets ends. Sound codecs fill
+// their last frame up with silence, so the content's end lies between the two.
+// (The clip's sound starts with its pictures, give or take an encoder's
+// delay: zero is the first picture.)
+struct ContentEnd {
+    double pictures = 0, packets = 0;
+};
+
+ContentEnd ContentEndOf(const fs::path& file)
+{
+    ContentEnd end;
+    AVFormatContext* raw = nullptr;
+    if (avformat_open_input(&raw, file.c_str(), nullptr, nullptr) < 0) return end;
+    mediaeng::av::InputPtr in(raw);
+    if (avformat_find_stream_info(in.get(), nullptr) < 0) return end;
+    const int video = av_find_best_stream(in.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    if (video < 0) return end;
+    const AVStream* pictures = in->streams[video];
+    const double origin = double(pictures->start_time) * av_q2d(pictures->time_base);
+    const double frame = av_q2d(av_inv_q(av_guess_frame_rate(in.get(), in->streams[video], nullptr)));
+    mediaeng::av::PacketPtr pkt = mediaeng::av::MakePacket();
+    while (av_read_frame(in.get(), pkt.get()) >= 0) {
+        const AVStream* st = in->streams[pkt->stream_index];
+        const int64_t ts = pkt->pts != AV_NOPTS_VALUE ? pkt->pts : pkt->dts;
+        const AVMediaType kind = st->codecpar->codec_type;
+        if (ts != AV_NOPTS_VALUE && (kind == AVMEDIA_TYPE_VIDEO || kind == AVMEDIA_TYPE_AUDIO)) {
+            const double from = double(ts) * av_q2d(st->time_base) - origin;
+            const double to = from + (st == pictures ? frame : double(pkt->duration) * av_q2d(st->time_base));
+            if (st == pictures) end.pictures = std::max(end.pictures, to);
+            end.packets = std::max(end.packets, to);
+        }
+        av_packet_unref(pkt.get());
+    }
+    return end;
+}
+
+// A contact sheet's cells are spread over the content, whatever length the
+// container declares: each cell shows the picture shown at its time (a
+// picture stamped less than half a frame after it counts as shown then).
 TEST_P(LongGopRoutes, ContactSheetCellsShowTheirTimes)
 {
     mediaeng::job::CJobSettings s;
@@ -167,17 +206,28 @@ TEST_P(LongGopRoutes, ContactSheetCellsShowTheirTimes)
     ASSERT_EQ(files.size(), 1u);
     const fixtures::MediaInfo info = fixtures::ReadMedia(files[0]);
     ASSERT_TRUE(info.ok) << info.error;
-    const std::vector<double> times = mediaeng::job::CImageOutput::PictureTimes(s.operations, fixtures::ReadMedia(m_clip, false).duration);
-    ASSERT_EQ(times.size(), 9u);
+    const ContentEnd content = ContentEndOf(m_clip);
+    ASSERT_NEAR(content.pictures, kLongGopSeconds, 0.05);
     const auto shown = fixtures::ShownPictures(m_clip);
+    // The place of the picture shown at a time, in the order pictures are shown.
+    const auto placeAt = [&shown](double time) {
+        size_t place = 0;
+        while (place + 1 < shown.size() && shown[place + 1].time <= time + 0.5 / kLongGopFps - 1e-3) ++place;
+        return place;
+    };
     const int cw = info.width / 3, ch = info.height / 3;
     std::vector<uint8_t> cell(size_t(cw) * ch * 3);
-    for (size_t i = 0; i < times.size(); ++i) {
-        const int x0 = int(i % 3) * cw, y0 = int(i / 3) * ch;
+    for (int i = 0; i < 9; ++i) {
+        const double from = (i + 0.5) * content.pictures / 9, to = (i + 0.5) * content.packets / 9;
+        const int x0 = (i % 3) * cw, y0 = (i / 3) * ch;
         for (int y = 0; y < ch; ++y)
             std::copy_n(info.firstFrameRgb.begin() + (size_t(y0 + y) * info.width + x0) * 3, size_t(cw) * 3,
                         cell.begin() + size_t(y) * cw * 3);
-        EXPECT_EQ(fixtures::ReadCounterRgb24(cell.data(), cw * 3, cw, ch), fixtures::CounterShownAt(shown, times[i])) << "cell " << i;
+        const int counter = fixtures::ReadCounterRgb24(cell.data(), cw * 3, cw, ch);
+        std::vector<int> allowed;
+        for (size_t p = placeAt(from); p <= placeAt(to); ++p) allowed.push_back(shown[p].counter);
+        EXPECT_NE(std::find(allowed.begin(), allowed.end(), counter), allowed.end())
+            << "cell " << i << " shows picture " << counter << ", not one shown from " << from << " s to " << to << " s";
     }
 }
 
