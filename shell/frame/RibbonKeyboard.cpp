@@ -237,7 +237,7 @@ wxRect CRibbonKeyboard::TabLabelRect(size_t index) const
 }
 
 // On the tab row, after the tab's own label: the page below keeps its titles
-// and buttons clear.
+// and buttons clear. A squeezed tab has it under its label instead.
 void CRibbonKeyboard::ShowTabTip(const RibbonShownTip& tip)
 {
     const wxRect r = m_ribbon.TabRect(tip.index);
