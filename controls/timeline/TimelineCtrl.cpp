@@ -1,4 +1,5 @@
 #include "controls/timeline/TimelineCtrl.h"
+#include "controls/draw/FocusMark.h"
 #include "controls/draw/MemDC.h"
 #include "controls/draw/ThemeColours.h"
 #include "controls/draw/SharedDrawObjects.h"
@@ -171,7 +172,7 @@ void CTimelineCtrl::Draw(wxDC& dc, const wxRect& k)
         DrawScaleArea(mem, wxRect(0, 0, scaleArea.width, scaleArea.height));
     }
     if (HasFocus())
-        wxRendererNative::Get().DrawFocusRect(this, dc, wxRect(scaleArea).Deflate(1));
+        KM::DrawFocusMark(dc, scaleArea, TaskPaneLook::CurrentPalette().interior);
 }
 
 void CTimelineCtrl::DrawCaption(wxDC& dc, const wxRect& k)

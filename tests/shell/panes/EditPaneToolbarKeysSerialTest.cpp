@@ -7,7 +7,12 @@
 #include "controls/ids/CommandIds.h"
 #include "controls/toolbar/KMToolbar.h"
 #include "model/edit/WatermarksObj.h"
+#include "controls/draw/ThemeColours.h"
+#include "controls/editors/CropEditCtrl.h"
+#include "controls/timeline/TimelineCtrl.h"
+#include "controls/timeline/TimelineDragModel.h"
 #include "shell/panes/CropPane.h"
+#include "shell/panes/TimelinePane.h"
 #include "shell/panes/EraserPane.h"
 #include "shell/panes/WatermarkPane.h"
 #include "wx/FocusByClick.h"
@@ -144,6 +149,45 @@ TEST_F(EditPaneToolbarKeysSerialTest, WatermarksAreAddedAndMovedByTheToolbarsKey
     ASSERT_EQ(bar->Keys()->MarkCommand(), KM::Cmd::DeleteWatermark);
     keys.Press(WXK_RETURN);
     EXPECT_TRUE(kmtest::PumpUntil([&] { return list.GetCount() == 1; })) << "Enter deletes the chosen watermark";
+}
+
+// A picture, the crop editor and the ruler draw themselves: while one has
+// the keys its edge carries a mark that stands out at 3:1 from what is
+// drawn there without it.
+TEST_F(EditPaneToolbarKeysSerialTest, APictureOrTheRulerWithTheKeysShowsAMark)
+{
+    ShowEditing();
+    frame->Raise();
+    struct Row {
+        const char* name;
+        int show;
+        std::function<wxWindow*()> window;
+        std::function<wxPoint(const wxSize&)> edge;  // a point of the mark
+    };
+    const auto leftEdge = [](const wxSize& size) { return wxPoint(0, size.y / 3); };
+    const Row rows[] = {
+        {"the Timeline's picture", KM::Cmd::ShowTimelinePane,
+         [&] { return view->PaneOf<CTimelinePane>(kTimelineKey)->Preview(); }, leftEdge},
+        {"the Timeline's ruler", KM::Cmd::ShowTimelinePane,
+         [&] { return view->PaneOf<CTimelinePane>(kTimelineKey)->Ruler(); },
+         [](const wxSize&) { return wxPoint(1, CTimelineDragModel::kCaptionHeight + 30); }},
+        {"the crop editor", KM::Cmd::ShowCropPane, [&] { return view->PaneOf<CCropPane>(kCropKey)->Editor(); }, leftEdge},
+    };
+    Keyboard keys;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(Run(row.show));
+        wxWindow& window = *row.window();
+        ASSERT_TRUE(kmtest::PumpUntil([&] { return window.IsShownOnScreen(); }));
+        ASSERT_TRUE(kmtest::ClickToFocus(keys.Sim(), window));
+        const wxPoint at = row.edge(window.GetClientSize());
+        const wxColour marked = kmtest::PixelAt(kmtest::PaintToImage(window), at.x, at.y);
+        keys.Press(WXK_TAB);
+        ASSERT_TRUE(kmtest::PumpUntil([&] { return !window.HasFocus(); }));
+        const wxColour plain = kmtest::PixelAt(kmtest::PaintToImage(window), at.x, at.y);
+        EXPECT_GE(KM::Theme::ContrastRatio(marked, plain), KM::Theme::kIconContrast)
+            << marked.GetAsString(wxC2S_HTML_SYNTAX) << " over " << plain.GetAsString(wxC2S_HTML_SYNTAX);
+    }
 }
 
 }  // namespace
