@@ -18,6 +18,8 @@
 #include "controls/timeline/TimelineDragModel.h"
 #include "controls/timeline/TimelineScale.h"
 #include "shell/KMSplitterExWnd.h"
+#include "controls/format/ListViewFrame.h"
+#include "shell/panes/AdvancedPane.h"
 #include "shell/panes/TimelinePane.h"
 #include "shell/views/EditingView.h"
 #include "shell/views/OutputView.h"
@@ -254,6 +256,19 @@ void ThemeContrastPages::ExpectEditingGroundsKeepToTheTheme(const wxImage& page)
     ExpectReads(page, labels, KM::Theme::kTextContrast, "the ruler's times");
     ExpectReads(page, wxRect(labels.x, scaleTop + CTimelineScale::kTickBottom - 5, labels.width, 4),
                 KM::Theme::kIconContrast, "the ruler's ticks");
+
+    // The Advanced pane's bands: the list's title above, the chosen row's account below.
+    ASSERT_TRUE(frame->DispatchCommand(KM::Cmd::ShowAdvancedPane));
+    auto* advanced = dynamic_cast<CAdvancedPane*>(editing->ActivePane());
+    ASSERT_NE(advanced, nullptr);
+    const wxImage shown = PaintFrame("editing-advanced");
+    const wxRect list = RectIn(*advanced->Operations(), *frame);
+    const wxRect title(list.x + 4, list.y + 4, std::min(list.width - 8, 200), 24);
+    const wxRect account(list.x + 4, list.GetBottom() - 74, std::min(list.width - 8, 200), 40);
+    ExpectGroundOfTheTheme(shown, title, "the Advanced list's title band");
+    ExpectGroundOfTheTheme(shown, account, "the Advanced row's account");
+    ExpectReads(shown, account, KM::Theme::kTextContrast, "the Advanced row's account");
+    ASSERT_TRUE(frame->DispatchCommand(KM::Cmd::ShowTimelinePane));
 }
 
 // Also runs on its own, in whatever theme the display has.
