@@ -1,4 +1,5 @@
 #include "shell/KMSplitterExWnd.h"
+#include "controls/draw/ThemeColours.h"
 #include "controls/res/ResourceBridge.h"
 #include "platform/Settings.h"
 #include <algorithm>
@@ -64,9 +65,11 @@ void CKMSplitterExWnd::Draw(wxDC& dc)
 {
     wxRect r(GetClientSize());
     dc.SetPen(*wxTRANSPARENT_PEN);
-    dc.SetBrush(wxBrush(KM::Res::ColourFromRef(kFill)));
+    // The designed blue on a light theme; the theme's face on a dark one.
+    const wxColour face = KM::Theme::ThemeFace();
+    dc.SetBrush(wxBrush(KM::Theme::GroundFor(KM::Res::ColourFromRef(kFill), face)));
     dc.DrawRectangle(r);
-    dc.SetPen(wxPen(KM::Res::ColourFromRef(kLine), 1));
+    dc.SetPen(wxPen(KM::Theme::GroundFor(KM::Res::ColourFromRef(kLine), face, 3 * KM::Theme::kGroundTrace), 1));
     int left = r.GetLeft(), top = r.GetTop(), right = r.GetRight() + 1, bottom = r.GetBottom() + 1;
     if (m_movesInX) {
         dc.DrawLine(left + 1, top, left + 1, bottom);

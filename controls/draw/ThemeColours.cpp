@@ -18,12 +18,6 @@ unsigned char MixChannel(unsigned char from, unsigned char to, double t)
     return static_cast<unsigned char>(std::lround(from + (to - from) * t));
 }
 
-wxColour Mix(const wxColour& from, const wxColour& to, double t)
-{
-    return wxColour(MixChannel(from.Red(), to.Red(), t), MixChannel(from.Green(), to.Green(), t),
-                    MixChannel(from.Blue(), to.Blue(), t));
-}
-
 double WorstRatio(const wxColour& colour, const std::vector<wxColour>& backgrounds)
 {
     double worst = 21.0;
@@ -96,6 +90,17 @@ wxColour ThemeWindowBackground()
 wxColour ThemeFace()
 {
     return wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE);
+}
+
+wxColour Mix(const wxColour& from, const wxColour& to, double t)
+{
+    return wxColour(MixChannel(from.Red(), to.Red(), t), MixChannel(from.Green(), to.Green(), t),
+                    MixChannel(from.Blue(), to.Blue(), t));
+}
+
+wxColour GroundFor(const wxColour& designed, const wxColour& themeGround, double amount)
+{
+    return IsDark(themeGround) ? Mix(themeGround, designed, amount) : designed;
 }
 
 wxColour ErrorText(const wxColour& background)

@@ -37,6 +37,16 @@ wxColour ThemeWindowBackground();
 // The background of buttons, panels and the frame.
 wxColour ThemeFace();
 
+// t of the way from one colour to another (0: from, 1: to).
+wxColour Mix(const wxColour& from, const wxColour& to, double t);
+
+// A ground our look gives a light colour of its own (a band, a bar, a
+// heading): that colour while the theme's ground is light; on a dark theme
+// the theme's ground with a trace (amount) of it, so the band keeps to the
+// theme and what is drawn on it for the theme still reads.
+inline constexpr double kGroundTrace = 0.15;
+wxColour GroundFor(const wxColour& designed, const wxColour& themeGround, double amount = kGroundTrace);
+
 // The red of a line or row that reports a fault, readable on background.
 wxColour ErrorText(const wxColour& background);
 

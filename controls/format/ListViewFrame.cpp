@@ -1,5 +1,6 @@
 #include "controls/format/ListViewFrame.h"
 #include "controls/draw/SharedDrawObjects.h"
+#include "controls/draw/ThemeColours.h"
 #include "controls/res/ResourceBridge.h"
 #include "engine/OutputFormatEnum.h"
 #include <wx/dcbuffer.h>
@@ -163,8 +164,11 @@ void CListViewFrame::OnPaint(wxPaintEvent&)
     dc.Clear();
     dc.SetPen(m_draw ? m_draw->m_penGray : *wxGREY_PEN);
     dc.DrawLine(r.GetRight(), r.y, r.GetRight(), r.GetBottom() + 1);
-    const wxBrush band = m_draw ? m_draw->m_brushLight : wxBrush(wxColour(0xC0, 0xD8, 0xF0));
-    const wxColour text = m_draw ? m_draw->m_clrText : wxColour(0, 0x15, 0x6E);
+    // The designed blue bands on a light theme; the theme's face tinted with it on a dark one.
+    const wxColour face = KM::Theme::ThemeFace();
+    const wxBrush band(KM::Theme::GroundFor(m_draw ? m_draw->m_brushLight.GetColour() : wxColour(0xC0, 0xD8, 0xF0),
+                                            face, 2 * KM::Theme::kGroundTrace));
+    const wxColour text = KM::Theme::ReadableOn(m_draw ? m_draw->m_clrText : wxColour(0, 0x15, 0x6E), band.GetColour());
     const wxFont title = m_draw ? m_draw->m_fontBold : GetFont().Bold();
     const wxFont body = m_draw ? m_draw->m_fontNormal : GetFont();
     dc.SetPen(*wxTRANSPARENT_PEN);

@@ -1,6 +1,7 @@
 #include "controls/preview/PreviewPlayerCtrl.h"
 #include "controls/draw/ThemeColours.h"
 #include "controls/draw/FitSize.h"
+#include "controls/draw/FocusMark.h"
 #include "controls/draw/MediaTimeText.h"
 #include "controls/draw/WrapText.h"
 #include "controls/ids/CommandIds.h"
@@ -73,6 +74,12 @@ bool CPreviewPlayerCtrl::Create(wxWindow* parent, wxWindowID id)
         e.Skip();
         Refresh(false);
     });
+    auto focusChanged = [this](wxFocusEvent& e) {
+        e.Skip();
+        Refresh(false);
+    };
+    Bind(wxEVT_SET_FOCUS, focusChanged);
+    Bind(wxEVT_KILL_FOCUS, focusChanged);
     return true;
 }
 
@@ -198,6 +205,9 @@ void CPreviewPlayerCtrl::OnPaint(wxPaintEvent&)
     if (CPlayer* player = Player(); player && m_pItem)
         player->GetFrame(m_pItem, &record);
     PaintAll(dc, record);
+    // The keys are here (an editor's keys edit the picture): the edge shows it.
+    if (HasFocus())
+        KM::DrawFocusMark(dc, GetClientRect(), wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
 }
 
 void CPreviewPlayerCtrl::PaintAll(wxDC& dc, FRAME_RECORD* record)

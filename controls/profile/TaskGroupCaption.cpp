@@ -6,9 +6,7 @@
 void DrawTaskGroupCaption(wxDC& dc, const wxRect& r, const wxString& text, int state, const wxFont& font)
 {
     TaskPaneLook::FillPaneBackground(dc, r);
-    TaskPaneLook::DrawGroupCaption(dc, r, text, font,
-                                   state == CTaskGroupCaption::kHot ? TaskPaneLook::kCaptionHotText
-                                                                    : TaskPaneLook::kCaptionText);
+    TaskPaneLook::DrawGroupCaption(dc, r, text, font, state == CTaskGroupCaption::kHot);
 }
 
 CTaskGroupCaption::CTaskGroupCaption(wxWindow* parent, wxWindowID id, const wxString& text, const wxFont& font)

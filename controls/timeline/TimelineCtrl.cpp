@@ -1,5 +1,7 @@
 #include "controls/timeline/TimelineCtrl.h"
+#include "controls/draw/FocusMark.h"
 #include "controls/draw/MemDC.h"
+#include "controls/draw/ThemeColours.h"
 #include "controls/draw/SharedDrawObjects.h"
 #include "controls/res/ResourceBridge.h"
 #include "controls/timeline/TaskPaneLook.h"
@@ -46,9 +48,20 @@ uint32_t SteadyMilliseconds()
 }
 
 // A vertical gradient, start colour at the bottom, as the ruler's bands have it.
-void FillGradient(wxDC& dc, const wxRect& r, unsigned start, unsigned finish)
+void FillGradient(wxDC& dc, const wxRect& r, const wxColour& start, const wxColour& finish)
 {
-    if (r.width > 0 && r.height > 0) dc.GradientFillLinear(r, Ref(start), Ref(finish), wxNORTH);
+    if (r.width > 0 && r.height > 0) dc.GradientFillLinear(r, start, finish, wxNORTH);
+}
+
+// A light colour of the ruler's design over the theme's list ground.
+wxColour Ground(const wxColour& designed, double amount = KM::Theme::kGroundTrace)
+{
+    return KM::Theme::GroundFor(designed, KM::Theme::ThemeWindowBackground(), amount);
+}
+
+wxColour Ground(unsigned colorref)
+{
+    return Ground(Ref(colorref));
 }
 }  // namespace
 
@@ -159,7 +172,7 @@ void CTimelineCtrl::Draw(wxDC& dc, const wxRect& k)
         DrawScaleArea(mem, wxRect(0, 0, scaleArea.width, scaleArea.height));
     }
     if (HasFocus())
-        wxRendererNative::Get().DrawFocusRect(this, dc, wxRect(scaleArea).Deflate(1));
+        KM::DrawFocusMark(dc, scaleArea, TaskPaneLook::CurrentPalette().interior);
 }
 
 void CTimelineCtrl::DrawCaption(wxDC& dc, const wxRect& k)
@@ -172,32 +185,36 @@ void CTimelineCtrl::DrawScaleArea(wxDC& dc, const wxRect& r)
 {
     const int w = r.width, h = r.height;
     const RECT area{0, 0, w, h};
+    const wxColour ground = KM::Theme::ThemeWindowBackground();
     TaskPaneLook::FillGroupInterior(dc, r);
-    FillGradient(dc, wxRect(0, 0, w, 10), 0xFFE0C8, 0xFFEADB);
+    FillGradient(dc, wxRect(0, 0, w, 10), Ground(0xFFE0C8), Ground(0xFFEADB));
     DrawScale(dc, r);
-    dc.SetPen(m_draw->m_penLight);
+    dc.SetPen(wxPen(Ground(m_draw->m_penLight.GetColour(), 2 * KM::Theme::kGroundTrace)));
     dc.DrawLine(1, 50, w - 2, 50);
 
     const CTimelineScale scale = m_model.Scale();
     if (const std::optional<RECT> band = m_model.CurrentRangeRect(area)) {
         const wxRect b(band->left, 51, band->right - band->left, h - 51);
-        FillGradient(dc, b, 0x2C946A, 0xC7E5D9);
-        dc.SetPen(wxPen(m_draw->m_brushSelection.GetColour()));
+        FillGradient(dc, b, KM::Res::ColourFromRef(0x2C946A), Ground(KM::Res::ColourFromRef(0xC7E5D9), 3 * KM::Theme::kGroundTrace));
+        dc.SetPen(wxPen(Ground(m_draw->m_brushSelection.GetColour(), 3 * KM::Theme::kGroundTrace)));
         dc.SetBrush(*wxTRANSPARENT_BRUSH);
         dc.DrawRectangle(b);
     }
     CKMFile* item = m_model.Item();
     if (item && item->m_duration != 0) {
+        // Past the clip's end: a grey that darkens downwards from the ground.
         const int xd = scale.TimeToX(item->m_duration, area);
-        FillGradient(dc, wxRect(xd, 51, w - xd, h - 51), 0x828282, 0xFAFAFA);
-        dc.SetPen(m_draw->m_penFaint);
+        const wxColour grey = KM::Res::ColourFromRef(0x828282);
+        FillGradient(dc, wxRect(xd, 51, w - xd, h - 51), KM::Theme::IsDark(ground) ? KM::Theme::Mix(ground, grey, 0.5) : grey,
+                     Ground(0xFAFAFA));
+        dc.SetPen(wxPen(Ground(m_draw->m_penFaint.GetColour())));
         dc.DrawLine(xd, 40, w, 40);
     }
     if (const std::optional<RECT> thumb = m_model.ThumbRect(area)) {
         const wxRect t = ToWx(*thumb);
         m_thumb.DrawTransparent(dc, t.x, t.y, t.width, t.height, wxColour(255, 0, 255));
         const int xm = thumb->left + 4;
-        dc.SetPen(wxPen(wxColour(255, 0, 0)));
+        dc.SetPen(wxPen(KM::Theme::ReadableOn(wxColour(255, 0, 0), ground, KM::Theme::kIconContrast)));
         dc.DrawLine(xm, 43, xm, h);
     }
 }
@@ -206,8 +223,11 @@ void CTimelineCtrl::DrawScale(wxDC& dc, const wxRect& r)
 {
     CKMFile* item = m_model.Item();
     const bool live = item && item->m_duration != 0;
-    dc.SetPen(live ? m_draw->m_penBlack : m_draw->m_penGray);
-    dc.SetTextForeground(live ? m_draw->m_clrText : m_draw->m_clrGray);
+    // The marks lie on the interior: the theme's list ground on a dark theme.
+    const wxColour interior = TaskPaneLook::CurrentPalette().interior;
+    dc.SetPen(wxPen(KM::Theme::ReadableOn((live ? m_draw->m_penBlack : m_draw->m_penGray).GetColour(), interior,
+                                          KM::Theme::kIconContrast)));
+    dc.SetTextForeground(KM::Theme::ReadableOn(live ? m_draw->m_clrText : m_draw->m_clrGray, interior));
     dc.SetFont(m_draw->m_fontNormal);
     dc.SetBackgroundMode(wxTRANSPARENT);
     std::vector<CTimelineScale::Label> labels;

@@ -5,7 +5,6 @@
 #include "controls/toolbar/KeyTipBadge.h"
 #include "controls/toolbar/ToolBarComboEditBoxButton.h"
 #include "controls/draw/ThemeColours.h"
-#include <algorithm>
 #ifdef __WXGTK__
 #include <gtk/gtk.h>
 #endif
@@ -135,10 +134,12 @@ void CKMToolbar::EnableKeys()
     }
     m_keys = std::make_unique<CToolbarKeys>();
     m_keys->SetButtons(commands, labels);
-    for (size_t i = 0; i < commands.size(); ++i)
-        SetToolNormalBitmap(commands[i], Padded(m_pictures[i], nullptr));
-    InvalidateBestSize();
-    wxToolBar::Realize();
+    if (!TextOnly()) {
+        for (size_t i = 0; i < commands.size(); ++i)
+            SetToolNormalBitmap(commands[i], Padded(m_pictures[i], nullptr));
+        InvalidateBestSize();
+        wxToolBar::Realize();
+    }
 #ifdef __WXGTK__
     // The toolkit's bar takes no focus of its own: its outer widget, where
     // the keys are heard, takes it for the whole bar.
@@ -262,23 +263,37 @@ void CKMToolbar::ShowKeys()
     const bool focused = HasFocus();
     if (focused)
         m_keys->KeepMarkOnEnabled(EnabledButtons());
-    const int mark = focused ? m_keys->MarkCommand() : 0;
-    if (mark != m_markShown) {
-        const std::vector<int>& commands = m_keys->Commands();
-        for (size_t i = 0; i < commands.size(); ++i) {
-            if (commands[i] == m_markShown)
-                SetToolNormalBitmap(commands[i], Padded(m_pictures[i], nullptr));
-            if (commands[i] == mark) {
-                const wxColour colour = KM::Theme::ReadableOn(KM::Theme::ThemeText(), GetBackgroundColour(),
-                                                              KM::Theme::kIconContrast);
-                SetToolNormalBitmap(commands[i], Padded(m_pictures[i], &colour));
-            }
-        }
-        m_markShown = mark;
-    }
+    ShowMark(focused ? m_keys->MarkCommand() : 0);
     HideTips();
     if (focused)
         ShowTips();
+}
+
+// A picture button carries the mark in its picture; a text button, whose
+// picture is not shown, is framed.
+void CKMToolbar::ShowMark(int mark)
+{
+    const wxColour colour =
+        KM::Theme::ReadableOn(KM::Theme::ThemeText(), GetBackgroundColour(), KM::Theme::kIconContrast);
+    if (TextOnly()) {
+        const wxRect button = mark ? ButtonRect(mark) : wxRect();
+        if (button.IsEmpty() || !GetParent())
+            m_markFrame.Hide();
+        else if (button != m_markFrame.Around())
+            m_markFrame.Show(*GetParent(), button, colour);
+        m_markShown = m_markFrame.Around().IsEmpty() ? 0 : mark;
+        return;
+    }
+    if (mark == m_markShown)
+        return;
+    const std::vector<int>& commands = m_keys->Commands();
+    for (size_t i = 0; i < commands.size(); ++i) {
+        if (commands[i] == m_markShown)
+            SetToolNormalBitmap(commands[i], Padded(m_pictures[i], nullptr));
+        if (commands[i] == mark)
+            SetToolNormalBitmap(commands[i], Padded(m_pictures[i], &colour));
+    }
+    m_markShown = mark;
 }
 
 void CKMToolbar::HideTips()
@@ -299,9 +314,10 @@ void CKMToolbar::ShowTips()
     m_tipsFor = enabled;
     for (size_t i = 0; i < commands.size(); ++i) {
         const wxRect button = ButtonRect(commands[i]);
-        if (button.IsEmpty() || !enabled[i])
+        if (button.IsEmpty())
             continue;
-        auto* badge = new CKeyTipBadge(parent, m_keys->Tip(i), commands[i] == m_keys->MarkCommand());
+        auto* badge = new CKeyTipBadge(parent, m_keys->Tip(i), enabled[i] && commands[i] == m_keys->MarkCommand(),
+                                       !enabled[i]);
         const wxSize size = badge->GetSize();
         // Over the lower right of its own button, inside it.
         badge->Move(std::max(button.x, button.GetRight() + 1 - size.x),
@@ -318,6 +334,20 @@ std::vector<wxString> CKMToolbar::ShownTips() const
         if (const auto* badge = dynamic_cast<const CKeyTipBadge*>(tip.get()))
             tips.push_back(badge->Tip());
     return tips;
+}
+
+std::vector<wxString> CKMToolbar::GreyedTips() const
+{
+    std::vector<wxString> tips;
+    for (const wxWeakRef<wxWindow>& tip : m_tips)
+        if (const auto* badge = dynamic_cast<const CKeyTipBadge*>(tip.get()); badge && badge->Greyed())
+            tips.push_back(badge->Tip());
+    return tips;
+}
+
+int CKMToolbar::FramedCommand() const
+{
+    return TextOnly() ? m_markShown : 0;
 }
 
 wxRect CKMToolbar::ButtonRect(int command) const

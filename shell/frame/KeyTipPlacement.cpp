@@ -12,15 +12,14 @@ wxRect TabLabel(const wxRect& tab, const wxSize& text)
 wxRect TabTip(const wxRect& tab, const wxRect& label, const wxRect& nextLabel, const wxSize& tip)
 {
     const int start = label.GetRight() + 1;
-    int x = start + kTabClearance;
-    if (!nextLabel.IsEmpty()) {
-        const int room = nextLabel.x - start - tip.x;  // free in the gap beside the tip
-        if (room < 2 * kTabClearance)
-            x = room >= 2 ? start + room / 2 : nextLabel.x - kTabClearance - tip.x;
+    const int room = nextLabel.IsEmpty() ? 2 * kTabClearance : nextLabel.x - start - tip.x;  // beside the tip
+    if (room >= 2 * kTabGap) {
+        const int x = start + std::min(kTabClearance, room / 2);
+        return wxRect(std::max(x, tab.x), tab.y + (tab.height - tip.y) / 2, tip.x, tip.y);
     }
-    // A tab too narrow even for that keeps the tip on itself.
-    x = std::max(x, tab.x);
-    return wxRect(x, tab.y + (tab.height - tip.y) / 2, tip.x, tip.y);
+    // Squeezed: under its label, across the tab's lower edge, no wider than the tab.
+    const int width = std::max(1, std::min(tip.x, tab.width));
+    return wxRect(tab.x + (tab.width - width) / 2, label.GetBottom() + 2, width, tip.y);
 }
 
 wxRect ButtonTip(const wxRect& button, const wxSize& tip)

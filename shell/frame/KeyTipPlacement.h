@@ -14,16 +14,20 @@ constexpr int kSmallPicture = 16;
 constexpr int kMargin = 2;
 // Room kept between a tab's tip and a label, so the two do not read as one word.
 constexpr int kTabClearance = 4;
+// The least blank room a reader still sees between a tip and a label.
+constexpr int kTabGap = kTabClearance - 1;
 
 // Where the ribbon draws a tab's label of this size: centred on the tab's
 // height, at most 8 pixels (at least 1) from its left edge, centred across
 // only while the tab leaves it less room than that.
 wxRect TabLabel(const wxRect& tab, const wxSize& text);
 
-// A tab's tip on the tab row (tab: the tab's rectangle, label: its label's),
-// just after its own label and clear of the next tab's label (nextLabel, empty
-// for the last tab); where the gap is narrower than the tip, it covers the
-// end of its own label rather than the start of the next.
+// A tab's tip (tab: the tab's rectangle, label: its label's; nextLabel: the
+// next tab's label, empty for the last tab) on the tab row just after its own
+// label, a clearance from both labels (kTabGap at the least). A tab
+// squeezed too narrow for that
+// has its tip under its label, across the tab's lower edge, centred on the
+// tab and no wider than it: a tip never covers a label, its own included.
 wxRect TabTip(const wxRect& tab, const wxRect& label, const wxRect& nextLabel, const wxSize& tip);
 
 // A button's tip over the lower part of its own picture, never past the

@@ -187,16 +187,23 @@ void CRibbonKeyboard::Press(int command)
             return;
         }
         // As a click: a button the update pass turned off does nothing.
-        wxUpdateUIEvent state(command);
-        state.SetEventObject(item.bar);
-        m_frame.GetEventHandler()->ProcessEvent(state);
-        if (state.GetSetEnabled() && !state.GetEnabled())
+        if (!CanPress(item))
             return;
         wxRibbonButtonBarEvent click(wxEVT_RIBBONBUTTONBAR_CLICKED, command, item.bar, item.bar->GetItemById(command));
         click.SetEventObject(item.bar);
         item.bar->ProcessWindowEvent(click);
         return;
     }
+}
+
+bool CRibbonKeyboard::CanPress(const Item& item) const
+{
+    if (!item.bar)
+        return item.window && item.window->IsEnabled();
+    wxUpdateUIEvent state(item.command);
+    state.SetEventObject(item.bar);
+    m_frame.GetEventHandler()->ProcessEvent(state);
+    return !state.GetSetEnabled() || state.GetEnabled();
 }
 
 void CRibbonKeyboard::ShowTips()
@@ -230,7 +237,7 @@ wxRect CRibbonKeyboard::TabLabelRect(size_t index) const
 }
 
 // On the tab row, after the tab's own label: the page below keeps its titles
-// and buttons clear.
+// and buttons clear. A squeezed tab has it under its label instead.
 void CRibbonKeyboard::ShowTabTip(const RibbonShownTip& tip)
 {
     const wxRect r = m_ribbon.TabRect(tip.index);
@@ -246,11 +253,11 @@ void CRibbonKeyboard::ShowItemTip(const Item& item, const RibbonShownTip& tip)
         const wxRect r = item.bar->GetItemRect(item.command);
         if (r.IsEmpty())
             return;
-        wxWindow* badge = Badge(item.bar, tip.tip, tip.focused);
+        wxWindow* badge = Badge(item.bar, tip.tip, tip.focused, !CanPress(item));
         badge->SetSize(KeyTipPlacement::ButtonTip(r, badge->GetSize()));
     } else if (item.window) {
         const wxRect r = item.window->GetRect();
-        wxWindow* badge = Badge(item.window->GetParent(), tip.tip, tip.focused);
+        wxWindow* badge = Badge(item.window->GetParent(), tip.tip, tip.focused, !CanPress(item));
         const wxSize size = badge->GetSize();
         badge->Move(r.x + (r.width - size.x) / 2, r.GetBottom() - size.y / 2);
     }
@@ -264,12 +271,21 @@ void CRibbonKeyboard::HideTips()
     m_badges.clear();
 }
 
-wxWindow* CRibbonKeyboard::Badge(wxWindow* parent, const wxString& tip, bool focused)
+wxWindow* CRibbonKeyboard::Badge(wxWindow* parent, const wxString& tip, bool focused, bool greyed)
 {
-    auto* badge = new CKeyTipBadge(parent, tip, focused);
+    auto* badge = new CKeyTipBadge(parent, tip, focused, greyed);
     badge->Raise();
     m_badges.emplace_back(badge);
     return badge;
+}
+
+std::vector<wxString> CRibbonKeyboard::GreyedTips() const
+{
+    std::vector<wxString> tips;
+    for (const wxWeakRef<wxWindow>& badge : m_badges)
+        if (auto* b = dynamic_cast<CKeyTipBadge*>(badge.get()); b && b->Greyed())
+            tips.push_back(b->Tip());
+    return tips;
 }
 
 std::vector<wxString> CRibbonKeyboard::ShownTips() const

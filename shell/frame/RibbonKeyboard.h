@@ -40,6 +40,8 @@ public:
     const CRibbonKeys& Keys() const { return m_keys; }
     // The key tips shown now, in the order of the tabs then the items.
     std::vector<wxString> ShownTips() const;
+    // Those of them whose items cannot be pressed now, shown greyed.
+    std::vector<wxString> GreyedTips() const;
 
 private:
     struct Item {
@@ -55,6 +57,8 @@ private:
     size_t ShownTab() const;
     void Act(const RibbonKeyAction& action);
     void Press(int command);
+    // The item is enabled now (the update pass asked for a button).
+    bool CanPress(const Item& item) const;
     void ReturnFocus();
     // The tips of the level the keys are on: the tabs' or the entered tab's items'.
     void ShowTips();
@@ -62,8 +66,8 @@ private:
     wxRect TabLabelRect(size_t index) const;
     void ShowItemTip(const Item& item, const RibbonShownTip& tip);
     void HideTips();
-    // A key tip of parent, placed by the caller.
-    wxWindow* Badge(wxWindow* parent, const wxString& tip, bool focused);
+    // A key tip of parent, placed by the caller; greyed for an item that cannot be pressed.
+    wxWindow* Badge(wxWindow* parent, const wxString& tip, bool focused, bool greyed = false);
 
     wxWindow& m_frame;
     CKMRibbonBar& m_ribbon;

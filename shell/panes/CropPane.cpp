@@ -18,6 +18,9 @@ CCropPane::CCropPane(CKestrelMediaDoc* doc, wxWindow* view, CKMSplitterExWnd* sp
     m_editor->SetChangeHandler([this] { m_settings->OnChange(); });
     m_settings->Create(view);
     m_toolbar = CreatePaneToolbar(view, 395);
+    // Its buttons are reached by Tab and pressed by Enter, Space or their key tips.
+    if (m_toolbar)
+        m_toolbar->EnableKeys();
     m_pMainWnd = m_editor;
 }
 

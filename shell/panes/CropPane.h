@@ -22,6 +22,7 @@ public:
 
     CCropEditCtrl* Editor() const { return m_editor; }
     CPropertiesFrameCtrl* Settings() const { return m_settings; }
+    CKMToolbar* Toolbar() const { return m_toolbar; }
     // Whether the picture shows the whole frame with the crop frame (1) or the result (0).
     int EditFlag() const { return m_editFlag; }
 

@@ -146,7 +146,10 @@ void CEditPaneBar::OnPaint(wxPaintEvent&)
     dc.SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
     const bool labels = PaneBarGeometry::ShowsLabels(ButtonHeight());
     const wxColour face = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE);
-    const wxColour checkedFace = wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT).ChangeLightness(170);
+    // A pale selection colour on a light theme; a trace of it on a dark one.
+    const wxColour highlight = wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT);
+    const wxColour checkedFace = KM::Theme::IsDark(face) ? KM::Theme::Mix(face, highlight, 0.35)
+                                                         : highlight.ChangeLightness(170);
     for (size_t i = 0; i < m_buttons.size(); ++i) {
         const Button& b = m_buttons[i];
         const wxRect r = ButtonRect(i).Deflate(2);

@@ -18,6 +18,9 @@ CEraserPane::CEraserPane(CKestrelMediaDoc* doc, wxWindow* view, CKMSplitterExWnd
     m_editor->Create(view, CKMSplitterExWnd::kChildId);
     m_settings->Create(view);
     m_toolbar = CreatePaneToolbar(view, 395);
+    // Its buttons are reached by Tab and pressed by Enter, Space or their key tips.
+    if (m_toolbar)
+        m_toolbar->EnableKeys();
     m_pMainWnd = m_editor;
 }
 

@@ -19,6 +19,7 @@ public:
 
     CEraserEditorWnd* Editor() const { return m_editor; }
     CPropertiesFrameCtrl* Settings() const { return m_settings; }
+    CKMToolbar* Toolbar() const { return m_toolbar; }
 
 protected:
     void RegisterCommands(CCommandTable& commands) override;

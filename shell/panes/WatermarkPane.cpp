@@ -20,6 +20,9 @@ CWatermarkPane::CWatermarkPane(CKestrelMediaDoc* doc, wxWindow* view, CKMSplitte
     : CPlayerPane(doc, view, splitter, 407)
 {
     m_toolbar = CreatePaneToolbar(view, 390);
+    // Its buttons are reached by Tab and pressed by Enter, Space or their key tips.
+    if (m_toolbar)
+        m_toolbar->EnableKeys();
     m_editor = new CWatermarkEditorWnd;
     m_editor->Create(view, CKMSplitterExWnd::kChildId);
     m_editor->SetCallback(this);

@@ -28,6 +28,7 @@ public:
 
     CWatermarkEditorWnd* Editor() const { return m_editor; }
     CPropertiesFrameCtrl* Settings() const { return m_settings; }
+    CKMToolbar* Toolbar() const { return m_toolbar; }
     // The list the pane edits: the visual output's, or null.
     CWatermarksObj* CurrentList() const;
     // Asks for the file of an image or media watermark; empty when cancelled.

@@ -14,6 +14,14 @@
 #include "controls/res/ResourceBridge.h"
 #include "controls/timeline/TaskPaneLook.h"
 #include "shell/frame/PageKinds.h"
+#include "controls/timeline/TimelineCtrl.h"
+#include "controls/timeline/TimelineDragModel.h"
+#include "controls/timeline/TimelineScale.h"
+#include "shell/KMSplitterExWnd.h"
+#include "controls/format/ListViewFrame.h"
+#include "shell/panes/AdvancedPane.h"
+#include "shell/panes/TimelinePane.h"
+#include "shell/views/EditingView.h"
 #include "shell/views/OutputView.h"
 #include "shell/frame/KMRibbonBar.h"
 #include "shell/views/SourceTypeFileViewPreview.h"
@@ -129,6 +137,16 @@ protected:
     }
 
     void ExpectProfilesRead(const wxImage& page);
+    void ExpectEditingGroundsKeepToTheTheme(const wxImage& page);
+
+    // The region's ground is light on a light theme and dark on a dark one.
+    void ExpectGroundOfTheTheme(const wxImage& image, const wxRect& region, const std::string& what)
+    {
+        const wxColour ground = MostCommon(image, region), face = KM::Theme::ThemeFace();
+        EXPECT_EQ(KM::Theme::IsDark(ground), KM::Theme::IsDark(face))
+            << what << " in " << ThemeName() << ": " << ground.GetAsString(wxC2S_HTML_SYNTAX) << " beside the face "
+            << face.GetAsString(wxC2S_HTML_SYNTAX);
+    }
 
     // Tab labels, panel titles and the labels under the large buttons.
     void ExpectRibbonReads(const wxImage& image, const std::string& page)
@@ -204,10 +222,53 @@ void ThemeContrastPages::ExpectProfilesRead(const wxImage& page)
     wxRect box = RectIn(combo, *frame).Deflate(4, 4);
     box.width = std::min(box.width, 100);  // the text, before the button
     ExpectReads(page, box, KM::Theme::kTextContrast, "the Profile box's text");
-    EXPECT_GE(ContrastRatio(KM::Res::ColourFromRef(TaskPaneLook::kCaptionHotText),
-                            KM::Res::ColourFromRef(TaskPaneLook::kCaptionFill)),
-              KM::Theme::kTextContrast)
+    const TaskPaneLook::Palette look = TaskPaneLook::CurrentPalette();
+    EXPECT_GE(ContrastRatio(look.captionHotText, look.captionFill), KM::Theme::kTextContrast)
         << "a heading under the pointer";
+    ExpectGroundOfTheTheme(page, ClientRectIn(list, list.GetItemRect(static_cast<size_t>(heading)), *frame),
+                           "a group heading");
+}
+
+// The editing page's splitter bars, the Timeline's heading and its ruler
+// keep to the theme's grounds, and their marks and texts read on them.
+void ThemeContrastPages::ExpectEditingGroundsKeepToTheTheme(const wxImage& page)
+{
+    auto* editing = dynamic_cast<CEditingView*>(frame->FindMainView(kPageEditing));
+    ASSERT_NE(editing, nullptr);
+    auto* timeline = dynamic_cast<CTimelinePane*>(editing->ActivePane());
+    ASSERT_NE(timeline, nullptr);
+    int splitters = 0;
+    for (wxWindow* child : editing->GetChildren())
+        if (dynamic_cast<CKMSplitterExWnd*>(child) && child->IsShownOnScreen()) {
+            ++splitters;
+            ExpectGroundOfTheTheme(page, RectIn(*child, *frame), "a splitter bar");
+        }
+    EXPECT_GE(splitters, 2) << "the column's and the ruler's";
+    CTimelineCtrl& ruler = *timeline->Ruler();
+    const wxRect r = RectIn(ruler, *frame);
+    const wxRect heading(r.x, r.y, std::min(r.width, 300), CTimelineDragModel::kCaptionHeight);
+    ExpectGroundOfTheTheme(page, heading, "the Timeline's heading");
+    ExpectReads(page, wxRect(heading).Deflate(2, 4), KM::Theme::kTextContrast, "the Timeline's heading");
+    // The scale's labels and ticks, right of the play position's marker.
+    const int scaleTop = r.y + CTimelineDragModel::kCaptionHeight + 1;
+    const wxRect labels(r.x + 40, scaleTop + CTimelineScale::kLabelTop - 2, std::min(r.width - 40, 300), 16);
+    ExpectGroundOfTheTheme(page, wxRect(r.x + 40, scaleTop, std::min(r.width - 40, 300), 48), "the ruler's band");
+    ExpectReads(page, labels, KM::Theme::kTextContrast, "the ruler's times");
+    ExpectReads(page, wxRect(labels.x, scaleTop + CTimelineScale::kTickBottom - 5, labels.width, 4),
+                KM::Theme::kIconContrast, "the ruler's ticks");
+
+    // The Advanced pane's bands: the list's title above, the chosen row's account below.
+    ASSERT_TRUE(frame->DispatchCommand(KM::Cmd::ShowAdvancedPane));
+    auto* advanced = dynamic_cast<CAdvancedPane*>(editing->ActivePane());
+    ASSERT_NE(advanced, nullptr);
+    const wxImage shown = PaintFrame("editing-advanced");
+    const wxRect list = RectIn(*advanced->Operations(), *frame);
+    const wxRect title(list.x + 4, list.y + 4, std::min(list.width - 8, 200), 24);
+    const wxRect account(list.x + 4, list.GetBottom() - 74, std::min(list.width - 8, 200), 40);
+    ExpectGroundOfTheTheme(shown, title, "the Advanced list's title band");
+    ExpectGroundOfTheTheme(shown, account, "the Advanced row's account");
+    ExpectReads(shown, account, KM::Theme::kTextContrast, "the Advanced row's account");
+    ASSERT_TRUE(frame->DispatchCommand(KM::Cmd::ShowTimelinePane));
 }
 
 // Also runs on its own, in whatever theme the display has.
@@ -284,6 +345,7 @@ TEST_F(ThemeContrastPages, RibbonListPreviewAndTimelineRead)
                 }
             EXPECT_GE(best, KM::Theme::kIconContrast) << "Timeline button " << command << " in " << ThemeName();
         }
+        ExpectEditingGroundsKeepToTheTheme(page);
     }
 }
 

@@ -13,7 +13,8 @@ const wxSize kKeyTipSizes[] = {{14, 21}, {16, 21}};
 struct KeyTipTabRow {
     const char* what;
     std::vector<int> labelWidths;
-    int padding;  // on each side of a label inside its tab
+    int padding;    // on each side of a label inside its tab
+    bool squeezed;  // too little room beside a label for a tip (but after the last)
 };
 
 // Tabs from x 50 on a 27-pixel row, each label (17 high) centred on its tab.
@@ -27,12 +28,13 @@ void LayKeyTipTabs(const KeyTipTabRow& row, std::vector<wxRect>& tabs, std::vect
     }
 }
 
-TEST(KeyTipPlacement, ATabsTipSitsOnItsTabClearOfEveryOtherLabel)
+TEST(KeyTipPlacement, ATabsTipMarksItsTabAndCoversNoLabelHoweverNarrowTheRibbon)
 {
     const KeyTipTabRow rows[] = {
-        {"roomy tabs", {22, 54, 48, 45, 78, 105}, 11},
-        {"tabs with less room between labels than a tip", {22, 54, 48, 45, 78, 105}, 4},
-        {"labels that touch", {22, 54, 48, 45, 78, 105}, 0},
+        {"roomy tabs", {22, 54, 48, 45, 78, 105}, 11, false},
+        {"tabs with less room between labels than a tip", {22, 54, 48, 45, 78, 105}, 4, true},
+        {"labels that touch", {22, 54, 48, 45, 78, 105}, 0, true},
+        {"a ribbon squeezed to tabs narrower than a tip", {8, 10, 9, 12}, 1, true},
     };
     for (const KeyTipTabRow& row : rows) {
         std::vector<wxRect> tabs, labels;
@@ -42,19 +44,24 @@ TEST(KeyTipPlacement, ATabsTipSitsOnItsTabClearOfEveryOtherLabel)
                 SCOPED_TRACE(testing::Message() << row.what << ", tip " << size.x << " wide, tab " << i);
                 const wxRect next = i + 1 < labels.size() ? labels[i + 1] : wxRect();
                 const wxRect tip = KeyTipPlacement::TabTip(tabs[i], labels[i], next, size);
-                EXPECT_EQ(tip.GetSize(), size);
-                EXPECT_GE(tip.y, tabs[i].y) << "on the tab row";
-                EXPECT_LE(tip.GetBottom(), tabs[i].GetBottom()) << "on the tab row";
                 EXPECT_GE(tip.x, tabs[i].x) << "it starts on its own tab";
-                if (!next.IsEmpty()) {
-                    EXPECT_LE(tip.x - labels[i].GetRight(), next.x - tip.GetRight()) << "it is nearer its own label";
+                EXPECT_EQ(tip.height, size.y) << "the letter keeps its height";
+                if (row.squeezed && !next.IsEmpty()) {
+                    EXPECT_GT(tip.y, labels[i].GetBottom()) << "under its label";
+                    EXPECT_LE(tip.y, tabs[i].GetBottom()) << "across the tab's lower edge";
+                    EXPECT_GT(tip.GetBottom(), tabs[i].GetBottom()) << "across the tab's lower edge";
+                    EXPECT_EQ(tip.width, std::min(size.x, tabs[i].width)) << "as wide as the tab allows";
+                    EXPECT_LE(tip.GetRight(), tabs[i].GetRight()) << "no wider than its tab";
+                } else {
+                    EXPECT_EQ(tip.GetSize(), size);
+                    EXPECT_LE(tip.x - labels[i].GetRight(), KeyTipPlacement::kTabClearance + 1) << "just after its label";
+                    EXPECT_GE(tip.y, tabs[i].y) << "on the tab row";
+                    EXPECT_LE(tip.GetBottom(), tabs[i].GetBottom()) << "on the tab row";
                 }
                 for (size_t j = 0; j < labels.size(); ++j) {
-                    // A pixel of room each side: a tip touching a label reads as one word with it.
-                    const wxRect label = wxRect(labels[j]).Inflate(1, 0);
-                    if (j != i) {
-                        EXPECT_FALSE(tip.Intersects(label)) << "it touches the label of tab " << j;
-                    }
+                    // Room each side: a tip nearer a label reads as one word with it ("SEditing").
+                    const wxRect label = wxRect(labels[j]).Inflate(KeyTipPlacement::kTabGap, 0);
+                    EXPECT_FALSE(tip.Intersects(label)) << "it covers or touches the label of tab " << j;
                 }
             }
         }
