@@ -6,6 +6,9 @@
 // waiting, not working. The same batch is then converted by the project
 // alone, with no window, for the conversion time beside it.
 // Run with a display, e.g.: xvfb-run -a build/release/bench/convert_view_stall [clips]
+// With KM_STALL_STACKS=file the window thread's stack is written there every
+// 100 ms of a stall over the goal (module+offset lines, for addr2line).
+#include "StallStacks.h"
 #include "WindowBench.h"
 #include "controls/ids/CommandIds.h"
 #include "engine/MsgMng.h"
@@ -28,6 +31,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <memory>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -150,6 +154,7 @@ public:
 
     int OnExit() override
     {
+        m_stacks.reset();
         g_figures = m_figures;
         m_hook.Unregister();
         bench::StopWindowProgram(m_app);
@@ -165,6 +170,9 @@ private:
         SetVideoOutput(project, m_out);
         m_view = dynamic_cast<CConvertView*>(frame->FindMainView(kPageConversion));
         m_heartbeat.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Beat(); });
+        const char* stacks = std::getenv("KM_STALL_STACKS");
+        m_stacksFile.reset(stacks ? std::fopen(stacks, "w") : nullptr);
+        m_stacks = std::make_unique<bench::CStallStacks>(m_stacksFile.get(), kGoalMs);
         m_start = Clock::now();
         frame->DispatchCommand(KM::Cmd::StartConversionFromRibbon);
         m_figures.startMs = Seconds(Clock::now() - m_start) * 1000.0;
@@ -190,14 +198,20 @@ private:
         m_figures.stallsOverGoal += gapMs > kGoalMs;
         m_lastBeat = now;
         m_lastBeatTimes = times;
+        m_stacks->Beat();
         if (m_view && m_view->IsFinished() && m_figures.seconds < 0) {
             m_figures.seconds = Seconds(now - m_start);
             m_figures.cpuMs = times.cpuMs - m_startCpuMs;
             m_heartbeat.Stop();
+            m_stacks.reset();
             if (m_logger.joinable()) m_logger.join();
             ExitMainLoop();
         }
     }
+
+    struct FileClose {
+        void operator()(std::FILE* f) const { std::fclose(f); }
+    };
 
     CKestrelMediaApp m_app;
     CAnswerOk m_hook;
@@ -210,6 +224,8 @@ private:
     double m_startCpuMs = 0;
     Clock::time_point m_start;
     std::thread m_logger;
+    std::unique_ptr<std::FILE, FileClose> m_stacksFile;
+    std::unique_ptr<bench::CStallStacks> m_stacks;
     WindowFigures m_figures;
 };
 

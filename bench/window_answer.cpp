@@ -12,7 +12,10 @@
 // after 500 ms. Run it on two cores, e.g.:
 //   taskset -c 0,1 xvfb-run -a build/release/bench/window_answer [scale] [busy]
 // scale (default 1) multiplies the batch of 12 clips, 12 songs and 15 photos;
-// busy (default 2) is the number of threads that keep the cores busy.
+// busy (default 2) is the number of threads that keep the cores busy; alone
+// (default 1) 0 leaves out the run without a window. A call's answer is also
+// parted into its wait in the queue and the tab switch's own work (painting
+// included): calls posted faster than they are answered wait for each other.
 // With KM_STALL_STACKS=file the window thread's stack is written there every
 // 100 ms of a stall over 150 ms (module+offset lines, for addr2line).
 #include "StallStacks.h"
@@ -121,6 +124,8 @@ struct Figures {
     double startMs = 0;
     double longestStallMs = 0;
     std::vector<double> answersMs;
+    std::vector<double> switchWorkMs;  // a tab switch's own run, painting included
+    std::vector<double> waitsMs;       // the time each call stood in the queue
 };
 
 Figures g_figures;  // kept past the application object, which wxEntry deletes
@@ -145,6 +150,8 @@ public:
         {
             std::lock_guard<std::mutex> lock(m_answersLock);
             g_figures.answersMs = m_answers;
+            g_figures.switchWorkMs = m_switchWork;
+            g_figures.waitsMs = m_waits;
         }
         m_hook.Unregister();
         bench::StopWindowProgram(m_app);
@@ -209,11 +216,15 @@ private:
             const Clock::time_point posted = Clock::now();
             const bool switchTab = n % 2 == 1;
             CallAfter([this, posted, switchTab] {
+                const Clock::time_point started = Clock::now();
                 if (switchTab)
                     SwitchTab();
-                const double answered = Ms(Clock::now() - posted);
+                const Clock::time_point done = Clock::now();
                 std::lock_guard<std::mutex> lock(m_answersLock);
-                m_answers.push_back(answered);
+                m_answers.push_back(Ms(done - posted));
+                m_waits.push_back(Ms(started - posted));
+                if (switchTab)
+                    m_switchWork.push_back(Ms(done - started));
             });
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
@@ -282,6 +293,8 @@ private:
     std::atomic<bool> m_stop{false};
     std::mutex m_answersLock;
     std::vector<double> m_answers;
+    std::vector<double> m_switchWork;
+    std::vector<double> m_waits;
     Figures m_figures;
 };
 
@@ -343,6 +356,7 @@ int main(int argc, char** argv)
 {
     const int scale = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1;
     const int busy = argc > 2 ? std::max(0, std::atoi(argv[2])) : 2;
+    const bool convertAlone = argc > 3 ? std::atoi(argv[3]) != 0 : true;
     // Without the built texts the program would wait on a message box at start.
     if (!fs::exists(fs::path(KM_RES_DIR) / "strings.tsv"))
         return std::fprintf(stderr, "no resource folder at %s: build the km_resources target\n", KM_RES_DIR), 1;
@@ -367,11 +381,12 @@ int main(int argc, char** argv)
     char* wxArgv[] = {argv[0], nullptr};
     if (wxEntry(wxArgc, wxArgv) != 0) return std::fprintf(stderr, "the window run failed (is there a display?)\n"), 1;
     const Figures window = g_figures;
-    const double alone = ConvertWithoutWindow(sources, dir / "alone");
+    const double alone = convertAlone ? ConvertWithoutWindow(sources, dir / "alone") : 0;
     load.reset();
     std::error_code ec;
     fs::remove_all(dir, ec);
     if (window.seconds < 0 || alone < 0) return std::fprintf(stderr, "a conversion failed\n"), 1;
+    const auto maxOf = [](const std::vector<double>& v) { return v.empty() ? 0.0 : *std::max_element(v.begin(), v.end()); };
 
     const std::vector<double>& a = window.answersMs;
     const auto over = [&](double ms) { return std::count_if(a.begin(), a.end(), [ms](double v) { return v > ms; }); };
@@ -379,10 +394,17 @@ int main(int argc, char** argv)
     std::printf("  answer to a queued call:  p50 %6.1f ms  p90 %6.1f ms  p99 %6.1f ms  max %6.1f ms  (goal: p90 under 100, max under 500)\n",
                 Percentile(a, 50), Percentile(a, 90), Percentile(a, 99), a.empty() ? 0.0 : *std::max_element(a.begin(), a.end()));
     std::printf("  calls that waited over 100 ms: %ld, over 500 ms: %ld\n", long(over(100)), long(over(500)));
+    const std::vector<double>& w = window.waitsMs;
+    const std::vector<double>& s = window.switchWorkMs;
+    std::printf("    of it, in the queue:    p50 %6.1f ms  p90 %6.1f ms  p99 %6.1f ms  max %6.1f ms\n", Percentile(w, 50),
+                Percentile(w, 90), Percentile(w, 99), maxOf(w));
+    std::printf("    a tab switch's own run: p50 %6.1f ms  p90 %6.1f ms  p99 %6.1f ms  max %6.1f ms  (%zu switches)\n",
+                Percentile(s, 50), Percentile(s, 90), Percentile(s, 99), maxOf(s), s.size());
     std::printf("  longest stall of the window thread: %6.1f ms; the start command: %6.1f ms\n", window.longestStallMs,
                 window.startMs);
     std::printf("  conversion from the page:        %6.2f s\n", window.seconds);
-    std::printf("  the same batch without a window: %6.2f s  (page %.2fx)\n", alone, window.seconds / alone);
+    if (convertAlone)
+        std::printf("  the same batch without a window: %6.2f s  (page %.2fx)\n", alone, window.seconds / alone);
     const bool met = Percentile(a, 90) <= 100 && !a.empty() && *std::max_element(a.begin(), a.end()) <= 500;
     std::printf("  goal %s\n", met ? "met" : "NOT met");
     return 0;

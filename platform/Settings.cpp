@@ -88,6 +88,7 @@ CSettingsStore::~CSettingsStore()
 
 void CSettingsStore::SetPath(const fs::path& path)
 {
+    std::lock_guard<std::mutex> file(m_fileMutex);
     std::lock_guard<std::mutex> lk(m_mutex);
     if (m_dirty) SaveLocked();
     m_path = path;
@@ -97,9 +98,13 @@ void CSettingsStore::SetPath(const fs::path& path)
 
 bool CSettingsStore::Flush()
 {
+    return WritePending();
+}
+
+void CSettingsStore::SetBeforeWrite(std::function<void()> hook)
+{
     std::lock_guard<std::mutex> lk(m_mutex);
-    if (m_dirty) SaveLocked();
-    return !m_lastWriteFailed;
+    m_beforeWrite = std::move(hook);
 }
 
 void CSettingsStore::SetSettleTime(std::chrono::milliseconds settle)
@@ -136,7 +141,9 @@ void CSettingsStore::WriterLoop()
             m_changed.wait_until(lk, due);
             continue;  // a later change moved the time, or the settle time changed
         }
-        SaveLocked();
+        lk.unlock();
+        WritePending();
+        lk.lock();
     }
 }
 
@@ -165,22 +172,56 @@ void CSettingsStore::LoadLocked()
     }
 }
 
-bool CSettingsStore::SaveLocked()
+namespace {
+bool WriteSettingsFile(const fs::path& path, const std::string& text)
 {
     std::error_code ec;
-    fs::create_directories(m_path.parent_path(), ec);
+    fs::create_directories(path.parent_path(), ec);
+    CFileWriteArchive ar(path);
+    ar.Write(text.data(), text.size());
+    return ar.Commit();
+}
+}  // namespace
+
+std::string CSettingsStore::FormatLocked() const
+{
     std::ostringstream out;
     for (const auto& [name, keys] : m_sections) {
         out << '[' << WideToUtf8(name) << "]\n";
         for (const auto& [k, v] : keys) out << WideToUtf8(k) << '=' << Escape(WideToUtf8(v)) << '\n';
     }
-    std::string text = out.str();
-    CFileWriteArchive ar(m_path);
-    ar.Write(text.data(), text.size());
-    m_lastWriteFailed = !ar.Commit();
+    return out.str();
+}
+
+// Only where the store changes files: its readers wait for this write.
+bool CSettingsStore::SaveLocked()
+{
+    m_lastWriteFailed = !WriteSettingsFile(m_path, FormatLocked());
     m_dirty = false;  // a failed write is not tried again until the next change
     ++m_writes;
     return !m_lastWriteFailed;
+}
+
+bool CSettingsStore::WritePending()
+{
+    std::lock_guard<std::mutex> file(m_fileMutex);
+    fs::path path;
+    std::string text;
+    std::function<void()> beforeWrite;
+    {
+        std::lock_guard<std::mutex> lk(m_mutex);
+        if (!m_dirty) return !m_lastWriteFailed;
+        path = m_path;
+        text = FormatLocked();
+        beforeWrite = m_beforeWrite;
+        m_dirty = false;  // a failed write is not tried again until the next change
+    }
+    if (beforeWrite) beforeWrite();
+    const bool written = WriteSettingsFile(path, text);
+    std::lock_guard<std::mutex> lk(m_mutex);
+    m_lastWriteFailed = !written;
+    ++m_writes;
+    return written;
 }
 
 int CSettingsStore::GetInt(const std::wstring& section, const std::wstring& key, int def)

@@ -11,10 +11,14 @@
 // writes once, not once per step. Flush() writes at once; the store flushes
 // when it is pointed elsewhere and when the process ends normally, and
 // FlushOnSignals() makes SIGTERM and SIGINT write what is pending first.
-// Lock order: m_mutex alone; the file is written under it.
+// Lock order: m_fileMutex before m_mutex. The file is written under
+// m_fileMutex alone, from a copy taken under m_mutex, so a reader (the window
+// thread, at each update of its commands) never waits for the disk: during a
+// run a write's fsync can take seconds.
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -47,6 +51,9 @@ public:
     std::chrono::milliseconds SettleTime() const;
     // Times the file was written since the process started (benchmarks, tests).
     unsigned WriteCount() const;
+    // Runs on the writing thread just before each write of the file, so a
+    // test can hold a write under way (null: none).
+    void SetBeforeWrite(std::function<void()> hook);
 
     // SIGTERM and SIGINT write the pending changes, then end the process as
     // the signal would have. Call once from the program's start.
@@ -60,10 +67,15 @@ private:
     CSettingsStore();
     void LoadLocked();
     bool SaveLocked();
+    // Writes what is pending; called without m_mutex, takes m_fileMutex.
+    bool WritePending();
+    std::string FormatLocked() const;
     void WriterLoop();
     void MarkChangedLocked();
 
+    std::mutex m_fileMutex;  // one write of the file at a time, in order
     mutable std::mutex m_mutex;
+    std::function<void()> m_beforeWrite;  // under m_mutex
     std::condition_variable m_changed;
     std::filesystem::path m_path;
     std::map<std::wstring, std::map<std::wstring, std::wstring>> m_sections;

@@ -7,8 +7,10 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -91,6 +93,42 @@ TEST(SettingsStore, PointingTheStoreElsewhereWritesWhatWasPendingToTheOldFile)
     s.SetPath(second);
     EXPECT_EQ(s.GetInt(L"Workspace", L"client_x", -1), -1);
     EXPECT_EQ(StoredInt(first, L"client_x"), 640);
+}
+
+// A write of the file can stand still for seconds while a run fills the
+// disk; the window thread reads settings at each update of its commands and
+// must not wait for it.
+TEST(SettingsStore, ReadersAndChangesGoOnWhileAWriteOfTheFileStandsStill)
+{
+    const fs::path path = FreshFile("held");
+    CSettingsStore& s = CSettingsStore::Instance();
+    s.SetPath(path);
+    SettleScope never(24h);
+    std::promise<void> writing;
+    std::promise<void> gate;
+    std::shared_future<void> opened = gate.get_future().share();
+    bool held = false;
+    s.SetBeforeWrite([&] {
+        if (std::exchange(held, true)) return;  // the first write only
+        writing.set_value();
+        opened.wait();
+    });
+    s.SetInt(L"Workspace", L"client_x", 1);
+    std::thread flusher([&] { s.Flush(); });
+    writing.get_future().wait();
+    auto reader = std::async(std::launch::async, [&] {
+        s.SetInt(L"Workspace", L"client_x", 2);
+        return s.GetInt(L"Workspace", L"client_x", -1);
+    });
+    // Guards a hang only: a reader held by the write waits for the gate.
+    const bool answered = reader.wait_for(30s) == std::future_status::ready;
+    gate.set_value();
+    flusher.join();
+    s.SetBeforeWrite(nullptr);
+    EXPECT_TRUE(answered) << "a reader waited for the write of the file";
+    EXPECT_EQ(reader.get(), 2);
+    EXPECT_TRUE(s.Flush());
+    EXPECT_EQ(StoredInt(path, L"client_x"), 2) << "the change made during the write is written after it";
 }
 
 // The child sets a value that would settle only in a day, then ends as
