@@ -4,6 +4,8 @@
 #include "shell/views/FileViewFixture.h"
 #include "fixtures/MediaFixtures.h"
 #include "platform/PathText.h"
+#include "controls/ids/CommandIds.h"
+#include "model/source/SourceShell.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -89,6 +91,38 @@ TEST_F(FileListAdd, RowsComeBeforeTheirFacts)
     ASSERT_EQ(Files().GetCount(), 6u);
     ExpectRowsMatchEntries();
     for (uint32_t i = 0; i < Files().GetCount(); ++i) EXPECT_FALSE(Files().GetAt(i)->m_openError.empty()) << i;
+}
+
+// The open dialog's choice is listed as a drop is: a turn at a time, each
+// entry made as its row goes in, the first new row picked.
+TEST_F(FileListAdd, TheOpenDialogsFilesGoInTurnByTurn)
+{
+    struct Browser : IFileBrowser {
+        void BrowseFile(std::vector<std::wstring>& paths, const wchar_t*, const wchar_t*, bool) override
+        {
+            paths = chosen;
+        }
+        std::vector<std::wstring> chosen;
+    } browser;
+    IFileBrowser* saved = SourceShell::SetFileBrowser(&browser);
+    view->SetRowsPerTurn(2);
+    ASSERT_TRUE(frame->DispatchCommand(KM::Cmd::AddFiles));  // cancelled: nothing
+    EXPECT_EQ(view->GetList()->GetItemCount(), 0);
+    EXPECT_FALSE(view->IsAddingRows());
+    browser.chosen = Clips(7);
+    ASSERT_TRUE(frame->DispatchCommand(KM::Cmd::AddFiles));
+    SourceShell::SetFileBrowser(saved);
+    EXPECT_EQ(view->GetList()->GetItemCount(), 2);
+    ExpectRowsMatchEntries();
+    EXPECT_TRUE(view->IsAddingRows());
+    EXPECT_EQ(view->ReadingText(), L"Reading the new files: 0 of 7");
+    EXPECT_EQ(view->GetList()->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED), 0);
+    while (Turn()) {
+    }
+    EXPECT_EQ(view->GetList()->GetItemCount(), 7);
+    ExpectRowsMatchEntries();
+    EXPECT_EQ(Files().GetAt(6)->m_fileName, browser.chosen[6]);
+    EXPECT_TRUE(app.GetDocument()->IsModified());
 }
 
 // Stop in the middle of an add: no more rows go in and the entries still
