@@ -125,6 +125,45 @@ TEST_F(FileListAdd, TheOpenDialogsFilesGoInTurnByTurn)
     EXPECT_TRUE(app.GetDocument()->IsModified());
 }
 
+// A new width fits the names in sight at once and the others a turn at a
+// time: measuring every name of a long list at once held the window.
+TEST_F(FileListAdd, ANewWidthFitsTheRowsInSightAtOnceAndTheRestInTurns)
+{
+    const fs::path clip = fixtures::WriteClip(dir / "clip.mp4");
+    ASSERT_FALSE(clip.empty());
+    // The folder is what a narrow column cuts.
+    const fs::path folder = dir / std::string(60, 'f');
+    fs::create_directories(folder);
+    std::vector<std::wstring> paths;
+    for (int i = 0; i < 60; ++i) {
+        const fs::path copy = folder / (std::to_string(i) + ".mp4");
+        fs::copy_file(clip, copy);
+        paths.push_back(WideFromPath(copy));
+    }
+    Drop(paths);
+    ASSERT_TRUE(AwaitFacts());
+    while (Turn()) {
+    }
+    wxListCtrl* list = view->GetList();
+    const long last = list->GetItemCount() - 1;
+    ASSERT_EQ(last, 59);
+    ASSERT_LT(list->GetCountPerPage() + 1, last);
+    std::vector<wxString> wide;
+    for (long row = 0; row <= last; ++row) wide.push_back(list->GetItemText(row));
+    // Each name is cut shorter in half the width.
+    const auto refitted = [&](long row) { return list->GetItemText(row) != wide[size_t(row)]; };
+    view->SetRowsPerTurn(5);
+    list->SetSize(wxSize(list->GetSize().x / 2, list->GetSize().y));
+    EXPECT_TRUE(refitted(list->GetTopItem()));
+    EXPECT_FALSE(refitted(last));
+    EXPECT_TRUE(view->IsFittingRows());
+    int turns = 0;
+    while (Turn()) ++turns;
+    EXPECT_GE(turns, 10);
+    EXPECT_FALSE(view->IsFittingRows());
+    for (long row = 0; row <= last; ++row) EXPECT_TRUE(refitted(row)) << row;
+}
+
 // Stop in the middle of an add: no more rows go in and the entries still
 // without one leave the project, so the list and the project agree.
 TEST_F(FileListAdd, AStopWhileRowsGoInKeepsTheListAndTheProjectTheSame)
