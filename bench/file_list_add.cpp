@@ -9,6 +9,9 @@
 // there). The figures per file should not grow with the list, the stall
 // should stay under 100 ms, and Convert's time should not grow with it.
 // Run with a display, e.g.: xvfb-run -a build/release/bench/file_list_add [count...]
+// With KM_STALL_STACKS=file the window thread's stack is written to file.N
+// (N the count) every 100 ms of a stall over 60 ms while the files are added.
+#include "StallStacks.h"
 #include "WindowBench.h"
 #include "controls/ids/CommandIds.h"
 #include "engine/MsgMng.h"
@@ -33,6 +36,7 @@
 #include <memory>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -117,6 +121,7 @@ public:
     int OnExit() override
     {
         m_timer.Stop();
+        m_stacks.reset();
         m_hook.Unregister();
         if (m_watch) __SetMessageHandler(m_previous);
         bench::StopWindowProgram(m_app);
@@ -138,6 +143,11 @@ private:
         m_view->AddFiles(m_files);
         m_figures.rowsIn = Seconds(Clock::now() - m_start);
         m_figures.longestStall = m_figures.rowsIn;
+        if (const char* stacks = std::getenv("KM_STALL_STACKS")) {
+            const std::string name = std::string(stacks) + "." + std::to_string(m_files.size());
+            m_stacksFile.reset(std::fopen(name.c_str(), "w"));
+        }
+        m_stacks = std::make_unique<bench::CStallStacks>(m_stacksFile.get(), 60.0);
         m_lastTick = Clock::now();
         m_timer.Bind(wxEVT_TIMER, &CListApp::OnTick, this);
         m_timer.Start(10);
@@ -158,7 +168,9 @@ private:
             return;
         }
         m_lastTick = now;
+        if (m_stacks) m_stacks->Beat();
         if (m_view->IsReadingFacts()) return;
+        m_stacks.reset();
         m_figures.factsRead = Seconds(now - m_start);
         m_figures.rows = m_view->GetList()->GetItemCount();
         m_figures.bytesPerFile = double(ResidentBytes() - m_memoryBefore) / std::max<size_t>(m_files.size(), 1);
@@ -184,8 +196,14 @@ private:
         m_figures.convertStall = m_figures.convertCommand;
     }
 
+    struct FileClose {
+        void operator()(std::FILE* f) const { std::fclose(f); }
+    };
+
     CKestrelMediaApp m_app;
     CAnswerOk m_hook;
+    std::unique_ptr<std::FILE, FileClose> m_stacksFile;
+    std::unique_ptr<bench::CStallStacks> m_stacks;
     std::vector<std::wstring> m_files;
     fs::path m_out;
     Figures& m_figures;

@@ -63,18 +63,21 @@ HRESULT CFiles::AddFiles(const std::vector<std::wstring>& paths)
 
 HRESULT CFiles::AddFilesFromDialog()
 {
+    std::vector<std::wstring> paths;
+    if (ChooseFilesFromDialog(paths) != S_OK) return S_FALSE;
+    return AddFiles(paths);
+}
+
+HRESULT CFiles::ChooseFilesFromDialog(std::vector<std::wstring>& paths)
+{
+    paths.clear();
     IFileBrowser* browser = SourceShell::GetFileBrowser();
     if (!browser) return S_FALSE;
     CSettingsStore& settings = CSettingsStore::Instance();
     std::wstring initDir = settings.GetString(L"Settings", L"InitDir", L"");
-    std::vector<std::wstring> paths;
     browser->BrowseFile(paths, initDir.empty() ? nullptr : initDir.c_str(), DialogFilter().c_str(), true);
     if (paths.empty()) return S_FALSE;
-    for (size_t i = 0; i < paths.size(); ++i) {
-        if (i == 0)
-            settings.SetString(L"Settings", L"InitDir", WideFromPath(PathFromWide(paths[0]).parent_path()));
-        AddFile(paths[i]);
-    }
+    settings.SetString(L"Settings", L"InitDir", WideFromPath(PathFromWide(paths[0]).parent_path()));
     return S_OK;
 }
 

@@ -32,6 +32,11 @@ public:
     HRESULT AddFiles(const std::vector<std::wstring>& paths);
     // 1 when the user chose nothing (or no chooser is installed), else 0.
     HRESULT AddFilesFromDialog();
+    // The files the user chose in the open dialog, in its order, without
+    // adding them (the window lists them a turn at a time); the first one's
+    // folder is where the dialog opens next. S_FALSE (paths empty) when the
+    // user chose nothing or no chooser is installed.
+    static HRESULT ChooseFilesFromDialog(std::vector<std::wstring>& paths);
     // -1 removes every item; an index past the end removes nothing.
     void RemoveFiles(int index);
     HRESULT RemoveByPath(const std::wstring& path);

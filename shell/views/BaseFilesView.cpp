@@ -111,10 +111,14 @@ bool CBaseFilesView::Create(wxWindow* parent, wxWindowID id)
     // painting come first between turns.
     Bind(wxEVT_IDLE, [this](wxIdleEvent& e) {
         e.Skip();
-        if (m_rowsToAdd.empty())
+        if (m_rowsToAdd.empty() && m_fitNext < 0)
             return;
-        InsertNextRows();
-        if (!m_rowsToAdd.empty())
+        // A refit goes first: the rows an add puts in are fitted as they go in.
+        if (m_fitNext >= 0)
+            FitNextRowTexts();
+        else
+            InsertNextRows();
+        if (!m_rowsToAdd.empty() || m_fitNext >= 0)
             e.RequestMore();
     });
     return true;
@@ -340,6 +344,9 @@ void CBaseFilesView::InsertRow(long row, CKMFile* entry)
     const long at = m_list->InsertItem(row, wxString(RowLabel(*entry)), IconIndex(RowIconNames(*entry)));
     m_list->SetItemPtrData(at, reinterpret_cast<wxUIntPtr>(entry));
     m_rowTexts.insert(NormalisedRowText(name));
+    // Fitted as it went in: the refit's next row stays the same row.
+    if (m_fitNext >= 0 && at < m_fitNext)
+        ++m_fitNext;
 }
 
 void CBaseFilesView::CheckRowsFrom(long first)
@@ -425,6 +432,7 @@ void CBaseFilesView::DeleteAllRows()
     m_list->DeleteAllItems();
     m_bSuspend = suspended;
     m_rowTexts.clear();
+    m_fitNext = -1;
     AutoSizeColumn();
     // Rows still to go in belong to entries that left with the rows.
     if (!m_rowsToAdd.empty()) {
@@ -446,6 +454,8 @@ void CBaseFilesView::DeleteRow(long row)
     // next click on the list reads past its rows: the row is let go first.
     m_list->SetItemState(row, 0, wxLIST_STATE_SELECTED);
     m_list->DeleteItem(row);
+    if (m_fitNext > row)
+        --m_fitNext;
 }
 
 void CBaseFilesView::AutoSizeColumn()

@@ -76,6 +76,9 @@ public:
     // loop each, so a long add never holds the window.
     void SetRowsPerTurn(size_t rows) { m_rowsPerTurn = rows > 0 ? rows : 1; }
     bool IsAddingRows() const { return !m_rowsToAdd.empty(); }
+    // After a new column width the shown rows' names are fitted at once and
+    // the others a turn at a time: whether some are still to fit.
+    bool IsFittingRows() const { return m_fitNext >= 0; }
 
 protected:
     // Rows for the entries that have none, each at its entry's place.
@@ -138,6 +141,9 @@ private:
     void OnActivated(wxListEvent& event);
     // Names and tips of the file rows (BaseFilesViewLabels.cpp).
     void FitRowTexts();
+    // One turn of a refit: the next rows not fitted to the width yet.
+    void FitNextRowTexts();
+    void FitRowText(long row);
     int RowTextWidth() const;
     // A row's tip belongs to the row under the pointer: it goes when the
     // pointer leaves that row or the rows change.
@@ -173,6 +179,7 @@ private:
     size_t m_rowsPerTurn = 100;
     bool m_rowsPosted = false;
     size_t m_factsDoneBefore = 0;  // read in earlier turns of this add
+    long m_fitNext = -1;  // the first row a refit has still to fit; -1: none
     std::multiset<std::wstring> m_rowTexts;
     std::map<std::vector<std::string>, int> m_iconCache;
     long m_nLastSelected = -1;

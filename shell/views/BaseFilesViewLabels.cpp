@@ -3,7 +3,9 @@
 #include "model/source/KMFile.h"
 #include "platform/TextConv.h"
 #include "shell/views/SourceRowText.h"
+#include <wx/app.h>
 #include <wx/listctrl.h>
+#include <algorithm>
 
 namespace {
 // Room the list takes from the column before the text: the image, the check
@@ -33,14 +35,36 @@ std::wstring CBaseFilesView::RowTip(long row) const
     return entry ? SourceRowFullText(ShownText(entry->GetDisplayName()), ShownText(entry->m_openError)) : std::wstring();
 }
 
+void CBaseFilesView::FitRowText(long row)
+{
+    if (CKMFile* entry = EntryAt(row)) {
+        const wxString label(RowLabel(*entry));
+        if (m_list->GetItemText(row) != label)
+            m_list->SetItemText(row, label);
+    }
+}
+
+// Measuring every name of a long list at once held the window for most of
+// a second: the rows in sight are fitted now, the rest in the idle turns.
 void CBaseFilesView::FitRowTexts()
 {
-    for (long row = 0; row < m_list->GetItemCount(); ++row)
-        if (CKMFile* entry = EntryAt(row)) {
-            const wxString label(RowLabel(*entry));
-            if (m_list->GetItemText(row) != label)
-                m_list->SetItemText(row, label);
-        }
+    const long count = m_list->GetItemCount();
+    const long top = std::max(m_list->GetTopItem(), 0L);
+    const long shown = std::min(count, top + m_list->GetCountPerPage() + 1);
+    for (long row = top; row < shown; ++row)
+        FitRowText(row);
+    m_fitNext = count > 0 ? 0 : -1;
+    if (m_fitNext >= 0)
+        wxWakeUpIdle();
+}
+
+void CBaseFilesView::FitNextRowTexts()
+{
+    const long count = m_list->GetItemCount();
+    const long end = std::min(count, m_fitNext + static_cast<long>(m_rowsPerTurn));
+    for (long row = std::max(m_fitNext, 0L); row < end; ++row)
+        FitRowText(row);
+    m_fitNext = end < count ? end : -1;
 }
 
 // The generic list draws its rows in a child window of its own, beside the

@@ -67,15 +67,15 @@ void CSourceTypeFileView::RegisterCommands()
 
 void CSourceTypeFileView::AddFromDialog()
 {
-    CKestrelMediaDoc* doc = GetDocument();
-    CFiles* files = Entries();
-    if (!doc || !files)
+    std::vector<std::wstring> paths;
+    if (!GetDocument() || !Entries() || CFiles::ChooseFilesFromDialog(paths) != S_OK)
         return;
-    const long first = static_cast<long>(files->GetCount());
-    if (!doc->AddFilesFromDialog())
-        return;
-    AddRowsFrom(first);
-    if (first < m_list->GetItemCount()) {
+    // Behind an add still under way the new rows come later: nothing is picked then.
+    const bool behindAnAdd = IsAddingRows();
+    const long first = m_list->GetItemCount();
+    // Listed a turn at a time, as a drop is: a dialog may hand over thousands.
+    AddFiles(paths);
+    if (!behindAnAdd && first < m_list->GetItemCount()) {
         for (long row : SelectedRows())
             m_list->SetItemState(row, 0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
         SelectRow(first);

@@ -4,6 +4,8 @@
 #include "shell/views/FileViewFixture.h"
 #include "fixtures/MediaFixtures.h"
 #include "platform/PathText.h"
+#include "controls/ids/CommandIds.h"
+#include "model/source/SourceShell.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -89,6 +91,77 @@ TEST_F(FileListAdd, RowsComeBeforeTheirFacts)
     ASSERT_EQ(Files().GetCount(), 6u);
     ExpectRowsMatchEntries();
     for (uint32_t i = 0; i < Files().GetCount(); ++i) EXPECT_FALSE(Files().GetAt(i)->m_openError.empty()) << i;
+}
+
+// The open dialog's choice is listed as a drop is: a turn at a time, each
+// entry made as its row goes in, the first new row picked.
+TEST_F(FileListAdd, TheOpenDialogsFilesGoInTurnByTurn)
+{
+    struct Browser : IFileBrowser {
+        void BrowseFile(std::vector<std::wstring>& paths, const wchar_t*, const wchar_t*, bool) override
+        {
+            paths = chosen;
+        }
+        std::vector<std::wstring> chosen;
+    } browser;
+    IFileBrowser* saved = SourceShell::SetFileBrowser(&browser);
+    view->SetRowsPerTurn(2);
+    ASSERT_TRUE(frame->DispatchCommand(KM::Cmd::AddFiles));  // cancelled: nothing
+    EXPECT_EQ(view->GetList()->GetItemCount(), 0);
+    EXPECT_FALSE(view->IsAddingRows());
+    browser.chosen = Clips(7);
+    ASSERT_TRUE(frame->DispatchCommand(KM::Cmd::AddFiles));
+    SourceShell::SetFileBrowser(saved);
+    EXPECT_EQ(view->GetList()->GetItemCount(), 2);
+    ExpectRowsMatchEntries();
+    EXPECT_TRUE(view->IsAddingRows());
+    EXPECT_EQ(view->ReadingText(), L"Reading the new files: 0 of 7");
+    EXPECT_EQ(view->GetList()->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED), 0);
+    while (Turn()) {
+    }
+    EXPECT_EQ(view->GetList()->GetItemCount(), 7);
+    ExpectRowsMatchEntries();
+    EXPECT_EQ(Files().GetAt(6)->m_fileName, browser.chosen[6]);
+    EXPECT_TRUE(app.GetDocument()->IsModified());
+}
+
+// A new width fits the names in sight at once and the others a turn at a
+// time: measuring every name of a long list at once held the window.
+TEST_F(FileListAdd, ANewWidthFitsTheRowsInSightAtOnceAndTheRestInTurns)
+{
+    const fs::path clip = fixtures::WriteClip(dir / "clip.mp4");
+    ASSERT_FALSE(clip.empty());
+    // The folder is what a narrow column cuts.
+    const fs::path folder = dir / std::string(60, 'f');
+    fs::create_directories(folder);
+    std::vector<std::wstring> paths;
+    for (int i = 0; i < 60; ++i) {
+        const fs::path copy = folder / (std::to_string(i) + ".mp4");
+        fs::copy_file(clip, copy);
+        paths.push_back(WideFromPath(copy));
+    }
+    Drop(paths);
+    ASSERT_TRUE(AwaitFacts());
+    while (Turn()) {
+    }
+    wxListCtrl* list = view->GetList();
+    const long last = list->GetItemCount() - 1;
+    ASSERT_EQ(last, 59);
+    ASSERT_LT(list->GetCountPerPage() + 1, last);
+    std::vector<wxString> wide;
+    for (long row = 0; row <= last; ++row) wide.push_back(list->GetItemText(row));
+    // Each name is cut shorter in half the width.
+    const auto refitted = [&](long row) { return list->GetItemText(row) != wide[size_t(row)]; };
+    view->SetRowsPerTurn(5);
+    list->SetSize(wxSize(list->GetSize().x / 2, list->GetSize().y));
+    EXPECT_TRUE(refitted(list->GetTopItem()));
+    EXPECT_FALSE(refitted(last));
+    EXPECT_TRUE(view->IsFittingRows());
+    int turns = 0;
+    while (Turn()) ++turns;
+    EXPECT_GE(turns, 10);
+    EXPECT_FALSE(view->IsFittingRows());
+    for (long row = 0; row <= last; ++row) EXPECT_TRUE(refitted(row)) << row;
 }
 
 // Stop in the middle of an add: no more rows go in and the entries still
