@@ -6,7 +6,9 @@
 // turn, round after round, and the median of each is printed with their
 // ratio (goal: at most 1.5). Whether the main window was the first window the
 // program showed is checked in every run. The program skips GTK's OpenGL
-// check, so the bare frame is also timed skipping it.
+// check, so the bare frame is also timed skipping it. Each program also
+// notes when its OnInit starts: what comes before (loading the shared
+// libraries, static constructors, starting the toolkit) is printed apart.
 // Run with a display, e.g.: xvfb-run -a build/release/bench/startup_window [rounds]
 #include "shell/KestrelMediaApp.h"
 #include "shell/frame/MainFrame.h"
@@ -40,8 +42,8 @@ long long SteadyNs()
 
 // The program as it starts, noting the first top-level window shown and the
 // first paint inside its main window; it quits at the first idle moment after
-// that paint and writes "<seconds since spawn> <1 when the main window was
-// shown first>" to the file it was given.
+// that paint and writes "<seconds since spawn> <seconds to OnInit> <1 when the
+// main window was shown first>" to the file it was given.
 class CProgramApp : public wxApp {
 public:
     CProgramApp(long long spawnedNs, std::string report) : m_spawnedNs(spawnedNs), m_report(std::move(report)) {}
@@ -62,6 +64,7 @@ public:
 
     bool OnInit() override
     {
+        m_initNs = SteadyNs();
         m_glProbeSkip.Restore();
         SetAppName("KestrelMedia");
         SetVendorName("KestrelMedia Soft");
@@ -82,8 +85,8 @@ public:
     {
         if (m_paintedNs != 0) {
             std::ofstream out(m_report);
-            out << double(m_paintedNs - m_spawnedNs) / 1e9 << ' ' << (m_firstShown == m_app.GetMainFrame() ? 1 : 0)
-                << '\n';
+            out << double(m_paintedNs - m_spawnedNs) / 1e9 << ' ' << double(m_initNs - m_spawnedNs) / 1e9 << ' '
+                << (m_firstShown == m_app.GetMainFrame() ? 1 : 0) << '\n';
         }
         m_app.ExitInstance();
         return wxApp::OnExit();
@@ -96,6 +99,7 @@ private:
     std::string m_report;
     wxWindow* m_firstShown = nullptr;
     long long m_paintedNs = 0;
+    long long m_initNs = 0;
 };
 
 int RunApp(wxApp* app, int argc, char** argv)
@@ -105,7 +109,8 @@ int RunApp(wxApp* app, int argc, char** argv)
 }
 
 struct Run {
-    double seconds = -1;  // spawn to the main window's first paint
+    double seconds = -1;      // spawn to the main window's first paint
+    double initSeconds = -1;  // spawn to OnInit: libraries loaded, toolkit started
     bool mainFirst = true;
 };
 
@@ -132,7 +137,7 @@ Run RunOnce(const std::string& program, const std::string& mode, const std::file
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return run;
     std::ifstream in(report);
     int first = 1;
-    if (!(in >> run.seconds)) return Run{};
+    if (!(in >> run.seconds >> run.initSeconds)) return Run{};
     in >> first;
     run.mainFirst = first != 0;
     return run;
@@ -172,7 +177,7 @@ int main(int argc, char** argv)
     // One run of each first, to warm the file cache.
     RunOnce(bareProgram, "", report);
     RunOnce(self, "program", report);
-    std::vector<double> bare, bareNoGl, program;
+    std::vector<double> bare, bareNoGl, program, bareInit, programInit, bareAfter, programAfter;
     bool mainFirst = true;
     for (int i = 0; i < rounds; ++i) {
         const Run b = RunOnce(bareProgram, "", report);
@@ -189,6 +194,10 @@ int main(int argc, char** argv)
         bare.push_back(b.seconds);
         bareNoGl.push_back(n.seconds);
         program.push_back(p.seconds);
+        bareInit.push_back(b.initSeconds);
+        programInit.push_back(p.initSeconds);
+        bareAfter.push_back(b.seconds - b.initSeconds);
+        programAfter.push_back(p.seconds - p.initSeconds);
         mainFirst = mainFirst && p.mainFirst;
     }
     std::error_code ec;
@@ -199,6 +208,10 @@ int main(int argc, char** argv)
     std::printf("  same, with GTK's OpenGL check skipped:        %7.3f s\n", n);
     std::printf("  KestrelMedia (skips that check):             %7.3f s  (%.2fx, %.2fx of the second; goal <= 1.50x)\n",
                 p, p / b, p / n);
+    std::printf("  spawn to OnInit (libraries loaded, toolkit started): bare %.3f s, KestrelMedia %.3f s\n",
+                Median(bareInit), Median(programInit));
+    std::printf("  OnInit to the first paint:                    bare %.3f s, KestrelMedia %.3f s\n", Median(bareAfter),
+                Median(programAfter));
     std::printf("  the main window is the first window shown:   %s\n", mainFirst ? "yes, in every run" : "NO");
     return mainFirst ? 0 : 1;
 }

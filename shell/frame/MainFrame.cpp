@@ -179,8 +179,39 @@ bool CMainFrame::Show(bool show)
         m_shownOnce = true;
         Bind(wxEVT_IDLE, &CMainFrame::MaximizeWhenMapped, this);
         Bind(wxEVT_MOVE, &CMainFrame::CentreWhenPlacedElsewhere, this);
+        // The ribbon is in every first paint.
+        GetRibbon()->Bind(wxEVT_PAINT, [this](wxPaintEvent& e) {
+            m_painted = true;
+            e.Skip();
+        });
+        Bind(wxEVT_IDLE, &CMainFrame::MakePagesAfterFirstPaint, this);
     }
     return changed;
+}
+
+void CMainFrame::MakePagesAfterFirstPaint(wxIdleEvent& event)
+{
+    event.Skip();
+    if (!m_painted || m_shutDown)
+        return;
+    if (MakeNextSourcePage())
+        event.RequestMore();
+    else
+        Unbind(wxEVT_IDLE, &CMainFrame::MakePagesAfterFirstPaint, this);
+}
+
+// The window was placed by the pages it had; a page made since may need more
+// room for its tools.
+void CMainFrame::OnSourcePageMade()
+{
+    const PlacementSize rule = PlacementRule().Least();
+    const wxSize least(rule.width, rule.height);
+    if (least == GetMinSize())
+        return;
+    SetMinSize(least);
+    const wxSize size = GetSize();
+    if (!IsMaximized() && (size.x < least.x || size.y < least.y))
+        SetSize(wxSize(std::max(size.x, least.x), std::max(size.y, least.y)));
 }
 
 // Maximised once it is mapped at its own size, which the window manager

@@ -49,6 +49,9 @@ private:
     // Sizes and centres the window on its display, with its least size.
     void PlaceFrame();
     void MaximizeWhenMapped(wxIdleEvent& event);
+    // After the first paint, the pages it did not need are made, one an idle moment.
+    void MakePagesAfterFirstPaint(wxIdleEvent& event);
+    void OnSourcePageMade() override;
     void CentreWhenPlacedElsewhere(wxMoveEvent& event);
     void KeepRestoredSize();
     void BindCommands();
@@ -80,6 +83,7 @@ private:
     bool m_shutDown = false;
     bool m_maximizeWhenShown = false;
     bool m_shownOnce = false;
+    bool m_painted = false;  // the window has painted once
     bool m_wasMaximized = false;
     wxSize m_restoredSize;  // the size the window had before it was maximised
     bool m_sizedByUser = false;  // a size other than its own or its least: a drag

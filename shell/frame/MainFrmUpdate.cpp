@@ -10,6 +10,7 @@
 #include "shell/frame/FrameLayout.h"
 #include "shell/frame/PageKinds.h"
 #include "shell/frame/PageRegistry.h"
+#include "shell/frame/ProjectDrop.h"
 #include "shell/frame/SourcePageViews.h"
 #include "model/project/Project.h"
 #include <algorithm>
@@ -43,19 +44,6 @@ bool Contains(const std::vector<wxWindow*>& windows, const wxWindow* w)
     return w && std::find(windows.begin(), windows.end(), w) != windows.end();
 }
 
-// The source pages in the order the client area makes them.
-std::vector<PageInfo> SourcePagesInClientOrder()
-{
-    std::vector<PageInfo> pages;
-    for (const PageInfo& page : RegisteredPages())
-        if (page.isSource)
-            pages.push_back(page);
-    std::stable_sort(pages.begin(), pages.end(), [](const PageInfo& a, const PageInfo& b) {
-        return a.source.clientOrder < b.source.clientOrder;
-    });
-    return pages;
-}
-
 }  // namespace
 
 CMainFrmUpdate::CMainFrmUpdate(const wxString& title, const wxSize& size) : CMainFrmRibbon(title, size) {}
@@ -76,12 +64,15 @@ void CMainFrmUpdate::CreateClient()
         PlaceShownPage();
         e.Skip();
     });
-    for (const PageInfo& page : SourcePagesInClientOrder())
-        CreateSourcePage(page);
+    // Only the page shown first is made with the frame; the others wait in
+    // their groups (CreateGroups) until the window has painted.
+    const std::vector<PageInfo> pages = RegisteredPages();
+    if (!pages.empty() && pages.front().isSource)
+        CreateSourcePage(pages.front());
     CBaseView::SetPageSwitching(false);
 }
 
-void CMainFrmUpdate::CreateSourcePage(const PageInfo& page)
+bool CMainFrmUpdate::CreateSourcePage(const PageInfo& page)
 {
     const int kind = page.kind;
     const int outerIndex = page.source.splitterSlot;
@@ -89,7 +80,7 @@ void CMainFrmUpdate::CreateSourcePage(const PageInfo& page)
     auto* outer = new CKMSplitterWnd;
     if (!outer->Create(m_client, wxID_ANY, wxDefaultPosition, client, wxSP_3DSASH | wxSP_LIVE_UPDATE)) {
         delete outer;
-        return;
+        return false;
     }
     outer->SetName(wxString::Format("SourcePage%d", kind));
     // The right column is at least as wide as a usable preview.
@@ -99,14 +90,14 @@ void CMainFrmUpdate::CreateSourcePage(const PageInfo& page)
     auto* inner = new CKMSplitterWnd;
     if (!list || !inner->Create(outer, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_3DSASH | wxSP_LIVE_UPDATE)) {
         delete inner;
-        return;
+        return false;
     }
     inner->SetMinimumPaneSize(kPreviewLeast.y);
     m_splitters[static_cast<size_t>(outerIndex + 1)] = inner;
     wxWindow* preview = page.source.makePreview(inner);
     wxWindow* properties = page.source.makeProperties(inner);
     if (!preview || !properties)
-        return;
+        return false;
     const int width = SourceLeftColumnWidth(WorkspaceInt(page.source.widthKey), client.x);
     const SourceRowHeights rows = SourceRows(WorkspaceInt(L"SourceTypeFilePreview_y"),
                                              WorkspaceInt(L"SourceTypeFileProperties_y"), client.y);
@@ -120,6 +111,7 @@ void CMainFrmUpdate::CreateSourcePage(const PageInfo& page)
     inner->KeepShare(layout + L"_share_y", kPreviewRowShare);
     outer->SetPanes({list, inner});
     inner->SetPanes({preview, properties});
+    return true;
 }
 
 wxSize CMainFrmUpdate::SourcePagesLeastSize() const
@@ -137,10 +129,28 @@ wxSize CMainFrmUpdate::SourcePagesLeastSize() const
     return least;
 }
 
-void CMainFrmUpdate::AddSourceGroup(int kind, int outerIndex)
+void CMainFrmUpdate::AddSourceGroup(const PageInfo& page)
 {
-    auto* outer = m_splitters[static_cast<size_t>(outerIndex)];
-    auto* inner = m_splitters[static_cast<size_t>(outerIndex + 1)];
+    auto group = std::make_unique<CViewGroup>();
+    group->kind = page.kind;
+    group->source = page;
+    m_groups.push_back(std::move(group));
+    // The page made with the frame joins its group now; the others are made later.
+    if (m_splitters[static_cast<size_t>(page.source.splitterSlot)])
+        MakeSourceGroup(*m_groups.back());
+}
+
+void CMainFrmUpdate::MakeSourceGroup(CViewGroup& group)
+{
+    if (!group.source)
+        return;
+    const PageInfo page = *group.source;
+    group.source.reset();
+    const size_t outerIndex = static_cast<size_t>(page.source.splitterSlot);
+    if (!m_splitters[outerIndex] && !CreateSourcePage(page))
+        return;  // a page that could not be made stays empty
+    auto* outer = m_splitters[outerIndex];
+    auto* inner = m_splitters[outerIndex + 1];
     if (!outer || !inner)
         return;
     wxWindow* list = outer->GetPane(0, 0);
@@ -148,18 +158,26 @@ void CMainFrmUpdate::AddSourceGroup(int kind, int outerIndex)
     wxWindow* properties = inner->GetPane(1, 0);
     if (!list || !preview || !properties)
         return;
-    auto group = std::make_unique<CViewGroup>();
-    group->kind = kind;
-    group->layoutWindows = {outer, inner};
-    group->pageWindows = {list, properties, preview};
+    group.layoutWindows = {outer, inner};
+    group.pageWindows = {list, properties, preview};
     if (auto* listView = dynamic_cast<ISourceListView*>(list))
         listView->SetPeerViews(properties, preview);
     for (wxWindow* peer : {properties, preview})
         if (auto* peerView = dynamic_cast<ISourcePeerView*>(peer))
             peerView->SetListView(list);
-    if (!m_groups.empty())  // the first page is the one shown
+    if (&group != m_groups.front().get())  // the first page is the one shown
         outer->Hide();
-    m_groups.push_back(std::move(group));
+}
+
+bool CMainFrmUpdate::MakeNextSourcePage()
+{
+    CViewGroup* next = nullptr;
+    for (const auto& group : m_groups)
+        if (group->source && (!next || group->source->source.clientOrder < next->source->source.clientOrder))
+            next = group.get();
+    if (next)
+        MakeGroupView(*next);
+    return next != nullptr;
 }
 
 void CMainFrmUpdate::AddViewGroup(int kind, PageViewFactory make)
@@ -174,6 +192,21 @@ void CMainFrmUpdate::AddViewGroup(int kind, PageViewFactory make)
 
 void CMainFrmUpdate::MakeGroupView(CViewGroup& group) const
 {
+    if (group.source && m_client) {
+        // Made on first need like a page of one view: the frame is the same
+        // window before and after, only its pages grow.
+        auto* self = const_cast<CMainFrmUpdate*>(this);
+        const bool switching = CBaseView::IsPageSwitching();
+        CBaseView::SetPageSwitching(true);
+        self->MakeSourceGroup(group);
+        CBaseView::SetPageSwitching(switching);
+        if (group.layoutWindows.empty())
+            return;
+        // The frame gave its text boxes the project drop as it was made.
+        TakeProjectDropsOnTextBoxes(*group.layoutWindows.front());
+        self->OnSourcePageMade();
+        return;
+    }
     if (!group.make || !m_client)
         return;
     PageViewFactory make = group.make;
@@ -182,6 +215,7 @@ void CMainFrmUpdate::MakeGroupView(CViewGroup& group) const
     if (!view)
         return;  // a page that could not be made stays empty
     view->Hide();
+    TakeProjectDropsOnTextBoxes(*view);
     group.pageWindows = {view};
 }
 
@@ -189,7 +223,7 @@ void CMainFrmUpdate::CreateGroups()
 {
     for (const PageInfo& page : RegisteredPages()) {
         if (page.isSource) {
-            AddSourceGroup(page.kind, page.source.splitterSlot);
+            AddSourceGroup(page);
         } else {
             AddViewGroup(page.kind, page.makeView);
             if (page.makeWithFrame && !m_groups.empty())

@@ -1,12 +1,15 @@
 #pragma once
 // The page layer of the main frame: every page is made once and kept; showing
 // a page hides the windows of the shown one and shows the other's, placed in
-// the client area below the ribbon. The source pages are made with the frame;
-// a page of one view is made the first time it is shown or asked for, so the
-// window comes up without building pages the user may not open.
+// the client area below the ribbon. The first source page is made with the
+// frame, the other source pages once the window has painted (or when first
+// needed, if that is sooner); a page of one view is made the first time it is
+// shown or asked for, so the window comes up without building pages the user
+// may not open.
 #include "shell/frame/MainFrmRibbon.h"
 #include "shell/frame/PageRegistry.h"
 #include <memory>
+#include <optional>
 #include <vector>
 
 class CKestrelMediaDoc;
@@ -18,6 +21,7 @@ struct CViewGroup {
     std::vector<wxWindow*> layoutWindows;  // the page's splitters, outer first
     std::vector<wxWindow*> pageWindows;    // the first is the page's main view
     PageViewFactory make = nullptr;        // set until the page's view is made
+    std::optional<PageInfo> source;        // a source page's layout, until the page is made
 };
 
 class CMainFrmUpdate : public CMainFrmRibbon {
@@ -39,9 +43,11 @@ public:
     const CViewGroup* ShownGroup() const;
     int LastSourceTypeShown() const { return m_nLastSourceType; }
     wxPanel* GetClientArea() const { return m_client; }
-    // The least client area below the ribbon in which every source page
-    // shows its list's tools beside a usable preview and properties.
+    // The least client area below the ribbon in which every source page made
+    // so far shows its list's tools beside a usable preview and properties.
     wxSize SourcePagesLeastSize() const;
+    // Makes one source page that is not made yet; false when none is left.
+    bool MakeNextSourcePage();
 
 protected:
     // Makes the view of a page that has not been made yet (hidden); a page
@@ -52,13 +58,17 @@ protected:
     void CreateGroups();
     void PlaceShownPage();
     CKestrelMediaDoc* Document() const;
+    // A source page was made after the frame: its tools may need a larger least size.
+    virtual void OnSourcePageMade() {}
 
     // Pages whose view could not be made are taken out when first needed.
     mutable std::vector<std::unique_ptr<CViewGroup>> m_groups;
 
 private:
-    void CreateSourcePage(const PageInfo& page);
-    void AddSourceGroup(int kind, int outerIndex);
+    bool CreateSourcePage(const PageInfo& page);
+    void AddSourceGroup(const PageInfo& page);
+    // Makes the source page of group and joins its windows to it (hidden).
+    void MakeSourceGroup(CViewGroup& group);
     void AddViewGroup(int kind, PageViewFactory make);
     wxWindow* ShownTopWindow() const;
     void DetachPlayerForNewSourceType();

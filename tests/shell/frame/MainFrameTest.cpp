@@ -21,6 +21,7 @@
 #include "shell/views/OutputView.h"
 #include <gtest/gtest.h>
 #include <wx/choice.h>
+#include <optional>
 #include <set>
 #include <wx/msgdlg.h>
 
@@ -93,7 +94,7 @@ TEST_F(MainFrameTest, APageWhoseViewCannotBeMadeIsLeftOut)
     EXPECT_EQ(frame->FindGroup(kPageNews), nullptr);
     EXPECT_EQ(frame->FindMainView(kPageNews), nullptr);
     for (const auto& group : FrameGroups::Of(*frame))
-        EXPECT_FALSE(group->pageWindows.empty() && !group->make) << group->kind;
+        EXPECT_FALSE(group->pageWindows.empty() && !group->make && !group->source) << group->kind;
     EXPECT_EQ(ShownKind(), kPageFiles);
     EXPECT_EQ(frame->ActiveCategoryPosition(), kCategorySource);
     ASSERT_NE(frame->GetActiveView(), nullptr);
@@ -132,6 +133,62 @@ TEST_F(MainFrameTest, PagesOfOneViewAreMadeWhenFirstNeededButTheConversionPageAt
     ShowTab(kCategoryOutput);
     EXPECT_EQ(count(output), 1);
     EXPECT_TRUE(frame->GetActiveView()->IsShown());
+}
+
+// The program started with its window not yet shown.
+class MainFrameBeforeShowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(shelltest::StartProgram(app, false));
+        frame = dynamic_cast<CMainFrame*>(app.GetMainFrame());
+        ASSERT_NE(frame, nullptr);
+    }
+
+    void TearDown() override { shelltest::StopProgram(app); }
+
+    // The names of the source pages made so far ("SourcePage<kind>").
+    std::set<wxString> MadeSourcePages() const
+    {
+        std::set<wxString> names;
+        for (wxWindow* child : frame->GetClientArea()->GetChildren())
+            if (child->GetName().StartsWith("SourcePage"))
+                names.insert(child->GetName());
+        return names;
+    }
+
+    static wxString PageName(int kind) { return wxString::Format("SourcePage%d", kind); }
+
+    CKestrelMediaApp app;
+    CMainFrame* frame = nullptr;
+};
+
+// The first paint needs only the source page it shows: the other source
+// pages are made after it without being asked, one asked for sooner is made
+// at once, and the window's least size grows to fit the tools of each.
+TEST_F(MainFrameBeforeShowTest, SourcePagesTheFirstPaintDoesNotShowAreMadeAfterIt)
+{
+    EXPECT_EQ(MadeSourcePages(), std::set<wxString>{PageName(kPageFiles)});
+    ASSERT_NE(frame->FindMainView(kPageDvd), nullptr);
+    EXPECT_EQ(MadeSourcePages(), (std::set<wxString>{PageName(kPageFiles), PageName(kPageDvd)}));
+
+    std::optional<std::set<wxString>> atFirstPaint;
+    frame->GetRibbon()->Bind(wxEVT_PAINT, [&](wxPaintEvent& event) {
+        if (!atFirstPaint)
+            atFirstPaint = MadeSourcePages();
+        event.Skip();
+    });
+    frame->Show();
+    ASSERT_TRUE(kmtest::PumpUntil([&] { return MadeSourcePages().size() == 3; }));
+    ASSERT_TRUE(atFirstPaint.has_value());
+    EXPECT_EQ(*atFirstPaint, (std::set<wxString>{PageName(kPageFiles), PageName(kPageDvd)}));
+    ASSERT_NE(frame->ShownGroup(), nullptr);
+    EXPECT_EQ(frame->ShownGroup()->kind, kPageFiles);
+    ASSERT_TRUE(kmtest::PumpUntil([&] { return frame->GetActiveView()->IsShownOnScreen(); }));
+    for (int kind : {kPageFolder, kPageDvd})
+        EXPECT_FALSE(frame->FindMainView(kind)->IsShownOnScreen()) << "made, not shown: " << kind;
+    EXPECT_GE(frame->GetMinSize().x, frame->SourcePagesLeastSize().x);
+    EXPECT_GE(frame->GetMinSize().y, frame->SourcePagesLeastSize().y);
 }
 
 TEST_F(MainFrameTest, ScreenshotOfTheEmptyFrameHasTheRibbonAndPages)
