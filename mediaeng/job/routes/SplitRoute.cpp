@@ -1,5 +1,6 @@
 #include "mediaeng/job/routes/SplitRoute.h"
 #include "mediaeng/core/EngineTexts.h"
+#include "mediaeng/av/FrameRate.h"
 #include "mediaeng/job/source/SourceSeconds.h"
 #include "mediaeng/job/routes/SplitRunner.h"
 #include "mediaeng/job/routes/StreamCopy.h"
@@ -20,10 +21,8 @@ double SplitFrameSeconds(const fs::path& source)
     std::string error;
     if (!in.Open(source.string(), error) || avformat_find_stream_info(in.get(), nullptr) < 0) return 0;
     for (unsigned i = 0; i < in->nb_streams; ++i)
-        if (in->streams[i]->codecpar->codec_type == AVMEDIA_TYPE_VIDEO) {
-            const AVRational r = av_guess_frame_rate(in.get(), in->streams[i], nullptr);
-            return r.num > 0 && r.den > 0 ? av_q2d(av_inv_q(r)) : 0;
-        }
+        if (in->streams[i]->codecpar->codec_type == AVMEDIA_TYPE_VIDEO)
+            return av_q2d(av_inv_q(av::ReadingFrameRate(in.get(), in->streams[i])));
     return 0;
 }
 

@@ -1,6 +1,7 @@
 #include "mediaeng/job/source/SourceTimeline.h"
 #include "mediaeng/core/EngineTexts.h"
 #include "mediaeng/av/AvHandles.h"
+#include "mediaeng/av/FrameRate.h"
 #include "mediaeng/av/KeyframeSeek.h"
 #include "mediaeng/job/source/SourceEnd.h"
 #include "mediaeng/probe/StreamNumbering.h"
@@ -186,8 +187,7 @@ double ContentLength(AVFormatContext* ctx)
         if (!audio && mediaeng::CountsAsStream(st, AVMEDIA_TYPE_AUDIO)) audio = st;
     }
     if (!video && !audio) return declared;
-    const AVRational rate = video ? av_guess_frame_rate(ctx, const_cast<AVStream*>(video), nullptr) : AVRational{0, 1};
-    const double frame = rate.num > 0 && rate.den > 0 ? av_q2d(av_inv_q(rate)) : 0;
+    const double frame = video ? av_q2d(av_inv_q(av::ReadingFrameRate(ctx, const_cast<AVStream*>(video)))) : 0;
     const double origin = ContentStart(video, audio, frame,
                                        ctx->start_time != AV_NOPTS_VALUE ? double(ctx->start_time) / AV_TIME_BASE : 0);
     // Read as the conversion reads: gaps cut, a damaged stamp left out.
