@@ -30,4 +30,18 @@ AVRational StreamFrameRate(AVFormatContext* ctx, AVStream* st)
     return ChooseFrameRate(av_guess_frame_rate(ctx, st, nullptr), st->avg_frame_rate);
 }
 
+AVRational ReadingFrameRate(AVFormatContext* ctx, AVStream* st)
+{
+    const AVRational rate = StreamFrameRate(ctx, st);
+    return KnownFrameRate(rate) ? rate : kDefaultFrameRate;
+}
+
+AVRational PictureTimeBase(AVFormatContext* ctx, AVStream* st)
+{
+    // The header counts the pictures in ticks: its length in ticks is its picture count.
+    const bool ticksArePictures = st->nb_frames > 0 && st->duration == st->nb_frames;
+    const AVRational tickRate = av_inv_q(st->time_base);
+    return ticksArePictures && !KnownFrameRate(tickRate) ? av_inv_q(ReadingFrameRate(ctx, st)) : st->time_base;
+}
+
 }  // namespace mediaeng::av

@@ -26,4 +26,18 @@ AVRational ChooseFrameRate(AVRational guessed, AVRational average);
 // The same for a stream of an opened input.
 AVRational StreamFrameRate(AVFormatContext* ctx, AVStream* st);
 
+// The rate a conversion reads a stream's pictures at and, at "same as
+// source", writes them at: the stream's rate when known, else
+// kDefaultFrameRate. A damaged header's rate would make an output of 500 or
+// 1/2^31 pictures a second, and an unknown one a picture of no length.
+inline constexpr AVRational kDefaultFrameRate{25, 1};
+AVRational ReadingFrameRate(AVFormatContext* ctx, AVStream* st);
+
+// The clock a stream's pictures are placed by: its own, or when its header
+// states no rate video has and its clock ticks once a picture at that rate
+// (an AVI's scale and rate saying one picture in 68 years, or 500 a
+// second), one tick a picture at ReadingFrameRate. Placed by the damaged
+// clock, 25 pictures would last centuries or a few milliseconds.
+AVRational PictureTimeBase(AVFormatContext* ctx, AVStream* st);
+
 }  // namespace mediaeng::av

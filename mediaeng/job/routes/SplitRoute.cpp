@@ -1,5 +1,6 @@
 #include "mediaeng/job/routes/SplitRoute.h"
 #include "mediaeng/core/EngineTexts.h"
+#include "mediaeng/av/FrameRate.h"
 #include "mediaeng/job/source/SourceSeconds.h"
 #include "mediaeng/job/routes/SplitRunner.h"
 #include "mediaeng/job/routes/StreamCopy.h"
@@ -13,30 +14,30 @@ namespace mediaeng::job {
 namespace fs = std::filesystem;
 
 namespace {
-// The length of one picture of the source (0 when it has none).
-double SplitFrameSeconds(const fs::path& source)
-{
-    CJobInput in;
-    std::string error;
-    if (!in.Open(source.string(), error) || avformat_find_stream_info(in.get(), nullptr) < 0) return 0;
-    for (unsigned i = 0; i < in->nb_streams; ++i)
-        if (in->streams[i]->codecpar->codec_type == AVMEDIA_TYPE_VIDEO) {
-            const AVRational r = av_guess_frame_rate(in.get(), in->streams[i], nullptr);
-            return r.num > 0 && r.den > 0 ? av_q2d(av_inv_q(r)) : 0;
-        }
-    return 0;
-}
+// What a split is planned on, from one opening of the source.
+struct CSplitSource {
+    double seconds = 0;       // the length of its content
+    double frameSeconds = 0;  // the length of one picture (0 when it has none)
+};
 
 // The source's length as its content runs, which parts are planned on: a
 // declared length may be stretched by a damaged stamp, count a gap of the
 // clock, or be missing. A disc title's comes from its tables.
-double ContentSeconds(const CJobSource& source)
+CSplitSource ReadSplitSource(const CJobSource& source)
 {
+    CSplitSource out;
     CJobInput in;
     std::string error;
-    if (in.Open(WideToUtf8(source.path), error) && !in.IsDvdTitle() && avformat_find_stream_info(in.get(), nullptr) >= 0)
-        if (const double content = ContentLength(in.get()); content > 0) return content;
-    return SourceSeconds(source);
+    if (in.Open(WideToUtf8(source.path), error) && avformat_find_stream_info(in.get(), nullptr) >= 0) {
+        for (unsigned i = 0; i < in->nb_streams; ++i)
+            if (in->streams[i]->codecpar->codec_type == AVMEDIA_TYPE_VIDEO) {
+                out.frameSeconds = av_q2d(av_inv_q(av::ReadingFrameRate(in.get(), in->streams[i])));
+                break;
+            }
+        if (!in.IsDvdTitle()) out.seconds = ContentLength(in.get());
+    }
+    if (out.seconds <= 0) out.seconds = SourceSeconds(source);
+    return out;
 }
 
 // Bytes a second the parts grow by.
@@ -56,7 +57,8 @@ CRouteOutcome CSplitRoute::Run(CRouteContext& ctx)
 {
     const CJobSource& source = ctx.Source();
     const bool copy = ctx.settings.operations.streamCopy;
-    const double duration = ContentSeconds(source);
+    const CSplitSource planned = ReadSplitSource(source);
+    const double duration = planned.seconds;
     if (duration <= 0) return CRouteOutcome::Failed(EngineTextUtf8(text::kLengthUnknownNoSplit));
     if (!source.ranges.empty()) ctx.Warn(EngineText(text::kTrimNotWhileSplit));
     CJobSource whole = source;
@@ -78,7 +80,7 @@ CRouteOutcome CSplitRoute::Run(CRouteContext& ctx)
         return transcoder.Run(target, progress);
     };
     CSplitRunner runner(ctx.settings.operations.split, write, SplitRate(ctx, duration));
-    if (!copy) runner.SetFrameGrid(SplitFrameSeconds(ctx.paths.front()));
+    if (!copy) runner.SetFrameGrid(planned.frameSeconds);
     runner.SetPartKept([&](const CPlacedFile& p) { ctx.sink.Kept(ctx.lines, ctx.members, p); });
     const CSplitOutcome out = runner.Run(whole, duration, [&] {
         return ctx.sink.Name(namer, NamingPathOf(ctx.paths.front()), int(ctx.First()));

@@ -12,6 +12,7 @@
 #include "mediaeng/job/output/OutputCoverage.h"
 #include "mediaeng/job/output/OutputFile.h"
 #include "mediaeng/job/output/SourceTags.h"
+#include "mediaeng/av/FrameRate.h"
 #include "mediaeng/av/KeyframeSeek.h"
 #include "mediaeng/job/source/SourceEnd.h"
 #include "mediaeng/job/source/SourceTimeline.h"
@@ -40,11 +41,8 @@ constexpr double kSoundAfterEnd = 1.0;
 double ContentOrigin(AVFormatContext* in, int video, int audio)
 {
     AVStream* pictures = video >= 0 ? in->streams[video] : nullptr;
-    double frameSeconds = 1.0 / 25;  // as a source whose rate is not known is read
-    if (pictures) {
-        const AVRational rate = av_guess_frame_rate(in, pictures, nullptr);
-        if (rate.num > 0 && rate.den > 0 && av_q2d(rate) <= 240) frameSeconds = av_q2d(av_inv_q(rate));
-    }
+    // As the converting routes read the pictures' rate.
+    const double frameSeconds = av_q2d(av_inv_q(pictures ? av::ReadingFrameRate(in, pictures) : av::kDefaultFrameRate));
     return ContentStart(pictures, audio >= 0 ? in->streams[audio] : nullptr, frameSeconds, 0.0);
 }
 

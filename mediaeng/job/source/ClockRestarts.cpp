@@ -12,19 +12,19 @@ namespace {
 
 // The first recording's own length when its header states one a little past
 // what was read: the packets where the two meet may carry no time or length.
-double FirstEnd(const AVStream* st, double origin, double readEnd)
+double FirstEnd(const AVStream* st, AVRational tb, double origin, double readEnd)
 {
     if (st->duration <= 0 || st->duration == AV_NOPTS_VALUE) return readEnd;
-    const double start = st->start_time != AV_NOPTS_VALUE ? double(st->start_time) * av_q2d(st->time_base) - origin : 0;
-    const double declared = start + double(st->duration) * av_q2d(st->time_base);
+    const double start = st->start_time != AV_NOPTS_VALUE ? double(st->start_time) * av_q2d(tb) - origin : 0;
+    const double declared = start + double(st->duration) * av_q2d(tb);
     return declared > readEnd && declared < readEnd + CClockRestarts::kMinBack ? declared : readEnd;
 }
 
 }  // namespace
 
-void CClockRestarts::Retime(AVPacket* pkt, const AVStream* st, double origin, double streamEnd, double reached)
+void CClockRestarts::Retime(AVPacket* pkt, const AVStream* st, AVRational tb, double origin, double streamEnd,
+                            double reached)
 {
-    const AVRational tb = st->time_base;
     Stream& s = m_streams[pkt->stream_index];
     const double length = pkt->duration > 0 ? double(pkt->duration) * av_q2d(tb) : 0;
     const int64_t ts = pkt->pts != AV_NOPTS_VALUE ? pkt->pts : pkt->dts;
@@ -41,7 +41,7 @@ void CClockRestarts::Retime(AVPacket* pkt, const AVStream* st, double origin, do
         // by as much, so pictures and sound stay in step.
         if (s.met == m_restarts.size()) {
             double at = std::max(streamEnd, s.end);
-            if (m_restarts.empty()) at = FirstEnd(st, origin, at);
+            if (m_restarts.empty()) at = FirstEnd(st, tb, origin, at);
             if (std::isfinite(reached)) at = std::max(at, reached);
             m_restarts.push_back({at, at - t});
         }

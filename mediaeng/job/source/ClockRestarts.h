@@ -18,7 +18,8 @@ public:
     // origin seconds of its clock; streamEnd is where this stream had got
     // to, reached where any chosen stream had (content seconds). Moves the
     // packet's times past every restart its stream has met, this one included.
-    void Retime(AVPacket* pkt, const AVStream* st, double origin, double streamEnd, double reached);
+    // tb: the clock the stream's times are read by.
+    void Retime(AVPacket* pkt, const AVStream* st, AVRational tb, double origin, double streamEnd, double reached);
     // The content seconds where each later recording starts.
     std::vector<double> Starts() const;
     void Clear();

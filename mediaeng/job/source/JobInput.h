@@ -4,6 +4,7 @@
 // Owns both, and closes the demuxer before the title reader it reads from.
 #include "mediaeng/dvd/DvdTitleReader.h"
 #include "mediaeng/av/AvHandles.h"
+#include "mediaeng/job/source/ReadMeter.h"
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -21,6 +22,7 @@ public:
     explicit operator bool() const { return bool(m_ctx); }
     void reset()
     {
+        if (m_ctx && m_ctx->pb && !m_title) NoteSourceBytesRead(m_ctx->pb->bytes_read);
         m_ctx.reset();
         m_title.reset();
         ResetTimeline();

@@ -101,16 +101,19 @@ bool CSourceReader::Open(const std::filesystem::path& file, const CJobSource& so
     }
     m_description = CSourceDescription::Read(m_input.get(), file, m_video.index, m_audio.index);
     if (HasVideo()) {
-        AVRational fr = av_guess_frame_rate(m_input.get(), m_video.st, nullptr);
-        if (fr.num > 0 && fr.den > 0 && av_q2d(fr) <= 240) m_frameRate = fr;
+        m_frameRate = av::ReadingFrameRate(m_input.get(), m_video.st);
+        m_videoBase = av::PictureTimeBase(m_input.get(), m_video.st);
     }
     m_origin = ContentStart(m_video.st, m_audio.st, av_q2d(av_inv_q(m_frameRate)), m_origin);
     if (HasVideo() && m_video.st->start_time != AV_NOPTS_VALUE)
-        m_firstPicture = Seconds(m_video.st->start_time, m_video.st->time_base);
+        m_firstPicture = Seconds(m_video.st->start_time, m_videoBase);
     // A length the demuxer took from its last packets' times is read again
     // from them: one damaged stamp there would stretch it by hours.
     if (!m_input.IsDvdTitle())
         if (const double tail = TailContentEnd(m_input.get()); tail > 0) m_fileDuration = m_contentEnd = std::max(0.0, tail - m_origin);
+    // Pictures counted by their ticks: the lengths the file states are in its damaged clock.
+    if (HasVideo() && av_cmp_q(m_videoBase, m_video.st->time_base) != 0)
+        m_fileDuration = m_contentEnd = double(m_video.st->nb_frames) * av_q2d(m_videoBase);
     if (HasVideo()) {
         m_sar = av_guess_sample_aspect_ratio(m_input.get(), m_video.st, nullptr);
         // A still's picture is read now: a photo says with it how it stands.
@@ -293,15 +296,17 @@ CReadStep CSourceReader::RunRange(IReaderSink& sink, double start, double end, d
             break;
         }
         r.lastCorrupt = pkt->flags & AV_PKT_FLAG_CORRUPT;
-        if (pkt->stream_index == m_video.index || pkt->stream_index == m_audio.index)
-            m_restarts.Retime(pkt.get(), m_input->streams[pkt->stream_index], m_origin,
+        if (pkt->stream_index == m_video.index || pkt->stream_index == m_audio.index) {
+            const AVStream* st = m_input->streams[pkt->stream_index];
+            m_restarts.Retime(pkt.get(), st, TimeBaseOf(st), m_origin,
                               pkt->stream_index == m_video.index ? r.videoRead : r.audioRead, r.lastRead);
+        }
         const int64_t ts = pkt->pts != AV_NOPTS_VALUE ? pkt->pts : pkt->dts;
         // A packet whose clock jumped is still decoded (later pictures may
         // refer to it); its time counts for nothing.
         bool jumped = false;
         if (ts != AV_NOPTS_VALUE) {
-            const AVRational tb = m_input->streams[pkt->stream_index]->time_base;
+            const AVRational tb = TimeBaseOf(m_input->streams[pkt->stream_index]);
             // Only the streams read speak of damage; another's late clock is just not counted.
             const bool read = pkt->stream_index == m_video.index || pkt->stream_index == m_audio.index;
             // The clock's gaps are cut from the content as they are met.
@@ -324,7 +329,7 @@ CReadStep CSourceReader::RunRange(IReaderSink& sink, double start, double end, d
         CReadStep step = CReadStep::GoOn;
         if (s) {
             if (pkt->pts != AV_NOPTS_VALUE && !jumped)
-                r.maxPacketTime = std::max(r.maxPacketTime, Seconds(pkt->pts, s->st->time_base));
+                r.maxPacketTime = std::max(r.maxPacketTime, Seconds(pkt->pts, TimeBaseOf(s->st)));
             step = Decode(*s, pkt.get(), r, sink, error);
         }
         av_packet_unref(pkt.get());
@@ -391,7 +396,7 @@ double CSourceReader::FirstFrameTime()
         av_packet_unref(pkt.get());
         if (mine && avcodec_receive_frame(lead.ctx.get(), frame.get()) == 0 &&
             frame->best_effort_timestamp != AV_NOPTS_VALUE)
-            return Seconds(frame->best_effort_timestamp, lead.st->time_base);
+            return Seconds(frame->best_effort_timestamp, TimeBaseOf(lead.st));
     }
     return kInfinity;
 }
@@ -443,7 +448,7 @@ CReadStep CSourceReader::TakeVideo(AVFrame* f, RangeState& r, IReaderSink& sink,
     // picture's end) leaves no best guess, only the packet's own time.
     const int64_t ts = f->best_effort_timestamp != AV_NOPTS_VALUE ? f->best_effort_timestamp : f->pts;
     if (ts == AV_NOPTS_VALUE) return CReadStep::GoOn;
-    const double t = Seconds(ts, m_video.st->time_base);
+    const double t = Seconds(ts, m_videoBase);
     if (IsClockJump(t, r.videoEnd)) return CReadStep::GoOn;  // a damaged timestamp: the picture is left out
     const double frameLength = av_q2d(av_inv_q(m_frameRate));
     constexpr double eps = 1e-6;
@@ -467,7 +472,7 @@ CReadStep CSourceReader::TakeVideo(AVFrame* f, RangeState& r, IReaderSink& sink,
 
 CReadStep CSourceReader::TakeInterlaced(AVFrame* f, RangeState& r, IReaderSink& sink, std::string& error)
 {
-    if (!(f ? m_deinterlacer.Push(*f, m_video.st->time_base) : m_deinterlacer.Flush()))
+    if (!(f ? m_deinterlacer.Push(*f, m_videoBase) : m_deinterlacer.Flush()))
         return error = EngineTextUtf8(text::kOutOfMemory), CReadStep::Fail;
     while (av::FramePtr picture = m_deinterlacer.Take()) {
         const CReadStep step = TakeVideo(picture.get(), r, sink, error);

@@ -9,6 +9,7 @@
 // An interlaced source's pictures are deinterlaced: outputs are progressive.
 #include "mediaeng/av/AvHandles.h"
 #include "mediaeng/av/Deinterlacer.h"
+#include "mediaeng/av/FrameRate.h"
 #include "mediaeng/job/source/SourceDescription.h"
 #include "mediaeng/frame/AlphaFlatten.h"
 #include "mediaeng/job/source/JobInput.h"
@@ -71,6 +72,7 @@ public:
     const AVCodecContext* AudioDecoder() const { return m_audio.ctx.get(); }
     // What the source means beyond its pictures and sound, read as it opened.
     const CSourceDescription& Description() const { return m_description; }
+    // The pictures' rate, always one video has (av::ReadingFrameRate).
     AVRational FrameRate() const { return m_frameRate; }
     // Of the pictures as they are handed on: upright, as players show them.
     AVRational SampleAspect() const { return m_sar; }
@@ -132,13 +134,16 @@ private:
     // display rotation), its transparency laid on black.
     av::FramePtr Shown(const AVFrame* f) const;
     double Seconds(int64_t ts, AVRational tb) const;
+    // The clock a stream's times are read by (av::PictureTimeBase for the pictures).
+    AVRational TimeBaseOf(const AVStream* st) const { return st == m_video.st ? m_videoBase : st->time_base; }
 
     static constexpr double kNoTime = -1;
 
     CJobInput m_input;  // a file or a DVD title
     CSourceDescription m_description;
     Stream m_video, m_audio;
-    AVRational m_frameRate{25, 1};
+    AVRational m_frameRate = av::kDefaultFrameRate;
+    AVRational m_videoBase{1, 1};  // of the pictures' times
     AVRational m_sar{0, 1};
     CJobSource m_source;
     double m_fileDuration = 0;

@@ -1,11 +1,14 @@
 #include "mediaeng/job/source/SourceTimeline.h"
 #include "mediaeng/core/EngineTexts.h"
 #include "mediaeng/av/AvHandles.h"
+#include "mediaeng/av/FrameRate.h"
 #include "mediaeng/av/KeyframeSeek.h"
 #include "mediaeng/job/source/SourceEnd.h"
 #include "mediaeng/probe/StreamNumbering.h"
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <vector>
 
 namespace mediaeng::job {
 
@@ -173,6 +176,183 @@ double TailContentEnd(AVFormatContext* ctx)
     return std::isfinite(end.End()) ? end.End() : 0;
 }
 
+namespace {
+
+constexpr double kNever = -std::numeric_limits<double>::infinity();
+// Files up to this size are read whole for their content's length: looking
+// at their clock here and there would read about as much.
+constexpr int64_t kWholeReadBytes = 8 << 20;
+// The bytes read at each place the clock is looked at.
+constexpr int64_t kLookBytes = 64 << 10;
+// The clock is looked at in this many places, and at least every kMaxStep bytes.
+constexpr int kPlaces = 16;
+constexpr int64_t kMaxStep = 4 << 20;
+// A stretch whose clock runs on this many times its bytes' usual pace may
+// hold a gap (bitrates vary that much between a still scene and a busy one):
+// it is looked at more closely, down to a read of its packets.
+constexpr double kPaceSlack = 2.0;
+
+// Packets read in order as the conversion reads them: the gaps of their
+// clock cut, a damaged stamp left out.
+class CContentWalk {
+public:
+    CContentWalk(const AVFormatContext* ctx, const AVStream* video, double origin, double frame)
+        : m_ctx(ctx), m_video(video), m_origin(origin), m_frame(frame), m_streamEnds(ctx->nb_streams, kNever)
+    {
+    }
+
+    void Note(const AVPacket* pkt)
+    {
+        double from = 0, to = 0;
+        const int i = pkt->stream_index;
+        if (!Timed(m_ctx->streams[i]) || !PacketTimes(m_ctx, pkt, from, to)) return;
+        from -= m_origin;
+        to = std::max(to - m_origin, from + m_frame * (m_ctx->streams[i] == m_video));
+        m_gaps.NotePacket(from, m_reached, m_streamEnds[size_t(i)]);
+        const double shownTo = m_gaps.ToContent(to);
+        m_end.Note(m_gaps.ToContent(from), shownTo);
+        m_clockEnd.Note(from, to);
+        m_streamEnds[size_t(i)] = std::max(m_streamEnds[size_t(i)], shownTo);
+        m_reached = std::max(m_reached, shownTo);
+        m_times.push_back(from);
+    }
+    // Where the content read ends, gaps cut (content seconds).
+    double ContentEnd() const { return m_end.End(); }
+    // Where the clock read ends, gaps kept (seconds from the content's start).
+    double ClockEnd() const { return m_clockEnd.End(); }
+    const std::vector<CClockGap>& Gaps() const { return m_gaps.Gaps(); }
+    const CClockGaps& ClockGaps() const { return m_gaps; }
+    // The clock where the packets read were: the middle of their times, so
+    // a damaged stamp among them does not move it. NaN when none had one.
+    double Clock()
+    {
+        if (m_times.empty()) return std::numeric_limits<double>::quiet_NaN();
+        const auto mid = m_times.begin() + std::ptrdiff_t(m_times.size() / 2);
+        std::nth_element(m_times.begin(), mid, m_times.end());
+        return *mid;
+    }
+
+private:
+    const AVFormatContext* m_ctx;
+    const AVStream* m_video;
+    double m_origin, m_frame;
+    CClockGaps m_gaps;
+    CTrustedEnd m_end, m_clockEnd;
+    double m_reached = kNever;
+    std::vector<double> m_streamEnds;
+    std::vector<double> m_times;
+};
+
+// Reads the packets from byte `from` on into walk until the demuxer has
+// read to byte `to`; false when the file cannot be read from there.
+bool ReadBytes(AVFormatContext* ctx, int64_t from, int64_t to, CContentWalk& walk)
+{
+    if (from > 0 ? av::SeekToByte(ctx, from) < 0 : av::SeekToFirstByte(ctx) < 0) return false;
+    av::PacketPtr pkt = av::MakePacket();
+    while (pkt && avio_tell(ctx->pb) < to && av_read_frame(ctx, pkt.get()) >= 0) {
+        walk.Note(pkt.get());
+        av_packet_unref(pkt.get());
+    }
+    return true;
+}
+
+// The length of the content of a large file whose packets can be read from
+// any byte (MPEG-TS, MPEG-PS), without reading it all: the clock is looked
+// at in places, a stretch whose clock runs far ahead of its bytes is looked
+// at more closely until its gap is read, and the end is read from the tail.
+class CSampledLength {
+public:
+    CSampledLength(AVFormatContext* ctx, const AVStream* video, double origin, double frame)
+        : m_ctx(ctx), m_video(video), m_origin(origin), m_frame(frame)
+    {
+    }
+
+    double Length()
+    {
+        const int64_t size = avio_size(m_ctx->pb);
+        constexpr int64_t kTail = 1 << 20;  // as TailContentEnd reads
+        const int64_t tailFrom = std::max<int64_t>(0, size - kTail);
+        CContentWalk tail = Walk();
+        // To the file's end: the demuxer hands on what it holds only there.
+        if (!ReadBytes(m_ctx, tailFrom, std::numeric_limits<int64_t>::max(), tail) || !std::isfinite(tail.ClockEnd()))
+            return 0;
+        Keep(tail.Gaps());
+        const int64_t step = std::clamp<int64_t>(tailFrom / kPlaces, 4 * kLookBytes, kMaxStep);
+        std::vector<std::pair<int64_t, double>> places;
+        for (int64_t at = 0; at < tailFrom; at += step)
+            if (const double t = ClockAt(at); std::isfinite(t)) places.emplace_back(at, t);
+        places.emplace_back(tailFrom, tail.Clock());
+        m_pace = UsualPace(places);
+        for (size_t i = 1; i < places.size(); ++i)
+            Refine(places[i - 1].first, places[i - 1].second, places[i].first, places[i].second);
+        double cut = 0;
+        for (const CClockGap& g : m_gaps) cut += g.length;
+        av::SeekToFirstByte(m_ctx);
+        return std::max(0.0, tail.ClockEnd() - cut);
+    }
+
+private:
+    CContentWalk Walk() const { return CContentWalk(m_ctx, m_video, m_origin, m_frame); }
+
+    double ClockAt(int64_t at)
+    {
+        CContentWalk w = Walk();
+        if (!ReadBytes(m_ctx, at, at + kLookBytes, w)) return std::numeric_limits<double>::quiet_NaN();
+        Keep(w.Gaps());
+        return w.Clock();
+    }
+
+    // Seconds of clock a byte, in the middle of the stretches between places.
+    static double UsualPace(const std::vector<std::pair<int64_t, double>>& places)
+    {
+        std::vector<double> paces;
+        for (size_t i = 1; i < places.size(); ++i) {
+            const double seconds = places[i].second - places[i - 1].second;
+            const int64_t bytes = places[i].first - places[i - 1].first;
+            if (seconds > 0 && bytes > 0) paces.push_back(seconds / double(bytes));
+        }
+        if (paces.empty()) return 0;
+        const auto mid = paces.begin() + std::ptrdiff_t(paces.size() / 2);
+        std::nth_element(paces.begin(), mid, paces.end());
+        return *mid;
+    }
+
+    void Refine(int64_t a, double ta, int64_t b, double tb)
+    {
+        if (!std::isfinite(ta) || !std::isfinite(tb)) return;
+        if (tb - ta <= kPaceSlack * m_pace * double(b - a) + CClockGaps::kMinGap) return;
+        const int64_t mid = a + (b - a) / 2;
+        const double tm = b - a > 4 * kLookBytes ? ClockAt(mid) : std::numeric_limits<double>::quiet_NaN();
+        if (!std::isfinite(tm)) {
+            // Short enough, or no clock in its middle: its packets are read.
+            CContentWalk w = Walk();
+            if (ReadBytes(m_ctx, a, b + kLookBytes, w)) Keep(w.Gaps());
+            return;
+        }
+        Refine(a, ta, mid, tm);
+        Refine(mid, tm, b, tb);
+    }
+
+    // Gaps found by the reads, each once however many reads met it.
+    void Keep(const std::vector<CClockGap>& found)
+    {
+        for (const CClockGap& g : found) {
+            const bool known = std::any_of(m_gaps.begin(), m_gaps.end(), [&](const CClockGap& k) {
+                return std::fabs(k.sourceTo - g.sourceTo) < CClockGaps::kMinGap;
+            });
+            if (!known) m_gaps.push_back(g);
+        }
+    }
+
+    AVFormatContext* m_ctx;
+    const AVStream* m_video;
+    double m_origin, m_frame;
+    double m_pace = 0;
+    std::vector<CClockGap> m_gaps;
+};
+
+}  // namespace
+
 double ContentLength(AVFormatContext* ctx, CClockGaps* gapsFound)
 {
     // A header's length is the container's, not the pictures an edit list hides.
@@ -186,30 +366,23 @@ double ContentLength(AVFormatContext* ctx, CClockGaps* gapsFound)
         if (!audio && mediaeng::CountsAsStream(st, AVMEDIA_TYPE_AUDIO)) audio = st;
     }
     if (!video && !audio) return declared;
-    const AVRational rate = video ? av_guess_frame_rate(ctx, const_cast<AVStream*>(video), nullptr) : AVRational{0, 1};
-    const double frame = rate.num > 0 && rate.den > 0 ? av_q2d(av_inv_q(rate)) : 0;
+    const double frame = video ? av_q2d(av_inv_q(av::ReadingFrameRate(ctx, const_cast<AVStream*>(video)))) : 0;
     const double origin = ContentStart(video, audio, frame,
                                        ctx->start_time != AV_NOPTS_VALUE ? double(ctx->start_time) / AV_TIME_BASE : 0);
+    const bool anyByte = FromPacketTimes(ctx) && ctx->pb && (ctx->pb->seekable & AVIO_SEEKABLE_NORMAL);
+    // The places looked at find how much was cut, not where: a caller that
+    // needs the gaps themselves has the file read whole.
+    if (!gapsFound && anyByte && avio_size(ctx->pb) > kWholeReadBytes)
+        if (const double length = CSampledLength(ctx, video, origin, frame).Length(); length > 0) return length;
     // Read as the conversion reads: gaps cut, a damaged stamp left out.
-    CClockGaps gaps;
-    CTrustedEnd end;
-    double reached = -std::numeric_limits<double>::infinity();
-    std::vector<double> streamEnds(ctx->nb_streams, -std::numeric_limits<double>::infinity());
+    CContentWalk walk(ctx, video, origin, frame);
     av::PacketPtr pkt = av::MakePacket();
     while (pkt && av_read_frame(ctx, pkt.get()) >= 0) {
-        double from = 0, to = 0;
-        const int i = pkt->stream_index;
-        if (Timed(ctx->streams[i]) && PacketTimes(ctx, pkt.get(), from, to)) {
-            gaps.NotePacket(from - origin, reached, streamEnds[size_t(i)]);
-            const double shownTo = gaps.ToContent(std::max(to, from + frame * (ctx->streams[i] == video)) - origin);
-            end.Note(gaps.ToContent(from - origin), shownTo);
-            streamEnds[size_t(i)] = std::max(streamEnds[size_t(i)], shownTo);
-            reached = std::max(reached, shownTo);
-        }
+        walk.Note(pkt.get());
         av_packet_unref(pkt.get());
     }
-    if (gapsFound) *gapsFound = gaps;
-    return std::isfinite(end.End()) ? std::max(0.0, end.End()) : declared;
+    if (gapsFound) *gapsFound = walk.ClockGaps();
+    return std::isfinite(walk.ContentEnd()) ? std::max(0.0, walk.ContentEnd()) : declared;
 }
 
 }  // namespace mediaeng::job

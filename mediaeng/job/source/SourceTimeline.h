@@ -100,9 +100,12 @@ double TailContentEnd(AVFormatContext* ctx);
 
 // The length of a file's content in seconds: what its header declares when
 // it states it; else (a length from packet times or none) where its packets
-// really end, every gap of its clock cut, from a read of its packets alone.
-// 0 when it holds none. The file is read from its start again afterwards.
-// gaps, when given, gains the gaps of the clock that read found.
+// really end, every gap of its clock cut, from a read of its packets alone:
+// of a large file whose packets can be read from any byte (MPEG-TS, -PS),
+// only its tail and its clock in places, closer where the clock runs far
+// ahead of the bytes, so a split does not read the file twice. 0 when it
+// holds none. The file is read from its start again afterwards. gaps, when
+// given, gains the gaps of the clock; the file is then read whole.
 double ContentLength(AVFormatContext* ctx, CClockGaps* gaps = nullptr);
 
 }  // namespace mediaeng::job

@@ -15,6 +15,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <map>
+#include <numeric>
 #include <unistd.h>
 extern "C" {
 #include <libavformat/avformat.h>
@@ -430,3 +431,72 @@ TEST(AbsurdHeaders, PreviewAndConvertWithoutWrappingTheirTimes)
         ASSERT_EQ(runner.Wait(240000), S_OK);
     }
 }
+
+namespace {
+
+struct RateHeaderCase {
+    const char* name;
+    uint32_t scale, rate;  // of the AVI's video stream header: pictures last scale/rate seconds
+    bool audio;
+};
+
+std::ostream& operator<<(std::ostream& os, const RateHeaderCase& c) { return os << c.name; }
+
+class AbsurdRateHeaders : public ::testing::TestWithParam<RateHeaderCase> {};
+
+}  // namespace
+
+// A 25 fps clip whose header states an absurd rate (its clock ticks once a
+// picture at that rate), converted at "same as source": the output runs at a
+// rate video has, shows every picture once and keeps the sound, and the run
+// ends.
+TEST_P(AbsurdRateHeaders, ConvertAtARateVideoHas)
+{
+    const RateHeaderCase& c = GetParam();
+    const fs::path dir = RealWorldDir() / (std::string("rate-") + c.name);
+    fs::remove_all(dir);
+    fixtures::ClipDesc desc;
+    desc.audio = c.audio;
+    desc.seconds = 1;
+    const fs::path avi = fixtures::WriteClip(dir / "clip.avi", desc);
+    ASSERT_FALSE(avi.empty());
+    ASSERT_TRUE(PatchAfter(avi, "strh", 28, c.scale));
+    ASSERT_TRUE(PatchAfter(avi, "strh", 32, c.rate));
+
+    mediaeng::job::CJobSettings settings;
+    mediaeng::job::CJobSource source;
+    source.path = Utf8ToWide(avi.string());
+    settings.sources = {source};
+    settings.output.naming.destinationFolder = Utf8ToWide((dir / "out").string());
+    jobtest::CRecordingHandler handler;
+    mediaeng::job::CBatchRunner runner;
+    ASSERT_EQ(runner.Start(settings, &handler), S_OK);
+    ASSERT_EQ(runner.Wait(240000), S_OK);
+    std::vector<fs::path> files;
+    for (const auto& e : fs::directory_iterator(dir / "out")) files.push_back(e.path());
+    ASSERT_EQ(files.size(), 1u);
+    const fixtures::MediaInfo m = fixtures::ReadMedia(files.front());
+    ASSERT_TRUE(m.ok) << m.error;
+    ASSERT_TRUE(m.hasVideo);
+    EXPECT_GE(m.fps, 1.0);
+    EXPECT_LE(m.fps, 60.0);
+    // Each of the 25 pictures once, in order, over the clip's second: none
+    // repeated into centuries or squeezed into one frame.
+    std::vector<int> want(25);
+    std::iota(want.begin(), want.end(), 0);
+    std::vector<int> shown = m.counters;
+    while (shown.size() > 1 && shown[0] == shown[1]) shown.erase(shown.begin());  // a first picture held over a lead of sound
+    EXPECT_EQ(shown, want);
+    EXPECT_NEAR(m.videoDuration, 1.0, 0.05);
+    if (c.audio) {
+        EXPECT_NEAR(m.audioDuration, 1.0, 0.1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Headers, AbsurdRateHeaders,
+    ::testing::Values(RateHeaderCase{"OnePictureIn68Years", 0x7FFFFFFF, 1, false},
+                      RateHeaderCase{"OnePictureIn68YearsWithSound", 0x7FFFFFFF, 1, true},
+                      RateHeaderCase{"OnePictureIn1000s", 1000, 1, true},
+                      RateHeaderCase{"FiveHundredASecond", 1, 500, true}),
+    [](const ::testing::TestParamInfo<RateHeaderCase>& info) { return std::string(info.param.name); });
