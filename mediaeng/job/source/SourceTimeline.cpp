@@ -173,11 +173,13 @@ double TailContentEnd(AVFormatContext* ctx)
     return std::isfinite(end.End()) ? end.End() : 0;
 }
 
-double ContentLength(AVFormatContext* ctx)
+double ContentLength(AVFormatContext* ctx) { return ReadContentSpan(ctx).length; }
+
+CContentSpan ReadContentSpan(AVFormatContext* ctx, int64_t maxBytes)
 {
+    CContentSpan span;
     // A header's length is the container's, not the pictures an edit list hides.
     const double declared = DeclaredEnd(ctx) > 0 && ctx->duration > 0 ? double(ctx->duration) / AV_TIME_BASE : 0;
-    if (declared > 0 && ctx->duration_estimation_method != AVFMT_DURATION_FROM_PTS) return declared;
     const AVStream* video = nullptr;
     const AVStream* audio = nullptr;
     for (unsigned i = 0; i < ctx->nb_streams; ++i) {
@@ -185,30 +187,43 @@ double ContentLength(AVFormatContext* ctx)
         if (!video && mediaeng::CountsAsStream(st, AVMEDIA_TYPE_VIDEO)) video = st;
         if (!audio && mediaeng::CountsAsStream(st, AVMEDIA_TYPE_AUDIO)) audio = st;
     }
-    if (!video && !audio) return declared;
     const AVRational rate = video ? av_guess_frame_rate(ctx, const_cast<AVStream*>(video), nullptr) : AVRational{0, 1};
     const double frame = rate.num > 0 && rate.den > 0 ? av_q2d(av_inv_q(rate)) : 0;
-    const double origin = ContentStart(video, audio, frame,
-                                       ctx->start_time != AV_NOPTS_VALUE ? double(ctx->start_time) / AV_TIME_BASE : 0);
+    span.origin = ContentStart(video, audio, frame,
+                               ctx->start_time != AV_NOPTS_VALUE ? double(ctx->start_time) / AV_TIME_BASE : 0);
+    span.length = declared;
+    if (declared > 0 && ctx->duration_estimation_method != AVFMT_DURATION_FROM_PTS) return span;
+    if (!video && !audio) return span;
     // Read as the conversion reads: gaps cut, a damaged stamp left out.
-    CClockGaps gaps;
+    CClockGaps& gaps = span.gaps;
     CTrustedEnd end;
     double reached = -std::numeric_limits<double>::infinity();
     std::vector<double> streamEnds(ctx->nb_streams, -std::numeric_limits<double>::infinity());
     av::PacketPtr pkt = av::MakePacket();
+    bool bounded = false;
     while (pkt && av_read_frame(ctx, pkt.get()) >= 0) {
         double from = 0, to = 0;
         const int i = pkt->stream_index;
         if (Timed(ctx->streams[i]) && PacketTimes(ctx, pkt.get(), from, to)) {
-            gaps.NotePacket(from - origin, reached, streamEnds[size_t(i)]);
-            const double shownTo = gaps.ToContent(std::max(to, from + frame * (ctx->streams[i] == video)) - origin);
-            end.Note(gaps.ToContent(from - origin), shownTo);
+            gaps.NotePacket(from - span.origin, reached, streamEnds[size_t(i)]);
+            const double shownTo = gaps.ToContent(std::max(to, from + frame * (ctx->streams[i] == video)) - span.origin);
+            end.Note(gaps.ToContent(from - span.origin), shownTo);
             streamEnds[size_t(i)] = std::max(streamEnds[size_t(i)], shownTo);
             reached = std::max(reached, shownTo);
         }
         av_packet_unref(pkt.get());
+        if (maxBytes > 0 && ctx->pb && avio_tell(ctx->pb) > maxBytes) {
+            bounded = true;
+            break;
+        }
     }
-    return std::isfinite(end.End()) ? std::max(0.0, end.End()) : declared;
+    if (bounded) {
+        const double tail = TailContentEnd(ctx);
+        if (tail > 0) span.length = std::max(0.0, gaps.ToContent(tail - span.origin));
+        return span;
+    }
+    if (std::isfinite(end.End())) span.length = std::max(0.0, end.End());
+    return span;
 }
 
 }  // namespace mediaeng::job

@@ -104,5 +104,16 @@ double TailContentEnd(AVFormatContext* ctx);
 // 0 when it holds none. The file is read from its start again afterwards.
 double ContentLength(AVFormatContext* ctx);
 
+// What ContentLength finds, with the start it counts from (ContentStart's
+// rule on the first video and audio streams, seconds of the file's clock)
+// and the gaps it cut. maxBytes bounds the read (0: none): past it the end
+// comes from the file's last packets, and gaps beyond it stay unknown.
+struct CContentSpan {
+    double origin = 0;
+    double length = 0;
+    CClockGaps gaps;
+};
+CContentSpan ReadContentSpan(AVFormatContext* ctx, int64_t maxBytes = 0);
+
 }  // namespace mediaeng::job
 
