@@ -108,6 +108,8 @@ HRESULT CPlaybackDemuxer::Open(const CPlaybackInput& input, bool wantAudio, std:
     m_still = m_video && !m_audio && mediaeng::IsStillPicture(fmt);
     m_timeline.Read(fmt, !m_still && !InputStatesLength());
     m_duration = m_timeline.Length();
+    if (m_duration <= 0 && InputStatesLength())
+        m_duration = static_cast<REFERENCE_TIME>(m_input->DurationSeconds() * kUnitsPerSecond);
     if (m_duration <= 0 && fmt->duration > 0) m_duration = ToMediaTime(fmt->duration, AVRational{1, AV_TIME_BASE});
     if (m_duration <= 0 && m_input) m_duration = static_cast<REFERENCE_TIME>(m_input->DurationSeconds() * kUnitsPerSecond);
     m_stillPacket.reset();

@@ -1,0 +1,180 @@
+// The preview plays a source on its content's timeline, whatever its clock:
+// it lasts as long as the content (not a damaged or missing stated length,
+// not a jump of the clock), a seek to a content time shows the picture there
+// (burnt-in counters), and playing through runs on from each gap at once,
+// the shown time never leaping past the content's end.
+#include "PlayerTestSupport.h"
+#include "fixtures/ClockDamageFixtures.h"
+#include "fixtures/CutSourceFixtures.h"
+#include "fixtures/IrregularSourceFixtures.h"
+#include "fixtures/MediaFixtures.h"
+#include "fixtures/TestEnvironment.h"
+#include "platform/PathText.h"
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <functional>
+
+namespace playertimeline {
+
+using namespace ptest;
+namespace fs = std::filesystem;
+
+int64_t Units(double seconds) { return std::llround(seconds * 1e7); }
+
+// Counter of a 24-bit frame record's picture; -1 when unreadable.
+int ShownCounter(const std::vector<BYTE>& format, const std::vector<BYTE>& data)
+{
+    if (format.size() < sizeof(BITMAPINFOHEADER)) return -1;
+    BITMAPINFOHEADER h;
+    std::memcpy(&h, format.data(), sizeof(h));
+    const int w = h.biWidth, rows = std::abs(h.biHeight), stride = (w * 3 + 3) & ~3;
+    if (h.biBitCount != 24 || data.size() < static_cast<size_t>(stride) * rows) return -1;
+    std::vector<uint8_t> topDown(static_cast<size_t>(stride) * rows);
+    for (int y = 0; y < rows; ++y)
+        std::memcpy(&topDown[static_cast<size_t>(y) * stride],
+                    &data[static_cast<size_t>(h.biHeight > 0 ? rows - 1 - y : y) * stride], stride);
+    return fixtures::ReadCounterRgb24(topDown.data(), stride, w, rows);
+}
+
+// Each shown picture's counter and the entry's position as it came.
+class CTimedCtrl : public CRecordingCtrl {
+public:
+    CTimedCtrl(CPlayer& player, const CKMFile& entry) : CRecordingCtrl(player), m_entry(entry) {}
+    void OnFrame(FRAME_RECORD* frame) override
+    {
+        CRecordingCtrl::OnFrame(frame);
+        counters.push_back(ShownCounter(lastFormat, lastData));
+        positions.push_back(m_entry.m_currentPosition);
+    }
+    bool GrabReady() const { return std::count(messages.begin(), messages.end(), kMsgGrabReady) > 0; }
+    std::vector<int> counters;
+    std::vector<int64_t> positions;
+
+private:
+    const CKMFile& m_entry;
+};
+
+struct SeekCheck {
+    double at;    // content seconds
+    int counter;  // the picture shown there
+};
+
+struct TimelineCase {
+    const char* name;
+    std::function<fs::path(const fs::path& dir)> source;
+    double length;  // the content's, seconds
+    std::vector<SeekCheck> seeks;
+    int lastPicture;  // the counter of the content's last picture
+};
+
+std::ostream& operator<<(std::ostream& os, const TimelineCase& c) { return os << c.name; }
+
+struct Rig {
+    CQueuePoster poster;
+    CPlayer player{poster};
+    CKMFilePtr entry;
+    std::unique_ptr<CTimedCtrl> ctrl;
+
+    explicit Rig(const fs::path& file)
+    {
+        entry = CKMFile::Create(WideFromPath(file), 0);
+        EXPECT_EQ(entry->OpenMediaSource(WideFromPath(file)), S_OK);
+        ctrl = std::make_unique<CTimedCtrl>(player, *entry);
+    }
+    ~Rig() { player.Attach(nullptr, nullptr, nullptr); }
+
+    // The picture a paused seek shows; -1 when none came.
+    int ShownAfterSeek(double seconds)
+    {
+        const size_t before = ctrl->counters.size();
+        if (player.Seek(Units(seconds)) != 0) return -1;
+        if (!poster.DrainUntil([&] { return ctrl->counters.size() > before; }, 30s)) return -1;
+        return ctrl->counters.back();
+    }
+};
+
+class PreviewTimeline : public ::testing::TestWithParam<TimelineCase> {
+protected:
+    fs::path Source()
+    {
+        const fs::path dir = kmtest::TestDir() / "player-timeline" / GetParam().name;
+        fs::create_directories(dir);
+        return GetParam().source(dir);
+    }
+};
+
+TEST_P(PreviewTimeline, LastsAsLongAsTheContentAndSeeksToItsTimes)
+{
+    const TimelineCase& c = GetParam();
+    const fs::path file = Source();
+    ASSERT_FALSE(file.empty()) << "fixture not written";
+    Rig r(file);
+    r.player.Attach(r.ctrl.get(), r.ctrl.get(), r.entry.get());
+    // The still shown as the entry is attached comes from a graph of the
+    // source, which reads its timeline.
+    ASSERT_TRUE(r.poster.DrainUntil([&] { return r.ctrl->GrabReady(); }, 30s));
+    EXPECT_NEAR(double(r.player.ShownLength(r.entry.get())) / 1e7, c.length, 0.1) << "as the entry is shown";
+    for (const SeekCheck& s : c.seeks) EXPECT_EQ(r.ShownAfterSeek(s.at), s.counter) << "a seek to " << s.at << " s";
+    EXPECT_NEAR(double(r.player.ShownLength(r.entry.get())) / 1e7, c.length, 0.1) << "once played";
+}
+
+TEST_P(PreviewTimeline, PlaysThroughToTheContentsEndWithoutALeap)
+{
+    const TimelineCase& c = GetParam();
+    const fs::path file = Source();
+    ASSERT_FALSE(file.empty()) << "fixture not written";
+    Rig r(file);
+    r.player.Attach(r.ctrl.get(), r.ctrl.get(), r.entry.get());
+    ASSERT_EQ(r.ShownAfterSeek(0), c.seeks.front().counter);
+    r.ctrl->counters.clear();
+    r.ctrl->positions.clear();
+    ASSERT_EQ(r.player.Play(), 0);
+    // A gap is not waited through: the end comes as the content's does.
+    ASSERT_TRUE(r.poster.DrainUntil([&] { return r.ctrl->playEnds >= 1; }, 60s));
+    ASSERT_FALSE(r.ctrl->counters.empty());
+    EXPECT_TRUE(std::is_sorted(r.ctrl->counters.begin(), r.ctrl->counters.end()));
+    EXPECT_EQ(r.ctrl->counters.back(), c.lastPicture);
+    const int64_t latest = *std::max_element(r.ctrl->positions.begin(), r.ctrl->positions.end());
+    EXPECT_LE(double(latest) / 1e7, c.length + 0.05) << "the shown time stays within the content";
+    EXPECT_LE(double(r.entry->m_currentPosition) / 1e7, c.length + 0.05);
+}
+
+fs::path EditList(const fs::path& d)
+{
+    const fs::path clip = fixtures::WriteClip(d / "clip.mp4", fixtures::SparseKeyMp4Desc());
+    return clip.empty() ? clip : fixtures::WriteCutCopy(clip, d / "edit.mp4", 1.5, 4);
+}
+fs::path Jitter(const fs::path& d) { return fixtures::WriteJitterClip(d); }
+fs::path LatePicture(const fs::path& d) { return fixtures::WriteLatePictureClip(d, 2.0); }
+fs::path SoundFirst(const fs::path& d) { return fixtures::WriteSoundFirstClip(d); }
+fs::path Jump300(const fs::path& d) { return fixtures::WriteClockJumpTs(d, 300.0); }
+fs::path Jump13h(const fs::path& d) { return fixtures::WriteClockJumpTs(d, 13 * 3600.0); }
+fs::path Inflated(const fs::path& d) { return fixtures::WriteInflatedLengthTs(d); }
+fs::path Unlengthed(const fs::path& d) { return fixtures::WriteUnlengthedAvi(d); }
+fs::path Wrapping(const fs::path& d) { return fixtures::WriteWrappingTs(d); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Sources, PreviewTimeline,
+    ::testing::Values(
+        // Cut at 1.5 s of a 25 fps clip: its keyframe lies at -1.52 s, hidden by
+        // the edit list; the cutter keeps two pictures past 4 s that the file's
+        // length holds.
+        TimelineCase{"EditListInsideAGop", EditList, 4.0, {{0, 38}, {0.5, 50}, {2.21, 93}}, 139},
+        // Pictures up to 2.4 ms off a 30 fps grid; the first at zero.
+        TimelineCase{"JitteringPictures", Jitter, 2.0, {{0, 0}, {0.51, 15}, {1.21, 36}}, 59},
+        // Sound from 0, pictures from 2 s: the first picture covers the sound before it.
+        TimelineCase{"PictureTwoSecondsAfterSound", LatePicture, 4.0, {{0, 0}, {1.0, 0}, {2.5, 12}, {3.01, 25}}, 49},
+        TimelineCase{"SoundASecondBeforeThePictures", SoundFirst, 4.0, {{0, 0}, {1.5, 12}, {2.01, 25}}, 74},
+        // The clock jumps at 1 s and stays: content 1.5 s is picture 37.
+        TimelineCase{"ClockJumpOf300s", Jump300, 2.0, {{0, 0}, {0.5, 12}, {1.5, 37}, {1.9, 47}}, 49},
+        TimelineCase{"ClockJumpOf13h", Jump13h, 2.0, {{0, 0}, {1.5, 37}, {1.9, 47}}, 49},
+        // A damaged stamp 600 s ahead that the stated length believed.
+        TimelineCase{"InflatedStatedLength", Inflated, 5.0, {{0, 0}, {2.01, 50}, {4.5, 112}}, 124},
+        TimelineCase{"AviWithoutStatedLength", Unlengthed, 5.0, {{0, 0}, {2.01, 50}, {4.5, 112}}, 124},
+        // The 33-bit clock wraps about 1.6 s in.
+        TimelineCase{"ClockWrapping", Wrapping, 4.0, {{0, 0}, {1.5, 37}, {3.01, 75}}, 99}),
+    [](const ::testing::TestParamInfo<TimelineCase>& info) { return std::string(info.param.name); });
+
+}  // namespace playertimeline
