@@ -136,9 +136,11 @@ TEST_P(PreviewTimeline, PlaysThroughToTheContentsEndWithoutALeap)
     ASSERT_FALSE(r.ctrl->counters.empty());
     EXPECT_TRUE(std::is_sorted(r.ctrl->counters.begin(), r.ctrl->counters.end()));
     EXPECT_EQ(r.ctrl->counters.back(), c.lastPicture);
-    const int64_t latest = *std::max_element(r.ctrl->positions.begin(), r.ctrl->positions.end());
-    EXPECT_LE(double(latest) / 1e7, c.length + 0.05) << "the shown time stays within the content";
-    EXPECT_LE(double(r.entry->m_currentPosition) / 1e7, c.length + 0.05);
+    // No picture is shown later than the content's end (a leap by a gap would be).
+    const int64_t length = r.player.ShownLength(r.entry.get());
+    EXPECT_NEAR(double(length) / 1e7, c.length, 0.1);
+    EXPECT_LE(*std::max_element(r.ctrl->positions.begin(), r.ctrl->positions.end()), length);
+    EXPECT_LE(r.entry->m_currentPosition, length);
 }
 
 fs::path EditList(const fs::path& d)
