@@ -106,7 +106,7 @@ HRESULT CPlaybackDemuxer::Open(const CPlaybackInput& input, bool wantAudio, std:
     m_eof = m_videoDrained = m_audioDrained = false;
     m_videoKeySeen = true;
     m_still = m_video && !m_audio && mediaeng::IsStillPicture(fmt);
-    m_timeline.Read(fmt, !m_still && !InputStatesLength());
+    m_timeline.Read(fmt, !m_still && !InputStatesLength(), m_timelineBytes);
     m_duration = m_timeline.Length();
     if (m_duration <= 0 && InputStatesLength())
         m_duration = static_cast<REFERENCE_TIME>(m_input->DurationSeconds() * kUnitsPerSecond);
@@ -228,6 +228,7 @@ HRESULT CPlaybackDemuxer::Next(CDecodedFrame& out)
         }
         if (err < 0)
             return Fail(EngineText(text::kReadingFailed, AvErrorText(err)), err == AVERROR_EXIT ? E_ABORT : E_FAIL);
+        NoteRead(*m_packet);
         AVCodecContext* codec = nullptr;
         if (m_packet->stream_index == m_videoIndex && av::FromKeyOn(m_packet.get(), m_videoKeySeen)) codec = m_video.get();
         if (m_packet->stream_index == m_audioIndex) codec = m_audio.get();
@@ -238,6 +239,18 @@ HRESULT CPlaybackDemuxer::Next(CDecodedFrame& out)
         }
         av_packet_unref(m_packet.get());
     }
+}
+
+void CPlaybackDemuxer::NoteRead(const AVPacket& pkt)
+{
+    const int i = pkt.stream_index;
+    const int64_t ts = pkt.pts != AV_NOPTS_VALUE ? pkt.pts : pkt.dts;
+    if ((i != m_videoIndex && i != m_audioIndex) || ts == AV_NOPTS_VALUE) return;
+    const AVRational tb = m_fmt->streams[i]->time_base;
+    const REFERENCE_TIME from = ToMediaTime(ts, tb);
+    // A picture lasts its frame when its packet does not say.
+    const REFERENCE_TIME length = pkt.duration > 0 ? ToMediaTime(pkt.duration, tb) : i == m_videoIndex ? m_frameDuration : 0;
+    m_timeline.NotePacket(i, from, from + length);
 }
 
 // A still picture's one packet is kept as it is read, and a seek hands it
@@ -266,6 +279,7 @@ HRESULT CPlaybackDemuxer::Seek(REFERENCE_TIME t)
         return S_OK;
     }
     int64_t ts = av_rescale_q(m_timeline.ToFile(t), kMediaTimeBase, AVRational{1, AV_TIME_BASE});
+    m_timeline.Restart();
     int err = av::SeekAtOrBefore(m_fmt, ts, t <= 0);
     if (err < 0 && t <= 0) err = av::SeekToFirstByte(m_fmt);
     if (m_video) avcodec_flush_buffers(m_video.get());

@@ -32,6 +32,8 @@ public:
 
     // Raised from any thread: pending and later reads fail at once.
     void SetAbort(const std::atomic<bool>* abort) { m_abort = abort; }
+    // How many bytes of a file Open reads for its timeline (a test reads less).
+    void SetTimelineBytes(int64_t bytes) { m_timelineBytes = bytes; }
     // Reads that run past this point fail (a damaged or stalled source).
     void SetDeadline(std::chrono::steady_clock::time_point deadline) { m_deadline = deadline; }
 
@@ -77,6 +79,9 @@ private:
     PacketPtr m_stillPacket;     // that packet, once read
     bool m_replayStill = false;  // the next read is that packet
     CPlaybackTimeline m_timeline;
+    int64_t m_timelineBytes = CPlaybackTimeline::kReadBytes;
+    // Tells the timeline of a packet read of a shown stream.
+    void NoteRead(const AVPacket& pkt);
     REFERENCE_TIME m_duration = 0;
     REFERENCE_TIME m_frameDuration = 400000;
     int m_turn = 0;  // clockwise degrees that show the pictures upright

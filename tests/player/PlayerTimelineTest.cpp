@@ -9,7 +9,9 @@
 #include "fixtures/IrregularSourceFixtures.h"
 #include "fixtures/MediaFixtures.h"
 #include "fixtures/TestEnvironment.h"
+#include "mediaeng/playback/PlaybackDemuxer.h"
 #include "platform/PathText.h"
+#include "platform/TextConv.h"
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cmath>
@@ -178,5 +180,50 @@ INSTANTIATE_TEST_SUITE_P(
         // The 33-bit clock wraps about 1.6 s in.
         TimelineCase{"ClockWrapping", Wrapping, 4.0, {{0, 0}, {1.5, 37}, {3.01, 75}}, 99}),
     [](const ::testing::TestParamInfo<TimelineCase>& info) { return std::string(info.param.name); });
+
+// A file larger than the share of it read as the preview opens: the jump of
+// its clock past that share is found as it plays, and cut from then on.
+TEST(PreviewTimelineAsItPlays, AJumpPastWhatTheOpenReadIsCutAsItIsMet)
+{
+    const fs::path dir = kmtest::TestDir() / "player-timeline" / "jump-as-it-plays";
+    fs::create_directories(dir);
+    const fs::path file = fixtures::WriteClockJumpTs(dir, 300.0);
+    ASSERT_FALSE(file.empty());
+    mediaeng::playback::CPlaybackDemuxer demux;
+    demux.SetTimelineBytes(int64_t(fs::file_size(file) / 4));  // the jump lies about halfway
+    mediaeng::playback::CPlaybackInput input;
+    input.url = file.string();
+    std::wstring error;
+    ASSERT_EQ(demux.Open(input, true, &error), S_OK) << WideToUtf8(error);
+    const auto pictures = [&] {
+        // Each picture's counter and its time, seconds.
+        std::vector<std::pair<int, double>> shown;
+        mediaeng::playback::CDecodedFrame f;
+        while (demux.Next(f) == S_OK) {
+            if (!f.video) continue;
+            const AVFrame* p = f.frame.get();
+            shown.emplace_back(fixtures::ReadCounterGray(p->data[0], p->linesize[0], p->width, p->height),
+                               double(f.time) / 1e7);
+        }
+        return shown;
+    };
+    ASSERT_EQ(demux.Seek(0), S_OK);
+    const auto played = pictures();
+    ASSERT_EQ(played.size(), 50u);
+    for (size_t i = 0; i < played.size(); ++i) {
+        EXPECT_EQ(played[i].first, int(i));
+        EXPECT_NEAR(played[i].second, double(i) * 0.04, 0.002) << "picture " << i;
+    }
+    // Once met, the gap is known to a seek too: it lands on a keyframe near
+    // 1.5 s of content (a keyframe every 5 pictures; the session steps back
+    // from a later one), not near 1.5 s of the file's clock (picture 20).
+    ASSERT_EQ(demux.Seek(Units(1.5)), S_OK);
+    const auto after = pictures();
+    ASSERT_FALSE(after.empty());
+    EXPECT_GE(after.front().first, 35);
+    EXPECT_LE(after.front().first, 40);
+    EXPECT_EQ(after.back().first, 49);
+    for (const auto& [counter, at] : after) EXPECT_NEAR(at, counter * 0.04, 0.002) << "picture " << counter;
+}
 
 }  // namespace playertimeline

@@ -218,6 +218,7 @@ CContentSpan ReadContentSpan(AVFormatContext* ctx, int64_t maxBytes)
         }
     }
     if (bounded) {
+        span.readTo = gaps.ToSource(reached);
         const double tail = TailContentEnd(ctx);
         if (tail > 0) span.length = std::max(0.0, gaps.ToContent(tail - span.origin));
         return span;

@@ -112,6 +112,9 @@ struct CContentSpan {
     double origin = 0;
     double length = 0;
     CClockGaps gaps;
+    // How far the read got, seconds of the file's clock from origin: the
+    // gaps before it are known (infinity: the whole file was read).
+    double readTo = std::numeric_limits<double>::infinity();
 };
 CContentSpan ReadContentSpan(AVFormatContext* ctx, int64_t maxBytes = 0);
 
