@@ -12,7 +12,7 @@ REFERENCE_TIME Units(double seconds) { return std::llround(seconds * 1e7); }
 
 void CPlaybackTimeline::Read(AVFormatContext* fmt, bool readPackets, int64_t maxBytes)
 {
-    Restart();
+    *this = CPlaybackTimeline();  // nothing of a source read before stays
     if (!readPackets) {
         // A disc title's clock and length are its reader's; a still has one picture.
         m_origin = fmt->start_time != AV_NOPTS_VALUE ? av_rescale_q(fmt->start_time, AV_TIME_BASE_Q, AVRational{1, 10000000}) : 0;
@@ -29,7 +29,7 @@ void CPlaybackTimeline::NotePacket(int stream, REFERENCE_TIME fileTime, REFERENC
 {
     const double from = double(fileTime - m_origin) * kSecondsPerUnit;
     const double to = double(std::max(endTime, fileTime) - m_origin) * kSecondsPerUnit;
-    auto [it, added] = m_streamEnds.try_emplace(stream, -std::numeric_limits<double>::infinity());
+    const auto it = m_streamEnds.try_emplace(stream, -std::numeric_limits<double>::infinity()).first;
     // The rules of the conversion's read (SourceTimeline.h), where Read did not reach.
     if (from > m_readTo) m_gaps.NotePacket(from, m_reached, it->second);
     const double shownTo = m_gaps.ToContent(to);
