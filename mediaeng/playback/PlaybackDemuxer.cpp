@@ -106,7 +106,10 @@ HRESULT CPlaybackDemuxer::Open(const CPlaybackInput& input, bool wantAudio, std:
     m_eof = m_videoDrained = m_audioDrained = false;
     m_videoKeySeen = true;
     m_still = m_video && !m_audio && mediaeng::IsStillPicture(fmt);
-    m_timeline.Read(fmt, !m_still && !InputStatesLength(), m_timelineBytes);
+    const bool readPackets = !m_still && !InputStatesLength();
+    m_timeline.Read(fmt, readPackets, m_timelineBytes);
+    // Reading starts at the start again, where the timeline's read left it.
+    if (readPackets) Seek(0);
     m_duration = m_timeline.Length();
     if (m_duration <= 0 && InputStatesLength())
         m_duration = static_cast<REFERENCE_TIME>(m_input->DurationSeconds() * kUnitsPerSecond);
