@@ -29,6 +29,7 @@ HRESULT CPlayVideoImpl::OpenGraph()
         return E_FAIL;
     }
     m_bGraphReady = 1;
+    NoteContentLength();
     return 0;
 }
 

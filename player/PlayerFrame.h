@@ -38,6 +38,9 @@ struct CPlayerFrame {
 struct CGrabResult {
     CPlayerFrame frame;
     CKMFile* key = nullptr;
+    // Where the entry's content ends (100 ns), as its graph read it; 0 when
+    // no graph told yet.
+    int64_t length = 0;
 
     explicit CGrabResult(CKMFile* entry);
     ~CGrabResult();

@@ -5,6 +5,7 @@
 #include "model/source/MediaKind.h"
 #include "platform/ClassRegistry.h"
 #include "player/PlayerStrings.h"
+#include <algorithm>
 #include <cstring>
 #include <pthread.h>
 
@@ -19,7 +20,21 @@ struct CVideoThumbnail::GrabOutcome {
     std::vector<BYTE> format;
     CPaddedBuffer data;  // empty when no picture came (or no memory for it)
     std::wstring error;  // the engine's last error, taken on the worker
+    int64_t length = 0;  // where the content ends, as the graph read it
 };
+
+namespace {
+
+// Where a graph's source content ends (100 ns); 0 when it cannot say.
+int64_t GraphLength(IGraphBuilder* graph)
+{
+    LONGLONG length = 0;
+    ComPtr<IMediaSeeking> seeking = ComPtr<IGraphBuilder>(graph).As<IMediaSeeking>();
+    if (!seeking || FAILED(seeking->GetDuration(&length))) return 0;
+    return std::max<LONGLONG>(length, 0);
+}
+
+}  // namespace
 
 CGrabResult::CGrabResult(CKMFile* entry) : key(entry)
 {
@@ -89,6 +104,21 @@ HRESULT CVideoThumbnail::QueryGraphInterfaces(bool hasVideo)
         if (!(m_pVideoWindow = g.As<IVideoWindow>())) return E_NOINTERFACE;
     }
     return S_OK;
+}
+
+void CVideoThumbnail::NoteContentLength()
+{
+    CGrabResult* result = FindCurrentResult();
+    if (!result || !m_pGraph) return;
+    if (const int64_t length = GraphLength(m_pGraph.Get())) result->length = length;
+}
+
+int64_t CVideoThumbnail::ShownLength(CKMFile* entry)
+{
+    if (!entry) return 0;
+    // A still or a source of no length keeps its entry's.
+    const CGrabResult* result = FindResult(entry);
+    return result && result->length > 0 && entry->m_duration > 0 ? result->length : entry->m_duration;
 }
 
 void CVideoThumbnail::CloseGraph()
@@ -482,6 +512,7 @@ HRESULT CVideoThumbnail::OpenGrabGraph(const GrabRequestPtr& q, ComPtr<IGraphBui
         CErrorMng().IsLastError(&out.error);
         return FAILED(hr) ? hr : E_NOINTERFACE;
     }
+    out.length = GraphLength(graph.Get());
     // Picture stage in the preview's mode; the grabber hands us its samples.
     ComPtr<IBaseFilter> picture;
     if (SUCCEEDED(graph->FindFilterByName(L"MainVideoFilter", picture.ReleaseAndGetAddressOf())))
@@ -593,8 +624,11 @@ void CVideoThumbnail::OnGrabDone(GrabOutcome& outcome)
         break;
     }
     // Playback frames of the entry may own its record by now; they are newer.
-    if (!FindResult(entry)) {
+    if (CGrabResult* shown = FindResult(entry)) {
+        if (!shown->length) shown->length = outcome.length;
+    } else {
         auto result = std::make_unique<CGrabResult>(entry);
+        result->length = outcome.length;
         result->frame.data = std::move(outcome.data);
         result->frame.format = std::move(outcome.format);
         result->frame.Sync();

@@ -67,6 +67,10 @@ public:
     HRESULT RequestFrame(CKMFile* entry, FRAME_RECORD** r);
     CGrabResult* FindResult(CKMFile* entry);
     CGrabResult* FindCurrentResult() { return FindResult(m_pItem.get()); }
+    // The length the preview shows for entry (100 ns): where its content
+    // really ends once a graph of it has read that (a jump of its clock cut,
+    // a damaged or missing stated length put right), else the entry's own.
+    int64_t ShownLength(CKMFile* entry);
     // An empty result for the current entry (its playback frames land there)
     // and none of its requests left.
     void MarkItemResult();
@@ -132,6 +136,8 @@ protected:
                         const REFERENCE_TIME* time) override;
 
     HRESULT QueryGraphInterfaces(bool hasVideo);
+    // Keeps the content length the graph read for the current entry.
+    void NoteContentLength();
     void ReleaseGraphInterfaces();
     void SetItem(CKMFile* entry);
     // A new graph, entry or seek: staged frames and event notes of the old

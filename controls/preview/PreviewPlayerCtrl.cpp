@@ -102,7 +102,10 @@ void CPreviewPlayerCtrl::SetItem(CKMFile* entry)
 
 int64_t CPreviewPlayerCtrl::Duration() const
 {
-    return m_pItem ? m_pItem->m_duration : 0;
+    if (!m_pItem) return 0;
+    // The content's length once the player has read it.
+    CPlayer* player = Player();
+    return player ? player->ShownLength(m_pItem) : m_pItem->m_duration;
 }
 
 SeekTrack CPreviewPlayerCtrl::Track() const

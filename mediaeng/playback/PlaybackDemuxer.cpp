@@ -98,9 +98,6 @@ HRESULT CPlaybackDemuxer::Open(const CPlaybackInput& input, bool wantAudio, std:
         if (error) *error = m_error;
         return hr;
     }
-    m_origin = fmt->start_time != AV_NOPTS_VALUE ? ToMediaTime(fmt->start_time, AVRational{1, AV_TIME_BASE}) : 0;
-    m_duration = fmt->duration > 0 ? ToMediaTime(fmt->duration, AVRational{1, AV_TIME_BASE}) : 0;
-    if (m_duration <= 0 && m_input) m_duration = static_cast<REFERENCE_TIME>(m_input->DurationSeconds() * kUnitsPerSecond);
     m_turn = m_video ? mediaeng::UprightTurn(fmt->streams[m_videoIndex]) : 0;
     if (m_video) {
         const AVRational rate = mediaeng::av::StreamFrameRate(fmt, fmt->streams[m_videoIndex]);
@@ -109,10 +106,27 @@ HRESULT CPlaybackDemuxer::Open(const CPlaybackInput& input, bool wantAudio, std:
     m_eof = m_videoDrained = m_audioDrained = false;
     m_videoKeySeen = true;
     m_still = m_video && !m_audio && mediaeng::IsStillPicture(fmt);
+    const bool readPackets = !m_still && !InputStatesLength();
+    m_timeline.Read(fmt, readPackets, m_timelineBytes);
+    // Reading starts at the start again, where the timeline's read left it.
+    if (readPackets) Seek(0);
+    m_duration = m_timeline.Length();
+    if (m_duration <= 0 && InputStatesLength())
+        m_duration = static_cast<REFERENCE_TIME>(m_input->DurationSeconds() * kUnitsPerSecond);
+    if (m_duration <= 0 && fmt->duration > 0) m_duration = ToMediaTime(fmt->duration, AVRational{1, AV_TIME_BASE});
+    if (m_duration <= 0 && m_input) m_duration = static_cast<REFERENCE_TIME>(m_input->DurationSeconds() * kUnitsPerSecond);
     m_stillPacket.reset();
     m_replayStill = false;
     if (m_still) m_turn = StillTurn();
     return S_OK;
+}
+
+bool CPlaybackDemuxer::InputStatesLength() const
+{
+    // A file's input says the length its demuxer found; a disc title's says
+    // its table's, and its clock runs across cells the packets cannot tell.
+    return m_input && m_input->DurationSeconds() > 0 &&
+           m_input->DurationSeconds() != double(m_fmt->duration) / double(AV_TIME_BASE);
 }
 
 // A photo says with its picture how it stands: the picture is read once to
@@ -169,7 +183,7 @@ bool CPlaybackDemuxer::ReceiveFrame(AVCodecContext* codec, int index, CDecodedFr
     int64_t ts = frame->best_effort_timestamp;
     if (ts == AV_NOPTS_VALUE) ts = frame->pts;
     out.video = codec == m_video.get();
-    out.time = (ts == AV_NOPTS_VALUE ? 0 : ToMediaTime(ts, st->time_base)) - m_origin;
+    out.time = m_timeline.ToContent(ts == AV_NOPTS_VALUE ? 0 : ToMediaTime(ts, st->time_base));
     if (out.video) {
         out.duration = m_frameDuration;
         if (m_turn) {
@@ -190,9 +204,17 @@ HRESULT CPlaybackDemuxer::Next(CDecodedFrame& out)
 {
     for (;;) {
         HRESULT hr = S_OK;
-        if (m_video && !m_videoDrained && ReceiveFrame(m_video.get(), m_videoIndex, out, hr)) return S_OK;
+        // A frame whose stamp lies far past the content's end is damage: it
+        // is not waited for.
+        if (m_video && !m_videoDrained && ReceiveFrame(m_video.get(), m_videoIndex, out, hr)) {
+            if (m_timeline.PastTheEnd(out.time)) continue;
+            return S_OK;
+        }
         if (FAILED(hr)) return hr;
-        if (m_audio && !m_audioDrained && ReceiveFrame(m_audio.get(), m_audioIndex, out, hr)) return S_OK;
+        if (m_audio && !m_audioDrained && ReceiveFrame(m_audio.get(), m_audioIndex, out, hr)) {
+            if (m_timeline.PastTheEnd(out.time)) continue;
+            return S_OK;
+        }
         if (FAILED(hr)) return hr;
         if (m_eof) {
             bool videoDone = !m_video || m_videoDrained;
@@ -209,6 +231,7 @@ HRESULT CPlaybackDemuxer::Next(CDecodedFrame& out)
         }
         if (err < 0)
             return Fail(EngineText(text::kReadingFailed, AvErrorText(err)), err == AVERROR_EXIT ? E_ABORT : E_FAIL);
+        NoteRead(*m_packet);
         AVCodecContext* codec = nullptr;
         if (m_packet->stream_index == m_videoIndex && av::FromKeyOn(m_packet.get(), m_videoKeySeen)) codec = m_video.get();
         if (m_packet->stream_index == m_audioIndex) codec = m_audio.get();
@@ -219,6 +242,18 @@ HRESULT CPlaybackDemuxer::Next(CDecodedFrame& out)
         }
         av_packet_unref(m_packet.get());
     }
+}
+
+void CPlaybackDemuxer::NoteRead(const AVPacket& pkt)
+{
+    const int i = pkt.stream_index;
+    const int64_t ts = pkt.pts != AV_NOPTS_VALUE ? pkt.pts : pkt.dts;
+    if ((i != m_videoIndex && i != m_audioIndex) || ts == AV_NOPTS_VALUE) return;
+    const AVRational tb = m_fmt->streams[i]->time_base;
+    const REFERENCE_TIME from = ToMediaTime(ts, tb);
+    // A picture lasts its frame when its packet does not say.
+    const REFERENCE_TIME length = pkt.duration > 0 ? ToMediaTime(pkt.duration, tb) : i == m_videoIndex ? m_frameDuration : 0;
+    m_timeline.NotePacket(i, from, from + length);
 }
 
 // A still picture's one packet is kept as it is read, and a seek hands it
@@ -246,7 +281,8 @@ HRESULT CPlaybackDemuxer::Seek(REFERENCE_TIME t)
         m_replayStill = m_stillPacket != nullptr;  // nothing read yet: the picture comes next anyway
         return S_OK;
     }
-    int64_t ts = av_rescale_q(t + m_origin, kMediaTimeBase, AVRational{1, AV_TIME_BASE});
+    int64_t ts = av_rescale_q(m_timeline.ToFile(t), kMediaTimeBase, AVRational{1, AV_TIME_BASE});
+    m_timeline.Restart();
     int err = av::SeekAtOrBefore(m_fmt, ts, t <= 0);
     if (err < 0 && t <= 0) err = av::SeekToFirstByte(m_fmt);
     if (m_video) avcodec_flush_buffers(m_video.get());

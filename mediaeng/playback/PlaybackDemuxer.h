@@ -1,10 +1,11 @@
 #pragma once
 // Demuxer and decoders of one graph: reads the source and hands out decoded
-// video and audio frames in file order, with times in 100-ns units from the
-// start of the source. Blocking reads end when the abort flag is raised or
+// video and audio frames in file order, with times in 100-ns units on the
+// source's content timeline (PlaybackTimeline.h). Blocking reads end when the abort flag is raised or
 // the deadline passes.
 #include "mediaeng/playback/PlaybackFFmpeg.h"
 #include "mediaeng/playback/PlaybackInput.h"
+#include "mediaeng/playback/PlaybackTimeline.h"
 #include <atomic>
 #include <chrono>
 
@@ -31,6 +32,8 @@ public:
 
     // Raised from any thread: pending and later reads fail at once.
     void SetAbort(const std::atomic<bool>* abort) { m_abort = abort; }
+    // How many bytes of a file Open reads for its timeline (a test reads less).
+    void SetTimelineBytes(int64_t bytes) { m_timelineBytes = bytes; }
     // Reads that run past this point fail (a damaged or stalled source).
     void SetDeadline(std::chrono::steady_clock::time_point deadline) { m_deadline = deadline; }
 
@@ -46,6 +49,7 @@ public:
     int VideoWidth() const;
     int VideoHeight() const;
     AVCodecContext* AudioCodec() const { return m_audio.get(); }
+    // Where the content ends; 0 when not known.
     REFERENCE_TIME Duration() const { return m_duration; }
     REFERENCE_TIME FrameDuration() const { return m_frameDuration; }
     std::wstring LastError() const { return m_error; }
@@ -59,6 +63,8 @@ private:
     HRESULT OpenFormat(const CPlaybackInput& input);
     int ReadPacket();  // av_read_frame, or the still picture's packet again
     int StillTurn();   // the turn that shows the still picture upright
+    // Whether the input states its length apart from its packets (a disc title's table).
+    bool InputStatesLength() const;
 
     std::unique_ptr<CMediaInput> m_input;  // owns the demuxer of an engine source
     FormatPtr m_format;                    // else the demuxer is ours
@@ -72,7 +78,10 @@ private:
     bool m_still = false;        // one still picture: a seek hands its packet out again
     PacketPtr m_stillPacket;     // that packet, once read
     bool m_replayStill = false;  // the next read is that packet
-    REFERENCE_TIME m_origin = 0;  // container start time
+    CPlaybackTimeline m_timeline;
+    int64_t m_timelineBytes = CPlaybackTimeline::kReadBytes;
+    // Tells the timeline of a packet read of a shown stream.
+    void NoteRead(const AVPacket& pkt);
     REFERENCE_TIME m_duration = 0;
     REFERENCE_TIME m_frameDuration = 400000;
     int m_turn = 0;  // clockwise degrees that show the pictures upright

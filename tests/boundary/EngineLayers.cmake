@@ -2,7 +2,8 @@
 # The engine is built in layers, bottom first; a folder may include its own
 # headers and those of the layers below. Folders on one line are independent
 # of each other. A job is described (settings); its sources are opened, seeked
-# and decoded (source), edited and encoded (encode) and written, checked and
+# and decoded (source), played in the preview on the timeline the source
+# layer reads (playback), edited and encoded (encode) and written, checked and
 # placed (output); the run's ledger and messages tell what became of each
 # source (story); every pipeline is a route with the sink every file goes to
 # (routes), driven by the runners (run); the class list names them all, so it
@@ -13,9 +14,9 @@ set(layers
   "mediaeng/core"
   "mediaeng/frame mediaeng/dvd mediaeng/gallery"
   "mediaeng/watermark mediaeng/probe"
-  "mediaeng/playback"
   "mediaeng/job/settings"
   "mediaeng/job/source"
+  "mediaeng/playback"
   "mediaeng/job/encode"
   "mediaeng/job/output"
   "mediaeng/job/story"

@@ -222,6 +222,8 @@ public:
     double ClockEnd() const { return m_clockEnd.End(); }
     const std::vector<CClockGap>& Gaps() const { return m_gaps.Gaps(); }
     const CClockGaps& ClockGaps() const { return m_gaps; }
+    // The furthest content time read (negative infinity before any packet).
+    double Reached() const { return m_reached; }
     // The clock where the packets read were: the middle of their times, so
     // a damaged stamp among them does not move it. NaN when none had one.
     double Clock()
@@ -353,36 +355,85 @@ private:
 
 }  // namespace
 
-double ContentLength(AVFormatContext* ctx, CClockGaps* gapsFound)
-{
-    // A header's length is the container's, not the pictures an edit list hides.
-    const double declared = DeclaredEnd(ctx) > 0 && ctx->duration > 0 ? double(ctx->duration) / AV_TIME_BASE : 0;
-    if (declared > 0 && ctx->duration_estimation_method != AVFMT_DURATION_FROM_PTS) return declared;
+namespace {
+
+// What a read of a file's content starts from: its first video and sound
+// streams, the length of one picture, where its content starts and what its
+// header declares.
+struct CSpanStart {
     const AVStream* video = nullptr;
     const AVStream* audio = nullptr;
+    double frame = 0;
+    double origin = 0;
+    double declared = 0;
+    // The header states the length (not from packet times), or there is
+    // nothing to read: the declared length stands.
+    bool declaredStands = false;
+};
+
+CSpanStart SpanStartOf(AVFormatContext* ctx)
+{
+    CSpanStart s;
+    // A header's length is the container's, not the pictures an edit list hides.
+    s.declared = DeclaredEnd(ctx) > 0 && ctx->duration > 0 ? double(ctx->duration) / AV_TIME_BASE : 0;
     for (unsigned i = 0; i < ctx->nb_streams; ++i) {
         const AVStream* st = ctx->streams[i];
-        if (!video && mediaeng::CountsAsStream(st, AVMEDIA_TYPE_VIDEO)) video = st;
-        if (!audio && mediaeng::CountsAsStream(st, AVMEDIA_TYPE_AUDIO)) audio = st;
+        if (!s.video && mediaeng::CountsAsStream(st, AVMEDIA_TYPE_VIDEO)) s.video = st;
+        if (!s.audio && mediaeng::CountsAsStream(st, AVMEDIA_TYPE_AUDIO)) s.audio = st;
     }
-    if (!video && !audio) return declared;
-    const double frame = video ? av_q2d(av_inv_q(av::ReadingFrameRate(ctx, const_cast<AVStream*>(video)))) : 0;
-    const double origin = ContentStart(video, audio, frame,
-                                       ctx->start_time != AV_NOPTS_VALUE ? double(ctx->start_time) / AV_TIME_BASE : 0);
+    s.frame = s.video ? av_q2d(av_inv_q(av::ReadingFrameRate(ctx, const_cast<AVStream*>(s.video)))) : 0;
+    s.origin = ContentStart(s.video, s.audio, s.frame,
+                            ctx->start_time != AV_NOPTS_VALUE ? double(ctx->start_time) / AV_TIME_BASE : 0);
+    s.declaredStands = (s.declared > 0 && ctx->duration_estimation_method != AVFMT_DURATION_FROM_PTS) ||
+                       (!s.video && !s.audio);
+    return s;
+}
+
+}  // namespace
+
+CContentSpan ReadContentSpan(AVFormatContext* ctx, int64_t maxBytes)
+{
+    const CSpanStart start = SpanStartOf(ctx);
+    CContentSpan span;
+    span.origin = start.origin;
+    span.length = start.declared;
+    if (start.declaredStands) return span;
+    // Read as the conversion reads: gaps cut, a damaged stamp left out.
+    CContentWalk walk(ctx, start.video, start.origin, start.frame);
+    av::PacketPtr pkt = av::MakePacket();
+    bool bounded = false;
+    while (pkt && av_read_frame(ctx, pkt.get()) >= 0) {
+        walk.Note(pkt.get());
+        av_packet_unref(pkt.get());
+        if (maxBytes > 0 && ctx->pb && avio_tell(ctx->pb) > maxBytes) {
+            bounded = true;
+            break;
+        }
+    }
+    span.gaps = walk.ClockGaps();
+    if (bounded) {
+        span.readTo = span.gaps.ToSource(walk.Reached());
+        const double tail = TailContentEnd(ctx);
+        if (tail > 0) span.length = std::max(0.0, span.gaps.ToContent(tail - span.origin));
+        return span;
+    }
+    if (std::isfinite(walk.ContentEnd())) span.length = std::max(0.0, walk.ContentEnd());
+    return span;
+}
+
+double ContentLength(AVFormatContext* ctx, CClockGaps* gapsFound)
+{
+    const CSpanStart start = SpanStartOf(ctx);
+    if (start.declaredStands) return start.declared;
     const bool anyByte = FromPacketTimes(ctx) && ctx->pb && (ctx->pb->seekable & AVIO_SEEKABLE_NORMAL);
     // The places looked at find how much was cut, not where: a caller that
     // needs the gaps themselves has the file read whole.
     if (!gapsFound && anyByte && avio_size(ctx->pb) > kWholeReadBytes)
-        if (const double length = CSampledLength(ctx, video, origin, frame).Length(); length > 0) return length;
-    // Read as the conversion reads: gaps cut, a damaged stamp left out.
-    CContentWalk walk(ctx, video, origin, frame);
-    av::PacketPtr pkt = av::MakePacket();
-    while (pkt && av_read_frame(ctx, pkt.get()) >= 0) {
-        walk.Note(pkt.get());
-        av_packet_unref(pkt.get());
-    }
-    if (gapsFound) *gapsFound = walk.ClockGaps();
-    return std::isfinite(walk.ContentEnd()) ? std::max(0.0, walk.ContentEnd()) : declared;
+        if (const double length = CSampledLength(ctx, start.video, start.origin, start.frame).Length(); length > 0)
+            return length;
+    CContentSpan span = ReadContentSpan(ctx);
+    if (gapsFound) *gapsFound = span.gaps;
+    return span.length;
 }
 
 }  // namespace mediaeng::job

@@ -108,5 +108,19 @@ double TailContentEnd(AVFormatContext* ctx);
 // given, gains the gaps of the clock; the file is then read whole.
 double ContentLength(AVFormatContext* ctx, CClockGaps* gaps = nullptr);
 
+// What ContentLength finds, with the start it counts from (ContentStart's
+// rule on the first video and audio streams, seconds of the file's clock)
+// and the gaps it cut. maxBytes bounds the read (0: none): past it the end
+// comes from the file's last packets, and gaps beyond it stay unknown.
+struct CContentSpan {
+    double origin = 0;
+    double length = 0;
+    CClockGaps gaps;
+    // How far the read got, seconds of the file's clock from origin: the
+    // gaps before it are known (infinity: the whole file was read).
+    double readTo = std::numeric_limits<double>::infinity();
+};
+CContentSpan ReadContentSpan(AVFormatContext* ctx, int64_t maxBytes = 0);
+
 }  // namespace mediaeng::job
 

@@ -79,14 +79,15 @@ TEST_P(PausedSeek, ShowsTheFrameAtTheTime)
 }
 
 // The AVI clip's frames after the first sit one frame late (frame n at
-// (n + 1) x 40 ms) and the MKV clip's video starts 23 ms after its audio: the
-// frame shown follows the file's own times.
+// (n + 1) x 40 ms): the frame shown follows the file's own times. The MKV
+// clip's video starts 23 ms after its audio, an encoder's delay: as in a
+// conversion, its first picture is where the content starts.
 INSTANTIATE_TEST_SUITE_P(Clips, PausedSeek,
                          ::testing::Values(SeekCase{"seek.mp4", 1000, 25}, SeekCase{"seek.mp4", 0, 0},
                                            SeekCase{"seek.mp4", 1039, 25}, SeekCase{"seek.mp4", 1979, 49},
                                            SeekCase{"seek.mp4", 520, 13}, SeekCase{"seek.avi", 1000, 24},
-                                           SeekCase{"seek.avi", 999, 23}, SeekCase{"seek.mkv", 1022, 24},
-                                           SeekCase{"seek.mkv", 1023, 25}),
+                                           SeekCase{"seek.avi", 999, 23}, SeekCase{"seek.mkv", 999, 24},
+                                           SeekCase{"seek.mkv", 1000, 25}),
                          [](const ::testing::TestParamInfo<SeekCase>& info) {
                              std::string name = std::string(info.param.clip).substr(5) + "_" + std::to_string(info.param.ms);
                              return name + "ms";
