@@ -22,20 +22,6 @@ fs::path TestDir()
     return p;
 }
 
-// Counter of a 24-bit bottom-up frame; -1 when unreadable.
-int CounterOf(const std::vector<BYTE>& format, const std::vector<BYTE>& data)
-{
-    if (format.size() < sizeof(BITMAPINFOHEADER)) return -1;
-    BITMAPINFOHEADER h;
-    std::memcpy(&h, format.data(), sizeof(h));
-    const int w = h.biWidth, rows = std::abs(h.biHeight), stride = (w * 3 + 3) & ~3;
-    if (h.biBitCount != 24 || data.size() < static_cast<size_t>(stride) * rows) return -1;
-    std::vector<uint8_t> topDown(static_cast<size_t>(stride) * rows);
-    for (int y = 0; y < rows; ++y)
-        std::memcpy(&topDown[static_cast<size_t>(y) * stride],
-                    &data[static_cast<size_t>(h.biHeight > 0 ? rows - 1 - y : y) * stride], stride);
-    return fixtures::ReadCounterRgb24(topDown.data(), stride, w, rows);
-}
 
 class CCountingCtrl : public CRecordingCtrl {
 public:
@@ -43,7 +29,7 @@ public:
     void OnFrame(FRAME_RECORD* frame) override
     {
         CRecordingCtrl::OnFrame(frame);
-        counters.push_back(CounterOf(lastFormat, lastData));
+        counters.push_back(ptest::FrameCounter(lastFormat, lastData));
     }
     std::vector<int> counters;
 };

@@ -1,4 +1,5 @@
 #include "PlayerTestSupport.h"
+#include "fixtures/MediaFixtures.h"
 #include <gtest/gtest.h>
 #include <cstdlib>
 #include <cstring>
@@ -6,6 +7,21 @@
 #include <thread>
 
 namespace ptest {
+
+int FrameCounter(const std::vector<BYTE>& format, const std::vector<BYTE>& data)
+{
+    if (format.size() < sizeof(BITMAPINFOHEADER)) return -1;
+    BITMAPINFOHEADER h;
+    std::memcpy(&h, format.data(), sizeof(h));
+    const int w = h.biWidth, rows = std::abs(h.biHeight), stride = (w * 3 + 3) & ~3;
+    if (h.biBitCount != 24 || data.size() < static_cast<size_t>(stride) * rows) return -1;
+    std::vector<uint8_t> topDown(static_cast<size_t>(stride) * rows);
+    for (int y = 0; y < rows; ++y)
+        std::memcpy(&topDown[static_cast<size_t>(y) * stride],
+                    &data[static_cast<size_t>(h.biHeight > 0 ? rows - 1 - y : y) * stride], stride);
+    return fixtures::ReadCounterRgb24(topDown.data(), stride, w, rows);
+}
+
 
 // ---- poster ----
 

@@ -48,6 +48,10 @@ private:
     CPlayer& m_player;
 };
 
+// The burnt-in counter of a 24-bit frame record's picture (bottom-up or
+// top-down); -1 when unreadable.
+int FrameCounter(const std::vector<BYTE>& format, const std::vector<BYTE>& data);
+
 // One scripted graph: playback (frames come from the test through the
 // registered IFrameDraw) or grab (Run hands a sample or ends).
 struct GraphScript {

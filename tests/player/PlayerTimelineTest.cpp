@@ -25,20 +25,6 @@ namespace fs = std::filesystem;
 
 int64_t Units(double seconds) { return std::llround(seconds * 1e7); }
 
-// Counter of a 24-bit frame record's picture; -1 when unreadable.
-int ShownCounter(const std::vector<BYTE>& format, const std::vector<BYTE>& data)
-{
-    if (format.size() < sizeof(BITMAPINFOHEADER)) return -1;
-    BITMAPINFOHEADER h;
-    std::memcpy(&h, format.data(), sizeof(h));
-    const int w = h.biWidth, rows = std::abs(h.biHeight), stride = (w * 3 + 3) & ~3;
-    if (h.biBitCount != 24 || data.size() < static_cast<size_t>(stride) * rows) return -1;
-    std::vector<uint8_t> topDown(static_cast<size_t>(stride) * rows);
-    for (int y = 0; y < rows; ++y)
-        std::memcpy(&topDown[static_cast<size_t>(y) * stride],
-                    &data[static_cast<size_t>(h.biHeight > 0 ? rows - 1 - y : y) * stride], stride);
-    return fixtures::ReadCounterRgb24(topDown.data(), stride, w, rows);
-}
 
 // Each shown picture's counter and the entry's position as it came.
 class CTimedCtrl : public CRecordingCtrl {
@@ -47,7 +33,7 @@ public:
     void OnFrame(FRAME_RECORD* frame) override
     {
         CRecordingCtrl::OnFrame(frame);
-        counters.push_back(ShownCounter(lastFormat, lastData));
+        counters.push_back(ptest::FrameCounter(lastFormat, lastData));
         positions.push_back(m_entry.m_currentPosition);
     }
     bool GrabReady() const { return std::count(messages.begin(), messages.end(), kMsgGrabReady) > 0; }
