@@ -112,14 +112,7 @@ TEST_F(Doc, SetCurrentFileClosesAndBroadcastsOnlyOnAChange)
 
 TEST_F(Doc, SourceOperationsMarkModifiedAsTheyShould)
 {
-    struct Browser : IFileBrowser {
-        void BrowseFile(std::vector<std::wstring>& paths, const wchar_t*, const wchar_t*, bool) override
-        {
-            paths = chosen;
-        }
-        std::vector<std::wstring> chosen;
-    } browser;
-    IFileBrowser* saved = SourceShell::SetFileBrowser(&browser);
+    shelltest::ScriptedFileBrowser browser;
     CKMFile* item = doc.GetProject()->InputFiles().AddFile(L"/m/a.mp4");
 
     struct Op {
@@ -153,7 +146,6 @@ TEST_F(Doc, SourceOperationsMarkModifiedAsTheyShould)
         EXPECT_EQ(doc.IsModified(), op.marks);
     }
     EXPECT_EQ(doc.GetProject()->InputFiles().GetCount(), 0u);
-    SourceShell::SetFileBrowser(saved);
 }
 
 TEST_F(Doc, SavedProjectOpensAgain)

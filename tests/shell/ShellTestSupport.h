@@ -9,6 +9,7 @@
 #include "document/RunClock.h"
 #include "fixtures/QueuePoster.h"
 #include "platform/UiPoster.h"
+#include "model/source/SourceShell.h"
 #include <deque>
 #include <filesystem>
 #include <memory>
@@ -20,6 +21,24 @@ class CKestrelMediaApp;
 class CProject;
 
 namespace shelltest {
+
+// The file chooser for the scope: it hands back `chosen` (empty: cancelled)
+// and puts the one before back as it goes.
+class ScriptedFileBrowser : public IFileBrowser {
+public:
+    ScriptedFileBrowser() : m_saved(SourceShell::SetFileBrowser(this)) {}
+    ~ScriptedFileBrowser() override { SourceShell::SetFileBrowser(m_saved); }
+    ScriptedFileBrowser(const ScriptedFileBrowser&) = delete;
+    ScriptedFileBrowser& operator=(const ScriptedFileBrowser&) = delete;
+    void BrowseFile(std::vector<std::wstring>& paths, const wchar_t*, const wchar_t*, bool) override
+    {
+        paths = chosen;
+    }
+    std::vector<std::wstring> chosen;
+
+private:
+    IFileBrowser* m_saved;
+};
 
 // Installs the built res/ for the scope.
 class ResourceScope {

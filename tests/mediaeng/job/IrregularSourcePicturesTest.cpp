@@ -30,6 +30,16 @@ std::string Log(const std::vector<CRecordingHandler::Line>& lines)
     return all;
 }
 
+// Pictures of src written to dir/out.
+mediaeng::job::CJobSettings PicturesJob(const fs::path& dir, const fs::path& src)
+{
+    mediaeng::job::CJobSettings s;
+    s.output.naming.destinationFolder = Utf8ToWide((dir / "out").string());
+    SetPictureOutput(s);
+    s.sources = {SourceOf(src)};
+    return s;
+}
+
 class IrregularSourcePictures : public ::testing::TestWithParam<PicturesCase> {};
 
 TEST_P(IrregularSourcePictures, EachIsThePictureShownAtItsTime)
@@ -38,10 +48,7 @@ TEST_P(IrregularSourcePictures, EachIsThePictureShownAtItsTime)
     const fs::path dir = TestFolder();
     const fs::path src = c.source(dir);
     ASSERT_FALSE(src.empty()) << "fixture not written";
-    mediaeng::job::CJobSettings s;
-    s.output.naming.destinationFolder = Utf8ToWide((dir / "out").string());
-    SetPictureOutput(s);
-    s.sources = {SourceOf(src)};
+    mediaeng::job::CJobSettings s = PicturesJob(dir, src);
     s.operations.split = {true, mediaeng::job::kSplitByTime, 2, 1, 700, 0, false};
     CRecordingHandler handler;
     RunBatch(s, handler);
@@ -63,12 +70,7 @@ fs::path Inflated(const fs::path& d) { return fixtures::WriteInflatedLengthTs(d)
 fs::path Unlengthed(const fs::path& d) { return fixtures::WriteUnlengthedAvi(d); }
 fs::path EditList(const fs::path& d) { return fixtures::WriteEditListInsideGop(d); }
 fs::path PhoneCut(const fs::path& d) { return fixtures::WritePhoneCut(d); }
-// The one title of a disc authored from a counter clip.
-fs::path DiscTitle(const fs::path& d)
-{
-    const fs::path disc = fixtures::WriteDvdOfCounterClip(d / "dvd");
-    return disc.empty() ? disc : fs::path(mediaeng::MakeDvdTitlePath(disc.string(), 1));
-}
+fs::path DiscTitle(const fs::path& d) { return fixtures::WriteDvdTitleOfCounterClip(d); }
 
 INSTANTIATE_TEST_SUITE_P(
     Sources, IrregularSourcePictures,
@@ -105,10 +107,7 @@ TEST_P(IrregularSourceSheet, CellsAreSpreadOverTheContent)
     const fs::path dir = TestFolder();
     const fs::path src = c.source(dir);
     ASSERT_FALSE(src.empty()) << "fixture not written";
-    mediaeng::job::CJobSettings s;
-    s.output.naming.destinationFolder = Utf8ToWide((dir / "out").string());
-    SetPictureOutput(s);
-    s.sources = {SourceOf(src)};
+    mediaeng::job::CJobSettings s = PicturesJob(dir, src);
     s.operations.image.sheet = true;
     s.operations.image.rows = 1;
     s.operations.image.cols = c.cells;

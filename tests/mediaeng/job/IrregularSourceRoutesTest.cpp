@@ -199,12 +199,7 @@ fs::path Wrapping(const fs::path& d) { return fixtures::WriteWrappingTs(d); }
 fs::path SoundFirst(const fs::path& d) { return fixtures::WriteSoundFirstClip(d); }
 fs::path EditList(const fs::path& d) { return fixtures::WriteEditListInsideGop(d); }
 fs::path PhoneCut(const fs::path& d) { return fixtures::WritePhoneCut(d); }
-// The one title of a disc authored from a counter clip.
-fs::path DiscTitle(const fs::path& d)
-{
-    const fs::path disc = fixtures::WriteDvdOfCounterClip(d / "dvd");
-    return disc.empty() ? disc : fs::path(mediaeng::MakeDvdTitlePath(disc.string(), 1));
-}
+fs::path DiscTitle(const fs::path& d) { return fixtures::WriteDvdTitleOfCounterClip(d); }
 
 INSTANTIATE_TEST_SUITE_P(
     Sources, IrregularSourceRoutes,

@@ -6,6 +6,7 @@
 #include "platform/PathText.h"
 #include "controls/ids/CommandIds.h"
 #include "model/source/SourceShell.h"
+#include "shell/ShellTestSupport.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -97,21 +98,13 @@ TEST_F(FileListAdd, RowsComeBeforeTheirFacts)
 // entry made as its row goes in, the first new row picked.
 TEST_F(FileListAdd, TheOpenDialogsFilesGoInTurnByTurn)
 {
-    struct Browser : IFileBrowser {
-        void BrowseFile(std::vector<std::wstring>& paths, const wchar_t*, const wchar_t*, bool) override
-        {
-            paths = chosen;
-        }
-        std::vector<std::wstring> chosen;
-    } browser;
-    IFileBrowser* saved = SourceShell::SetFileBrowser(&browser);
+    shelltest::ScriptedFileBrowser browser;
     view->SetRowsPerTurn(2);
     ASSERT_TRUE(frame->DispatchCommand(KM::Cmd::AddFiles));  // cancelled: nothing
     EXPECT_EQ(view->GetList()->GetItemCount(), 0);
     EXPECT_FALSE(view->IsAddingRows());
     browser.chosen = Clips(7);
     ASSERT_TRUE(frame->DispatchCommand(KM::Cmd::AddFiles));
-    SourceShell::SetFileBrowser(saved);
     EXPECT_EQ(view->GetList()->GetItemCount(), 2);
     ExpectRowsMatchEntries();
     EXPECT_TRUE(view->IsAddingRows());
